@@ -1,0 +1,140 @@
+#pragma once
+// Component: a piece of behaviour or data on a GameObject. Behaviour adds the enabled flag,
+// the lifecycle hooks, routines and delayed calls. Only hooks a type overrides are scheduled.
+#include <cstdint>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/object/Object.h"
+#include "platform/object/Ref.h"
+#include "platform/runtime/Routine.h"
+
+namespace vk {
+
+struct TypeInfo;
+class Collider;
+class Collision;
+class Arg;
+
+/// Which lifecycle hooks a component type overrides (computed at compile time).
+enum HookBits : std::uint32_t {
+    HookAwake = 1u << 0, HookOnEnable = 1u << 1, HookStart = 1u << 2, HookFixedUpdate = 1u << 3,
+    HookUpdate = 1u << 4, HookLateUpdate = 1u << 5, HookOnDisable = 1u << 6, HookOnDestroy = 1u << 7,
+};
+
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform* transform() const;
+    const std::string& tag() const;
+    bool CompareTag(const std::string& t) const;
+
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent() const;
+    template <class T> std::vector<T*> GetComponents() const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+    /// Reflection entry of the concrete type (nullptr for types without a reflection list).
+    const TypeInfo* typeInfo() const { return typeInfo_; }
+    /// The registered type name, or "Component" when unreflected.
+    std::string typeName() const;
+    std::uint32_t hookMask() const { return hookMask_; }
+
+    /// Calls operation `method` on every behaviour of this object that has one by that name.
+    void SendMessage(const std::string& method) const;
+    void SendMessage(const std::string& method, const Arg& arg) const;
+
+protected:
+    Component() = default;
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* gameObject_ = nullptr;
+    const TypeInfo* typeInfo_ = nullptr;
+    std::uint32_t hookMask_ = 0;
+};
+
+class Behaviour : public Component {
+public:
+    /// Disabled behaviours get no Update calls; their routines keep running.
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    /// Enabled and its object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    // Lifecycle hooks, called by the frame loop (only those a type overrides are scheduled).
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    // Physics and animation callbacks.
+    virtual void OnTriggerEnter(Collider* other) {}
+    virtual void OnTriggerExit(Collider* other) {}
+    virtual void OnCollisionEnter(const Collision& c) {}
+    virtual void OnCollisionExit(const Collision& c) {}
+    virtual void OnParticleCollision(GameObject* other) {}
+    virtual void OnAnimatorIK(int layerIndex) {}
+
+    // Routines (see Routine.h). They run until done, until stopped, or until the object is
+    // deactivated or destroyed; `SetEnabled(false)` leaves them running.
+    /// Starts a routine now (it runs to its first wait before this returns).
+    RoutineHandle StartCoroutine(Routine routine);
+    /// Starts a routine under a name, beside any running one of the same name ("start again").
+    RoutineHandle StartCoroutine(const std::string& name, Routine routine);
+    /// Starts the reflected operation `name`, which must return a Routine.
+    RoutineHandle StartCoroutine(const std::string& name);
+    /// Stops the running routines of that name, then starts this one ("restart").
+    RoutineHandle RestartCoroutine(const std::string& name, Routine routine);
+    void StopCoroutine(RoutineHandle handle);
+    void StopCoroutine(const std::string& name);
+    void StopAllCoroutines();
+    bool IsCoroutineRunning(RoutineHandle handle) const;
+    bool IsCoroutineRunning(const std::string& name) const;
+
+    // Delayed calls of reflected operations by name, in game time. Dropped if the object is gone.
+    void Invoke(const std::string& method, float delaySeconds);
+    void InvokeRepeating(const std::string& method, float delaySeconds, float repeatSeconds);
+    void CancelInvoke();
+    void CancelInvoke(const std::string& method);
+    bool IsInvoking() const;
+    bool IsInvoking(const std::string& method) const;
+
+private:
+    friend class World;
+    friend class GameObject;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableNotified_ = false;  // OnEnable delivered and OnDisable not yet
+};
+
+/// Hooks of T that differ from Behaviour's empty defaults.
+template <class T>
+constexpr std::uint32_t HookMaskOf() {
+    if constexpr (!std::is_base_of_v<Behaviour, T>) {
+        return 0;
+    } else {
+        std::uint32_t m = 0;
+        using B = Behaviour;
+        if constexpr (!std::is_same_v<decltype(&T::Awake), void (B::*)()>) m |= HookAwake;
+        if constexpr (!std::is_same_v<decltype(&T::OnEnable), void (B::*)()>) m |= HookOnEnable;
+        if constexpr (!std::is_same_v<decltype(&T::Start), void (B::*)()>) m |= HookStart;
+        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (B::*)()>) m |= HookFixedUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::Update), void (B::*)()>) m |= HookUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (B::*)()>) m |= HookLateUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::OnDisable), void (B::*)()>) m |= HookOnDisable;
+        if constexpr (!std::is_same_v<decltype(&T::OnDestroy), void (B::*)()>) m |= HookOnDestroy;
+        return m;
+    }
+}
+
+}  // namespace vk

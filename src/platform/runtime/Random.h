@@ -1,0 +1,23 @@
+#pragma once
+// Seedable random numbers for gameplay (one stream per world; the same seed repeats a run).
+#include <cstdint>
+
+#include "platform/object/Math.h"
+
+namespace vk {
+
+struct Random {
+    static void InitState(std::uint64_t seed);
+    /// Whole number in [minInclusive, maxExclusive); returns min when max <= min.
+    static int Range(int minInclusive, int maxExclusive);
+    /// Number in [minInclusive, maxInclusive].
+    static float Range(float minInclusive, float maxInclusive);
+    /// Number in [0, 1].
+    static float value();
+    static Vector3 insideUnitSphere();
+    static Vector2 insideUnitCircle();
+    static Vector3 onUnitSphere();
+    static Quaternion rotation();
+};
+
+}  // namespace vk

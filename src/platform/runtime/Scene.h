@@ -1,0 +1,63 @@
+#pragma once
+// Scenes: the objects loaded from one scene file. Loading by name or build position,
+// single (replacing) or additive, now or over a few frames with progress.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vk {
+
+class GameObject;
+
+class Scene {
+public:
+    const std::string& name() const { return name_; }
+    /// Position in assets/build.json, or -1 for scenes built in code.
+    int buildIndex() const { return buildIndex_; }
+    bool isLoaded() const { return loaded_; }
+    std::vector<GameObject*> GetRootGameObjects() const;
+    int handle() const { return handle_; }
+
+private:
+    friend class World;
+    std::string name_;
+    int buildIndex_ = -1;
+    int handle_ = 0;
+    bool loaded_ = false;
+};
+
+enum class LoadSceneMode { Single, Additive };
+
+/// Progress of an asynchronous load. `progress` runs from 0 to 1; `isDone` turns true when the
+/// scene's objects exist and are awake (completion callbacks run then).
+class AsyncOperation {
+public:
+    float progress = 0.f;
+    bool isDone = false;
+    /// Called once when the load completes (at once if it already has).
+    void OnCompleted(std::function<void(AsyncOperation&)> fn);
+
+private:
+    friend class World;
+    std::vector<std::function<void(AsyncOperation&)>> completed_;
+};
+
+namespace SceneManager {
+/// Replaces (Single) or adds to (Additive) the loaded scenes; applied at the start of the next frame.
+void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+void LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+/// Loads over a few frames, reporting progress; the scene switches in when done.
+std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+void UnloadScene(const std::string& name);
+Scene* GetActiveScene();
+void SetActiveScene(Scene* scene);
+Scene* GetSceneByName(const std::string& name);
+int sceneCount();
+Scene* GetSceneAt(int index);
+/// Names in build order (assets/build.json).
+const std::vector<std::string>& BuildList();
+}  // namespace SceneManager
+
+}  // namespace vk

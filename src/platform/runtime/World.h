@@ -1,0 +1,238 @@
+#pragma once
+// World: the running engine. It owns every object and scene, the behaviour lists, the
+// routine and delayed-call schedulers and the subsystem services, and runs the frame
+// (World::Frame, top to bottom, is the whole frame order).
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/object/GameObject.h"
+#include "platform/runtime/Scene.h"
+#include "platform/runtime/Services.h"
+#include "platform/runtime/Time.h"
+#include "platform/runtime/Value.h"
+
+namespace vk {
+
+class RoutineScheduler;
+class InvokeScheduler;
+class Behaviour;
+
+struct WorldOptions {
+    std::filesystem::path assetsDir;   ///< Folder with scenes/, prefabs/, build.json. Empty: the game's own.
+    bool headless = true;              ///< Fixed 1/60 s frames, no window.
+    std::uint64_t seed = 1;
+};
+
+class World {
+public:
+    explicit World(WorldOptions options = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    /// The world the engine runs in now. Exactly one exists at a time.
+    static World& Current();
+    static World* TryCurrent();
+
+    /// Runs one frame in which `realSeconds` passed (headless callers pass 1/60).
+    void Frame(float realSeconds);
+    /// Runs `frames` headless frames.
+    void StepFrames(int frames);
+    /// Runs headless frames until `seconds` of real (unscaled) time have passed.
+    void StepSeconds(float seconds);
+    static constexpr float kHeadlessFrameSeconds = 1.f / 60.f;
+
+    const WorldOptions& options() const { return options_; }
+    const std::filesystem::path& assetsDir() const { return options_.assetsDir; }
+    bool quitRequested() const { return quitRequested_; }
+    void RequestQuit() { quitRequested_ = true; }
+
+    // ---- services ----
+    template <class S> S* service() const;
+    /// Installs the subsystem; returns it. Replaces the one installed before.
+    template <class S> S* Install(std::unique_ptr<S> s);
+    /// The installed service of concrete type T, creating and installing it if absent.
+    template <class T> T& ServiceOf();
+
+    // ---- objects ----
+    GameObject* CreateObject(const std::string& name, Scene* scene = nullptr);
+    void Destroy(Object* obj, float delaySeconds = 0.f);
+    void DestroyImmediate(Object* obj);
+    void DontDestroyOnLoad(GameObject* go);
+    /// Every live object (transient view: do not keep across frames).
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const;
+
+    // ---- scenes ----
+    /// Loads a scene now (its objects exist and are awake when this returns). nullptr if missing.
+    Scene* LoadSceneNow(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+    /// Loads a scene file from anywhere (tests, tools). Reports go to the log and `reports`.
+    Scene* LoadSceneFile(const std::filesystem::path& file, LoadSceneMode mode = LoadSceneMode::Additive,
+                         std::vector<std::string>* reports = nullptr);
+    /// An empty scene built in code (becomes active if none is).
+    Scene* CreateScene(const std::string& name);
+    void UnloadScene(Scene* scene);
+    Scene* activeScene() const { return activeScene_; }
+    void SetActiveScene(Scene* s) { activeScene_ = s; }
+    const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
+    Scene* dontDestroyScene() const { return dontDestroy_; }
+    const std::vector<std::string>& buildList();
+    /// Queues a load for the start of the next frame.
+    void QueueSceneLoad(const std::string& name, LoadSceneMode mode, std::shared_ptr<AsyncOperation> op, int framesToLoad);
+
+    // ---- prefabs ----
+    /// A prefab template by asset path ("prefabs/soldier" or "prefabs/soldier.json"): loaded
+    /// once, kept inactive outside every scene. nullptr (with reports) if it cannot load.
+    GameObject* LoadPrefab(const std::string& path, std::vector<std::string>* reports = nullptr);
+
+    // ---- trace ----
+    /// Receives notable events (scene loads, log lines, mission events) for --trace.
+    using TraceSink = std::function<void(const std::string& event, const Value& fields)>;
+    void SetTraceSink(TraceSink sink) { trace_ = std::move(sink); }
+    void Trace(const std::string& event, Value fields = Value::Object()) const { if (trace_) trace_(event, fields); }
+
+    RoutineScheduler& routines() { return *routines_; }
+    InvokeScheduler& invokes() { return *invokes_; }
+
+    // Engine internals (called by GameObject/Behaviour).
+    void OnComponentAttached(Component* c);
+    void OnActivationChanged(GameObject* go, bool nowActive);
+    void OnBehaviourEnabledChanged(Behaviour* b);
+
+private:
+    void ApplyPendingSceneLoad();
+    void RunStarts();
+    void RunFixedSteps();
+    void RunPass(std::vector<Behaviour*>& list, void (Behaviour::*hook)());
+    void RemoveDestroyed();
+    void Wake(Behaviour* b);
+    void NotifyEnable(Behaviour* b);
+    void NotifyDisable(Behaviour* b);
+    void DestroyNow(GameObject* go);
+    void DestroyComponentNow(Component* c);
+    void Unregister(Component* c);
+    Scene* LoadSceneFrom(const std::filesystem::path& file, const std::string& name, int buildIndex, LoadSceneMode mode,
+                         std::vector<std::string>* reports);
+
+    WorldOptions options_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    Scene* activeScene_ = nullptr;
+    Scene* dontDestroy_ = nullptr;
+    Scene* prefabScene_ = nullptr;  // holds prefab templates: never active, never updated
+    int nextSceneHandle_ = 1;
+    std::unordered_map<std::string, GameObject*> prefabs_;
+    std::vector<std::string> buildList_;
+    bool buildListRead_ = false;
+
+    // Behaviour lists for each scheduled hook; entries become nullptr when removed and are
+    // compacted after the pass, so a pass never sees the list change under it.
+    std::vector<Behaviour*> startQueue_, fixedUpdate_, update_, lateUpdate_;
+    std::vector<std::pair<Object*, float>> delayedDestroy_;  // (object, game time due)
+    std::vector<Object*> destroyQueue_;
+    bool passRunning_ = false;
+
+    struct PendingLoad {
+        std::string name;
+        LoadSceneMode mode;
+        std::shared_ptr<AsyncOperation> op;
+        int framesLeft = 0;
+        int framesTotal = 0;
+    };
+    std::vector<PendingLoad> pendingLoads_;
+
+    std::unordered_map<std::type_index, std::unique_ptr<WorldService>> services_;
+    InputService* input_ = nullptr;
+    PhysicsService* physics_ = nullptr;
+    NavigationService* nav_ = nullptr;
+    AnimationService* anim_ = nullptr;
+    RenderService* render_ = nullptr;
+    AudioService* audio_ = nullptr;
+    std::unique_ptr<RoutineScheduler> routines_;
+    std::unique_ptr<InvokeScheduler> invokes_;
+    float fixedAccumulator_ = 0.f;
+    float smoothDelta_ = 0.f;
+    bool quitRequested_ = false;
+    TraceSink trace_;
+    int logListener_ = 0;
+};
+
+/// Copies an object tree with every component and designer-set value; references that
+/// pointed inside the template point into the copy. Placed at position/rotation under parent.
+GameObject* Instantiate(const GameObject* original);
+GameObject* Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays = false);
+GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
+template <class T>
+T* Instantiate(const T* componentOfTemplate, Vector3 position, Quaternion rotation, Transform* parent = nullptr) {
+    GameObject* go = Instantiate(componentOfTemplate->gameObject(), position, rotation, parent);
+    return go ? go->template GetComponent<T>() : nullptr;
+}
+
+namespace Application {
+void Quit();
+bool isHeadless();
+/// Opens a web or store address through the platform opener (recorded when headless).
+void OpenURL(const std::string& url);
+/// Addresses opened so far (headless and tests).
+const std::vector<std::string>& OpenedURLs();
+}  // namespace Application
+
+// ---- templates ----------------------------------------------------------------------------
+
+template <class S>
+S* World::service() const {
+    auto it = services_.find(typeid(S));
+    return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
+}
+
+template <class S>
+S* World::Install(std::unique_ptr<S> s) {
+    S* raw = s.get();
+    services_[typeid(S)] = std::move(s);
+    if constexpr (std::is_base_of_v<InputService, S>) input_ = raw;
+    if constexpr (std::is_base_of_v<PhysicsService, S>) physics_ = raw;
+    if constexpr (std::is_base_of_v<NavigationService, S>) nav_ = raw;
+    if constexpr (std::is_base_of_v<AnimationService, S>) anim_ = raw;
+    if constexpr (std::is_base_of_v<RenderService, S>) render_ = raw;
+    if constexpr (std::is_base_of_v<AudioService, S>) audio_ = raw;
+    return raw;
+}
+
+template <class T>
+T& World::ServiceOf() {
+    if (T* t = service<T>()) return *t;
+    return *Install(std::make_unique<T>());
+}
+
+template <class T>
+std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    for (auto& go : objects_) {
+        if (go->IsDestroyRequested() || go->scene() == prefabScene_) continue;
+        if (!includeInactive && !go->activeInHierarchy()) continue;
+        for (T* c : go->GetComponents<T>()) out.push_back(c);
+    }
+    return out;
+}
+
+template <class T>
+T* World::FindObjectOfType(bool includeInactive) const {
+    for (auto& go : objects_) {
+        if (go->IsDestroyRequested() || go->scene() == prefabScene_) continue;
+        if (!includeInactive && !go->activeInHierarchy()) continue;
+        if (T* c = go->GetComponent<T>()) return c;
+    }
+    return nullptr;
+}
+
+/// Scene-wide look-up of the first active component of type T (nullptr when none).
+template <class T> T* FindObjectOfType(bool includeInactive = false) { return World::Current().FindObjectOfType<T>(includeInactive); }
+template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) { return World::Current().FindObjectsOfType<T>(includeInactive); }
+
+}  // namespace vk
