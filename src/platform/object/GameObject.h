@@ -26,7 +26,7 @@ public:
     int layer = 0;
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     /// Deactivation calls OnDisable and ends the routines of every behaviour below;
     /// activation wakes (Awake/OnEnable) those that become active.
     void SetActive(bool active);
@@ -68,6 +68,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;  // [0] is the transform
     Scene* scene_ = nullptr;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;  // cached: activeSelf of this and every parent, and not a template
 };
 
 // ---- templates ---------------------------------------------------------------------------

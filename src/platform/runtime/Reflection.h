@@ -111,7 +111,8 @@ template <class T> struct HasRecordInfo<T, std::void_t<RecordInfoOf<T>>> : std::
 EnumInfo ParseEnumNames(const char* typeName, const char* names, const int* values, std::size_t n);
 }  // namespace detail
 
-/// A designer-set field of a component or record, type-erased over its owner.
+/// A designer-set field of a component or record, type-erased over its owner. For a
+/// component type the owner pointer is the Component* (as void*); for a record, the record.
 struct FieldInfo {
     std::string name;
     std::string typeName;
@@ -169,8 +170,11 @@ const TypeInfo* TypeOf() { return Reflection::Find(typeid(T)); }
 
 // ---- builders used by the macros -----------------------------------------------------------
 
-template <class Owner, class F>
-FieldInfo MakeField(const char* name, F Owner::*member) {
+/// A field of `Owner` (the reflected type; the member may be declared in a base of it).
+/// The erased functions take a pointer to the Owner object itself.
+template <class Owner, class M, class F>
+FieldInfo MakeField(const char* name, F M::*member) {
+    static_assert(std::is_base_of_v<M, Owner>);
     FieldInfo f;
     f.name = name;
     f.typeName = FieldTraits<F>::Name();
@@ -224,7 +228,18 @@ public:
     void Add(First&& first, Rest&&... rest) { AddOne(std::forward<First>(first)); Add(std::forward<Rest>(rest)...); }
 
 private:
-    void AddOne(FieldInfo f) { info_.fields.push_back(std::move(f)); }
+    // Component fields are called with a Component* (as void*); turn it into the T* the
+    // field functions expect, which matters once T has more than one base.
+    static void* ToOwner(void* c) { return static_cast<T*>(static_cast<Component*>(c)); }
+    static const void* ToOwner(const void* c) { return static_cast<const T*>(static_cast<const Component*>(c)); }
+    void AddOne(FieldInfo f) {
+        FieldInfo w = f;
+        w.read = [r = f.read](void* o, const Value& v, LoadContext& ctx) { return r(ToOwner(o), v, ctx); };
+        w.write = [r = f.write](const void* o) { return r(ToOwner(o)); };
+        w.copy = [r = f.copy](void* d, const void* s) { r(ToOwner(d), ToOwner(s)); };
+        w.remap = [r = f.remap](void* o, const RefRemap& m) { r(ToOwner(o), m); };
+        info_.fields.push_back(std::move(w));
+    }
     void AddOne(MethodInfo m) { info_.methods.push_back(std::move(m)); }
     template <class B> void AddOne(BaseTag<B>) { baseType_ = &typeid(B); }
     TypeInfo& info_;
@@ -258,7 +273,7 @@ bool RegisterType(const char* qualifiedName, Fill fill) {
 
 #define VK_CAT2(a, b) a##b
 #define VK_CAT(a, b) VK_CAT2(a, b)
-#define FIELD(member) ::vk::MakeField(#member, &Self::member)
+#define FIELD(member) ::vk::MakeField<Self>(#member, &Self::member)
 #define METHOD(member) ::vk::MakeMethod(#member, &Self::member)
 #define BASE(type) ::vk::BaseTag<type>{}
 

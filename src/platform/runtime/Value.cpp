@@ -4,20 +4,20 @@
 
 namespace vk {
 namespace {
-Value FromJson(const nlohmann::json& j) {
+Value FromJson(const nlohmann::ordered_json& j) {
     switch (j.type()) {
-        case nlohmann::json::value_t::boolean: return Value(j.get<bool>());
-        case nlohmann::json::value_t::number_integer:
-        case nlohmann::json::value_t::number_unsigned:
-        case nlohmann::json::value_t::number_float: return Value(j.get<double>());
-        case nlohmann::json::value_t::string: return Value(j.get<std::string>());
-        case nlohmann::json::value_t::array: {
+        case nlohmann::ordered_json::value_t::boolean: return Value(j.get<bool>());
+        case nlohmann::ordered_json::value_t::number_integer:
+        case nlohmann::ordered_json::value_t::number_unsigned:
+        case nlohmann::ordered_json::value_t::number_float: return Value(j.get<double>());
+        case nlohmann::ordered_json::value_t::string: return Value(j.get<std::string>());
+        case nlohmann::ordered_json::value_t::array: {
             std::vector<Value> items;
             items.reserve(j.size());
             for (auto& e : j) items.push_back(FromJson(e));
             return Value::Array(std::move(items));
         }
-        case nlohmann::json::value_t::object: {
+        case nlohmann::ordered_json::value_t::object: {
             Value::Members m;
             for (auto it = j.begin(); it != j.end(); ++it) m.emplace_back(it.key(), FromJson(it.value()));
             return Value::Object(std::move(m));
@@ -25,7 +25,7 @@ Value FromJson(const nlohmann::json& j) {
         default: return Value();
     }
 }
-nlohmann::json ToJ(const Value& v) {
+nlohmann::ordered_json ToJ(const Value& v) {
     switch (v.kind()) {
         case Value::Kind::Bool: return v.asBool();
         case Value::Kind::Number: {
@@ -35,12 +35,12 @@ nlohmann::json ToJ(const Value& v) {
         }
         case Value::Kind::String: return v.asString();
         case Value::Kind::Array: {
-            auto a = nlohmann::json::array();
+            auto a = nlohmann::ordered_json::array();
             for (auto& e : v.items()) a.push_back(ToJ(e));
             return a;
         }
         case Value::Kind::Object: {
-            auto o = nlohmann::json::object();
+            auto o = nlohmann::ordered_json::object();
             for (auto& [k, e] : v.members()) o[k] = ToJ(e);
             return o;
         }
@@ -76,9 +76,10 @@ std::string Value::describe() const {
 
 bool Value::Parse(const std::string& text, Value& out, std::string& error) {
     try {
-        out = FromJson(nlohmann::json::parse(text, nullptr, true, /*ignore_comments=*/true));
+        // Ordered, so members come back in the order the file has them (reports follow the file).
+        out = FromJson(nlohmann::ordered_json::parse(text, nullptr, true, /*ignore_comments=*/true));
         return true;
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::ordered_json::parse_error& e) {
         error = e.what();
         return false;
     }

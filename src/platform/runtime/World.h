@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
+#include <tuple>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -49,6 +51,8 @@ public:
 
     const WorldOptions& options() const { return options_; }
     const std::filesystem::path& assetsDir() const { return options_.assetsDir; }
+    /// Points scene, prefab and build-list look-ups at another folder (forgets cached prefabs).
+    void SetAssetsDir(const std::filesystem::path& dir);
     bool quitRequested() const { return quitRequested_; }
     void RequestQuit() { quitRequested_ = true; }
 
@@ -83,13 +87,17 @@ public:
     const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
     Scene* dontDestroyScene() const { return dontDestroy_; }
     const std::vector<std::string>& buildList();
+    /// The "settings" object of a loaded scene file (null when it has none).
+    const Value& sceneSettings(const Scene* scene) const;
     /// Queues a load for the start of the next frame.
     void QueueSceneLoad(const std::string& name, LoadSceneMode mode, std::shared_ptr<AsyncOperation> op, int framesToLoad);
 
     // ---- prefabs ----
     /// A prefab template by asset path ("prefabs/soldier" or "prefabs/soldier.json"): loaded
     /// once, kept inactive outside every scene. nullptr (with reports) if it cannot load.
-    GameObject* LoadPrefab(const std::string& path, std::vector<std::string>* reports = nullptr);
+    /// With `whyMissing`, a file that cannot be read is not logged: the reason goes there.
+    GameObject* LoadPrefab(const std::string& path, std::vector<std::string>* reports = nullptr,
+                           std::string* whyMissing = nullptr);
 
     // ---- trace ----
     /// Receives notable events (scene loads, log lines, mission events) for --trace.
@@ -100,9 +108,14 @@ public:
     RoutineScheduler& routines() { return *routines_; }
     InvokeScheduler& invokes() { return *invokes_; }
 
-    // Engine internals (called by GameObject/Behaviour).
+    // Engine internals (called by GameObject/Behaviour and the scene loader).
+    /// While suspended, new components do not wake; ResumeWake then wakes `roots` in order.
+    void SuspendWake() { ++wakeSuspended_; }
+    void ResumeWake(const std::vector<GameObject*>& roots);
+    Scene* prefabScene() const { return prefabScene_; }
     void OnComponentAttached(Component* c);
-    void OnActivationChanged(GameObject* go, bool nowActive);
+    void OnActivationChanged(GameObject* go);
+    void OnParentChanged(GameObject* go, bool wasActiveInHierarchy);
     void OnBehaviourEnabledChanged(Behaviour* b);
 
 private:
@@ -111,7 +124,10 @@ private:
     void RunFixedSteps();
     void RunPass(std::vector<Behaviour*>& list, void (Behaviour::*hook)());
     void RemoveDestroyed();
+    void RemoveDead();
     void Wake(Behaviour* b);
+    void WakeTree(GameObject* go);
+    void RefreshActivation(GameObject* go, bool parentActive);
     void NotifyEnable(Behaviour* b);
     void NotifyDisable(Behaviour* b);
     void DestroyNow(GameObject* go);
@@ -128,15 +144,20 @@ private:
     Scene* prefabScene_ = nullptr;  // holds prefab templates: never active, never updated
     int nextSceneHandle_ = 1;
     std::unordered_map<std::string, GameObject*> prefabs_;
+    std::set<std::string> prefabsLoading_;
+    std::unordered_map<std::string, std::string> sceneAliases_;
+    std::unordered_map<int, Value> sceneSettings_;
     std::vector<std::string> buildList_;
     bool buildListRead_ = false;
 
     // Behaviour lists for each scheduled hook; entries become nullptr when removed and are
     // compacted after the pass, so a pass never sees the list change under it.
     std::vector<Behaviour*> startQueue_, fixedUpdate_, update_, lateUpdate_;
-    std::vector<std::pair<Object*, float>> delayedDestroy_;  // (object, game time due)
-    std::vector<Object*> destroyQueue_;
+    std::vector<std::tuple<std::weak_ptr<LifeToken>, Object*, float>> delayedDestroy_;  // due in game time
+    std::vector<std::pair<std::weak_ptr<LifeToken>, Object*>> destroyQueue_;
+    std::vector<std::unique_ptr<Component>> deadComponents_;  // freed after the current pass
     bool passRunning_ = false;
+    int wakeSuspended_ = 0;  // > 0 while a scene or copy is being built: Awake waits for the whole
 
     struct PendingLoad {
         std::string name;

@@ -1,0 +1,102 @@
+// Plays the game: opens the save, makes the world (with a window when there is a display),
+// loads the first scene and runs frames until the player quits or a limit is reached.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/Options.h"
+#include "app/ProjectSettings.h"
+#include "app/Trace.h"
+#include "core/Globals.h"
+#include "platform/render/Window.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/World.h"
+#include "platform/store/PlayerPrefs.h"
+
+namespace vk::app {
+
+std::filesystem::path DataDirFor(const std::filesystem::path& requested) {
+    return requested.empty() ? PlayerPrefs::DefaultDataDir() : requested;
+}
+
+int RunGame(const Options& o) {
+    Debug::SetPrintLevel(o.logLevel);
+    std::filesystem::path dataDir = DataDirFor(o.dataDir);
+    PlayerPrefs::Open(dataDir);
+
+    WorldOptions wo;
+    wo.assetsDir = o.assets;
+    wo.headless = o.headless;
+    wo.seed = o.seed;
+    World world(wo);
+
+    TraceFile trace;
+    if (!o.trace.empty()) {
+        if (!trace.Open(o.trace)) {
+            std::fprintf(stderr, "vornek: cannot write the trace file %s (check the folder exists and is writable)\n", o.trace.c_str());
+            return 2;
+        }
+        world.SetTraceSink([&trace](const std::string& e, const Value& f) { trace.Write(e, f); });
+    }
+    ApplyProjectSettings(world);
+    if (o.mission > 0) Globals::currentLevelNumber = o.mission;
+
+    bool windowed = false;
+    if (!o.headless || !o.screenshot.empty()) {
+        WindowOptions w;
+        w.dataDir = dataDir;
+        w.hidden = o.headless;  // a screenshot from a headless run still needs a GL surface
+#ifdef NDEBUG
+        w.inspectorAvailable = o.inspector;
+#else
+        w.inspectorAvailable = true;
+#endif
+        windowed = InstallWindow(world, w);
+        if (!windowed) Debug::Log("vornek: no window could be opened; running headless");
+    }
+    Debug::Log(windowed ? "vornek: running in a window (" + GraphicsDescription() + ")" : "vornek: running headless at 60 frames a second of game time");
+    if (!o.screenshot.empty()) {
+        if (!windowed) {
+            std::fprintf(stderr, "vornek: --screenshot needs a display or the offscreen video driver (try xvfb-run)\n");
+            return 2;
+        }
+        RequestScreenshot(o.screenshot, o.screenshotFrame);
+    }
+
+    std::string first = o.scene;
+    if (first.empty()) {
+        const auto& list = world.buildList();
+        if (list.empty()) {
+            std::fprintf(stderr, "vornek: no scene to start: pass --scene NAME or list scenes in %s/build.json\n", world.assetsDir().c_str());
+            return 2;
+        }
+        first = list.front();
+    }
+    if (!world.LoadSceneNow(first)) return 2;
+
+    const bool fixedFrames = !windowed;
+    const long maxFrames = o.frames >= 0 ? o.frames : (o.seconds >= 0 ? long(o.seconds * 60.0 + 0.5) : -1);
+    auto last = std::chrono::steady_clock::now();
+    long frames = 0;
+    double realSeconds = 0;
+    while (!world.quitRequested()) {
+        if (maxFrames >= 0 && frames >= maxFrames && fixedFrames) break;
+        if (!fixedFrames && o.seconds >= 0 && realSeconds >= o.seconds) break;
+        if (!fixedFrames && o.frames >= 0 && frames >= o.frames) break;
+        float dt = World::kHeadlessFrameSeconds;
+        if (!fixedFrames) {
+            auto now = std::chrono::steady_clock::now();
+            dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+            dt = std::min(std::max(dt, 0.0005f), 0.1f);  // a stall (debugger, drag) must not jump the game
+        }
+        world.Frame(dt);
+        realSeconds += dt;
+        ++frames;
+        if (!o.screenshot.empty() && ScreenshotDone()) break;
+    }
+    Debug::Log("vornek: stopped after " + std::to_string(frames) + " frames (" + std::to_string(Time::time) + " s of game time)");
+    return ExitCode();
+}
+
+}  // namespace vk::app

@@ -1,0 +1,36 @@
+#pragma once
+// What the command line asked for.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "platform/runtime/Log.h"
+
+namespace vk::app {
+
+struct Options {
+    bool headless = false;
+    std::string scene;                  ///< Empty: the build list's first scene.
+    int frames = -1;                    ///< Stop after this many frames (-1: run until quit).
+    double seconds = -1;                ///< Stop after this many game... real seconds of frames.
+    std::uint64_t seed = 1;
+    std::filesystem::path dataDir;      ///< Empty: VORNEK_DATA_DIR or the XDG data folder.
+    LogLevel logLevel = LogLevel::Info;
+    std::filesystem::path trace;
+    std::filesystem::path assets;
+    std::filesystem::path screenshot;
+    int screenshotFrame = 1;
+    bool inspector = false;
+    int mission = -1;                   ///< Sets the mission number before the first scene loads.
+    bool bot = false;
+};
+
+/// Runs the game; returns the process exit code.
+int RunGame(const Options& o);
+/// Loads every scene and prefab under the assets folder; 0 when nothing was reported.
+int RunCheck(const std::filesystem::path& assets);
+/// Lists the saved keys (or prints one with `key`); returns the exit code.
+int RunPrefs(const std::filesystem::path& dataDir, const std::string& key);
+std::filesystem::path DataDirFor(const std::filesystem::path& requested);
+
+}  // namespace vk::app

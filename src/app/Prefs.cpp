@@ -1,0 +1,39 @@
+// vornek prefs: reads a save without SQL.
+#include <cstdio>
+
+#include "app/Options.h"
+#include "platform/store/PlayerPrefs.h"
+
+namespace vk::app {
+namespace {
+void Print(const PlayerPrefs::Entry& e, bool withKey) {
+    const char* type = e.type == PrefType::Int ? "int" : e.type == PrefType::Float ? "float" : "string";
+    if (withKey) std::printf("%s\t%s\t", e.key.c_str(), type);
+    if (e.type == PrefType::Int) std::printf("%d\n", e.intValue);
+    else if (e.type == PrefType::Float) std::printf("%g\n", double(e.floatValue));
+    else std::printf("%s\n", e.stringValue.c_str());
+}
+}  // namespace
+
+int RunPrefs(const std::filesystem::path& dataDirArg, const std::string& key) {
+    auto dir = DataDirFor(dataDirArg);
+    if (!std::filesystem::exists(dir / "progress.db")) {
+        std::fprintf(stderr, "prefs: no save in %s (play once, or pass --data-dir)\n", dir.c_str());
+        return 1;
+    }
+    if (!PlayerPrefs::Open(dir)) return 1;
+    auto all = PlayerPrefs::All();
+    if (key.empty()) {
+        for (auto& e : all) Print(e, true);
+        return 0;
+    }
+    for (auto& e : all)
+        if (e.key == key) {
+            Print(e, false);
+            return 0;
+        }
+    std::fprintf(stderr, "prefs: no saved key \"%s\"\n", key.c_str());
+    return 1;
+}
+
+}  // namespace vk::app

@@ -1,0 +1,46 @@
+// vornek: plays the game (windowed or headless), checks the content, reads a save.
+#include <CLI/CLI.hpp>  // Required for: the command line
+
+#include <iostream>
+
+#include "app/Options.h"
+
+int main(int argc, char** argv) {
+    using vk::app::Options;
+    Options o;
+    CLI::App cli{"Vornek Strike: a single-player 3D action shooter.", "vornek"};
+    cli.set_version_flag("--version", "vornek 0.1.0");
+    std::string logLevel = "info";
+    cli.add_flag("--headless", o.headless, "Run without a window, at fixed 1/60 s frames as fast as possible");
+    cli.add_option("--scene", o.scene, "Scene to start in (default: the first of assets/build.json)");
+    cli.add_option("--frames", o.frames, "Stop after N frames");
+    cli.add_option("--seconds", o.seconds, "Stop after S seconds of frames (headless: S x 60 frames)");
+    cli.add_option("--seed", o.seed, "Seed of the game's random numbers");
+    cli.add_option("--data-dir", o.dataDir, "Folder of the save (default: $VORNEK_DATA_DIR or ~/.local/share/vornek-strike)");
+    cli.add_option("--log-level", logLevel, "Lowest debug-log level printed: info or error")->check(CLI::IsMember({"info", "error"}));
+    cli.add_option("--trace", o.trace, "Write notable events to FILE as JSON Lines");
+    cli.add_option("--assets", o.assets, "Folder of the game's content (default: the game's own)");
+    cli.add_option("--screenshot", o.screenshot, "Write a PNG of one frame (see --screenshot-frame) and exit");
+    cli.add_option("--screenshot-frame", o.screenshotFrame, "Frame the screenshot shows (default 1)");
+    cli.add_flag("--inspector", o.inspector, "Allow the developer inspector (F1) in release builds");
+    cli.add_option("--mission", o.mission, "Mission number to play (sets it before the first scene loads)");
+    cli.add_flag("--bot", o.bot, "Let the bot play the loaded mission");
+
+    auto* check = cli.add_subcommand("check", "Load every scene and prefab and report content problems (exit 1 on any)");
+    std::filesystem::path checkAssets;
+    check->add_option("--assets", checkAssets, "Folder of the content to check");
+
+    auto* prefs = cli.add_subcommand("prefs", "List every saved key with its type and value");
+    std::filesystem::path prefsDir;
+    std::string prefsKey;
+    prefs->add_option("--data-dir", prefsDir, "Folder of the save");
+    auto* get = prefs->add_subcommand("get", "Print one saved value");
+    get->add_option("key", prefsKey, "The key")->required();
+
+    CLI11_PARSE(cli, argc, argv);
+    o.logLevel = logLevel == "error" ? vk::LogLevel::Error : vk::LogLevel::Info;
+
+    if (*check) return vk::app::RunCheck(checkAssets.empty() ? o.assets : checkAssets);
+    if (*prefs) return vk::app::RunPrefs(prefsDir.empty() ? o.dataDir : prefsDir, *get ? prefsKey : std::string());
+    return vk::app::RunGame(o);
+}

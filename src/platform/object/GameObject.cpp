@@ -1,0 +1,123 @@
+#include "platform/object/GameObject.h"
+
+#include "platform/runtime/Log.h"
+#include "platform/runtime/Reflection.h"
+#include "platform/runtime/World.h"
+
+namespace vk {
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(const std::string& name, Transform* parent) {
+    World& w = World::Current();
+    GameObject* go = w.CreateObject(name, parent ? parent->gameObject()->scene() : nullptr);
+    if (parent) go->transform()->SetParent(parent, false);
+    return go;
+}
+
+Component* GameObject::Attach(std::unique_ptr<Component> c, const TypeInfo* type, std::uint32_t hooks) {
+    Component* raw = c.get();
+    raw->gameObject_ = this;
+    raw->typeInfo_ = type;
+    raw->hookMask_ = hooks;
+    components_.push_back(std::move(c));
+    World::Current().OnComponentAttached(raw);
+    return raw;
+}
+
+Component* GameObject::AddComponent(const TypeInfo& type) {
+    return type.create ? type.create(this) : nullptr;
+}
+
+Component* GameObject::GetComponent(const std::string& typeName) const {
+    const TypeInfo* want = Reflection::Find(typeName);
+    for (auto& c : components_) {
+        if (c->IsDestroyRequested()) continue;
+        if (want ? (c->typeInfo() && c->typeInfo()->IsA(*want)) : c->typeName() == typeName) return c.get();
+    }
+    return nullptr;
+}
+
+void GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
+    Transform* old = transform_;
+    t->gameObject_ = this;
+    t->typeInfo_ = FindTypeInfo(typeid(*t));
+    t->localPosition = old->localPosition;
+    t->localRotation = old->localRotation;
+    t->localScale = old->localScale;
+    t->parent_ = old->parent_;
+    t->children_ = old->children_;
+    if (t->parent_)
+        for (auto& c : t->parent_->children_)
+            if (c == old) c = t.get();
+    for (Transform* child : t->children_) child->parent_ = t.get();
+    old->parent_ = nullptr;
+    old->children_.clear();
+    transform_ = t.get();
+    components_[0] = std::move(t);  // frees the old transform; Refs to it test absent
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    World::Current().OnActivationChanged(this);
+}
+
+void GameObject::SendMessage(const std::string& method) const { SendMessage(method, Arg()); }
+
+void GameObject::SendMessage(const std::string& method, const Arg& arg) const {
+    // Copy: an operation may add components.
+    std::vector<Component*> targets;
+    for (auto& c : components_) targets.push_back(c.get());
+    for (Component* c : targets) {
+        const TypeInfo* t = c->typeInfo();
+        if (!t || c->IsDestroyRequested() || !t->FindMethod(method)) continue;
+        std::string why;
+        if (!Reflection::Call(c, method, arg, &why)) Debug::LogError("SCENE: SendMessage " + method + " on " + name + ": " + why);
+    }
+}
+
+namespace {
+bool MatchesPath(const GameObject* go, const std::string& path) {
+    // "A/B/C" matches an object named C whose parent is B under root A (or under anything for
+    // a path without a leading slash).
+    bool rooted = !path.empty() && path[0] == '/';
+    std::string p = rooted ? path.substr(1) : path;
+    const Transform* t = go->transform();
+    std::size_t end = p.size();
+    for (;;) {
+        std::size_t slash = p.rfind('/', end == 0 ? 0 : end - 1);
+        std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+        if (!t || t->gameObject()->name != p.substr(start, end - start)) return false;
+        t = t->parent();
+        if (slash == std::string::npos) return !rooted || t == nullptr;
+        end = slash;
+    }
+}
+}  // namespace
+
+GameObject* GameObject::Find(const std::string& nameOrPath) {
+    for (auto& go : World::Current().objects()) {
+        if (go->IsDestroyRequested() || !go->activeInHierarchy()) continue;
+        if (nameOrPath.find('/') == std::string::npos ? go->name == nameOrPath : MatchesPath(go.get(), nameOrPath))
+            return go.get();
+    }
+    return nullptr;
+}
+
+GameObject* GameObject::FindWithTag(const std::string& tag) {
+    for (auto& go : World::Current().objects())
+        if (!go->IsDestroyRequested() && go->activeInHierarchy() && go->tag == tag) return go.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& tag) {
+    std::vector<GameObject*> out;
+    for (auto& go : World::Current().objects())
+        if (!go->IsDestroyRequested() && go->activeInHierarchy() && go->tag == tag) out.push_back(go.get());
+    return out;
+}
+
+const TypeInfo* FindTypeInfo(const std::type_info& t) { return Reflection::Find(t); }
+
+}  // namespace vk

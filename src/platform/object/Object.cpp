@@ -1,0 +1,29 @@
+#include "platform/object/Object.h"
+
+#include <atomic>
+
+#include "platform/runtime/World.h"
+
+namespace vk {
+namespace {
+std::atomic<std::uint64_t> g_nextId{1};
+}
+
+Object::Object() : id_(g_nextId++), token_(std::make_shared<LifeToken>()) {}
+Object::~Object() = default;
+
+void Object::Destroy(Object* obj, float delaySeconds) {
+    if (obj) World::Current().Destroy(obj, delaySeconds);
+}
+void Object::DestroyImmediate(Object* obj) {
+    if (obj) World::Current().DestroyImmediate(obj);
+}
+void Object::DontDestroyOnLoad(Object* obj) {
+    GameObject* go = dynamic_cast<GameObject*>(obj);
+    if (!go) {
+        if (auto* c = dynamic_cast<Component*>(obj)) go = c->gameObject();
+    }
+    if (go) World::Current().DontDestroyOnLoad(go);
+}
+
+}  // namespace vk

@@ -1,0 +1,198 @@
+#include "platform/runtime/RoutineScheduler.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "platform/object/Component.h"
+#include "platform/object/GameObject.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/Time.h"
+#include "platform/runtime/World.h"
+
+namespace vk {
+
+void Routine::promise_type::unhandled_exception() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string("SCENE: a routine stopped on an exception: ") + e.what());
+    } catch (...) {
+        Debug::LogError("SCENE: a routine stopped on an unknown exception");
+    }
+}
+
+void detail::ParkCurrentRoutine(std::coroutine_handle<> leaf, WaitKind kind, double seconds, bool (*pred)(void*), void* state) {
+    World::Current().routines().Park(leaf, kind, seconds, pred, state);
+}
+
+RoutineScheduler::RoutineScheduler() {
+    for (auto* v : {&nextFrame_, &until_, &fixed_, &endOfFrame_, &scratch_}) v->reserve(256);
+    gameTimers_.reserve(256);
+    realTimers_.reserve(64);
+    timerScratch_.reserve(64);
+    slots_.reserve(256);
+}
+
+RoutineScheduler::~RoutineScheduler() { Clear(); }
+
+RoutineHandle RoutineScheduler::Start(Behaviour* owner, const std::string& name, Routine routine) {
+    if (!routine.valid()) return {};
+    std::uint32_t slot;
+    if (!free_.empty()) {
+        slot = free_.back();
+        free_.pop_back();
+    } else {
+        slot = std::uint32_t(slots_.size());
+        slots_.emplace_back();
+    }
+    Entry& e = slots_[slot];
+    e.generation = nextGeneration_++;
+    e.live = true;
+    e.stopRequested = false;
+    e.depth = 0;
+    e.owner = owner;
+    e.ownerToken = owner ? owner->Token() : std::weak_ptr<LifeToken>();
+    e.name = name;
+    e.root = routine.Release();
+    e.leaf = e.root;
+    e.pred = nullptr;
+    ++running_;
+    RoutineHandle h{slot, e.generation};
+    Resume(slot);  // runs to its first wait now, as callers expect
+    return h;
+}
+
+void RoutineScheduler::Resume(std::uint32_t slot) {
+    std::uint32_t saved = current_;
+    current_ = slot;
+    {
+        Entry& e = slots_[slot];
+        ++e.depth;
+        std::coroutine_handle<> leaf = e.leaf;
+        leaf.resume();
+    }
+    current_ = saved;
+    Entry& e = slots_[slot];  // slots_ may have grown while the routine ran
+    --e.depth;
+    if (e.depth == 0 && (e.stopRequested || e.root.done())) Finish(slot);
+}
+
+void RoutineScheduler::Park(std::coroutine_handle<> leaf, detail::WaitKind kind, double seconds, bool (*pred)(void*), void* state) {
+    if (current_ == UINT32_MAX) {
+        Debug::LogError("SCENE: a wait was awaited outside a started routine; start it with StartCoroutine");
+        return;
+    }
+    Entry& e = slots_[current_];
+    e.leaf = leaf;
+    e.kind = kind;
+    e.waitFrame = Time::frameCount;
+    Waiting w{current_, e.generation};
+    switch (kind) {
+        case detail::WaitKind::NextFrame: nextFrame_.push_back(w); break;
+        case detail::WaitKind::Until: e.pred = pred; e.predState = state; until_.push_back(w); break;
+        case detail::WaitKind::FixedStep: fixed_.push_back(w); break;
+        case detail::WaitKind::EndOfFrame: endOfFrame_.push_back(w); break;
+        case detail::WaitKind::Seconds:
+            gameTimers_.push_back({Time::time + seconds, timerSeq_++, current_, e.generation});
+            std::push_heap(gameTimers_.begin(), gameTimers_.end(), std::greater<>());
+            break;
+        case detail::WaitKind::RealSeconds:
+            realTimers_.push_back({Time::realtimeSinceStartup + seconds, timerSeq_++, current_, e.generation});
+            std::push_heap(realTimers_.begin(), realTimers_.end(), std::greater<>());
+            break;
+    }
+}
+
+void RoutineScheduler::Finish(std::uint32_t slot) {
+    Entry& e = slots_[slot];
+    if (!e.live) return;
+    e.live = false;
+    if (e.root) e.root.destroy();  // also destroys any routine it was awaiting
+    e.root = {};
+    e.leaf = {};
+    e.owner = nullptr;
+    e.ownerToken.reset();
+    e.name.clear();
+    free_.push_back(slot);
+    --running_;
+}
+
+void RoutineScheduler::Stop(RoutineHandle h) {
+    if (h.slot >= slots_.size()) return;
+    Entry& e = slots_[h.slot];
+    if (!e.live || e.generation != h.generation) return;
+    if (e.depth > 0) e.stopRequested = true;  // it is running now: end it when it yields
+    else Finish(h.slot);
+}
+
+void RoutineScheduler::StopByName(const Behaviour* owner, const std::string& name) {
+    for (std::uint32_t i = 0; i < slots_.size(); ++i)
+        if (slots_[i].live && slots_[i].owner == owner && slots_[i].name == name) Stop({i, slots_[i].generation});
+}
+
+void RoutineScheduler::StopAll(const Behaviour* owner) {
+    for (std::uint32_t i = 0; i < slots_.size(); ++i)
+        if (slots_[i].live && slots_[i].owner == owner) Stop({i, slots_[i].generation});
+}
+
+bool RoutineScheduler::IsRunning(RoutineHandle h) const {
+    return h.slot < slots_.size() && slots_[h.slot].live && slots_[h.slot].generation == h.generation && !slots_[h.slot].stopRequested;
+}
+
+bool RoutineScheduler::IsRunning(const Behaviour* owner, const std::string& name) const {
+    for (auto& e : slots_)
+        if (e.live && !e.stopRequested && e.owner == owner && e.name == name) return true;
+    return false;
+}
+
+void RoutineScheduler::ResumeList(std::vector<Waiting>& list, std::vector<Waiting>& scratch, int frame, bool checkPred) {
+    scratch.clear();
+    scratch.swap(list);  // waits parked while resuming go to the (now empty) list
+    for (const Waiting& w : scratch) {
+        if (!Valid(w)) continue;
+        Entry& e = slots_[w.slot];
+        if (e.ownerToken.expired()) { Finish(w.slot); continue; }
+        bool ready = e.waitFrame < frame && (!checkPred || e.pred(e.predState));
+        if (!ready) { list.push_back(w); continue; }
+        Resume(w.slot);
+    }
+    scratch.clear();
+}
+
+void RoutineScheduler::ResumeTimers(std::vector<Timer>& heap, double now, int frame) {
+    timerScratch_.clear();
+    while (!heap.empty() && heap.front().due <= now) {
+        std::pop_heap(heap.begin(), heap.end(), std::greater<>());
+        Timer t = heap.back();
+        heap.pop_back();
+        if (!Valid({t.slot, t.generation})) continue;
+        Entry& e = slots_[t.slot];
+        if (e.ownerToken.expired()) { Finish(t.slot); continue; }
+        if (e.waitFrame >= frame) { timerScratch_.push_back(t); continue; }  // a wait never ends in the frame it began
+        Resume(t.slot);
+    }
+    for (const Timer& t : timerScratch_) {
+        heap.push_back(t);
+        std::push_heap(heap.begin(), heap.end(), std::greater<>());
+    }
+}
+
+void RoutineScheduler::ResumeFrameWaits(int frame, double gameTime, double realTime) {
+    ResumeList(nextFrame_, scratch_, frame, false);
+    ResumeTimers(gameTimers_, gameTime, frame);
+    ResumeTimers(realTimers_, realTime, frame);
+    ResumeList(until_, scratch_, frame, true);
+}
+
+void RoutineScheduler::ResumeFixedWaits(int frame) { ResumeList(fixed_, scratch_, frame + 1, false); }
+
+void RoutineScheduler::ResumeEndOfFrame(int frame) { ResumeList(endOfFrame_, scratch_, frame + 1, false); }
+
+void RoutineScheduler::Clear() {
+    for (std::uint32_t i = 0; i < slots_.size(); ++i)
+        if (slots_[i].live) Finish(i);
+    nextFrame_.clear(); until_.clear(); fixed_.clear(); endOfFrame_.clear();
+    gameTimers_.clear(); realTimers_.clear();
+}
+
+}  // namespace vk

@@ -1,0 +1,468 @@
+#include "platform/runtime/SceneFile.h"
+
+#include <chrono>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <unordered_map>
+
+#include "platform/object/Layers.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/Reflection.h"
+#include "platform/runtime/World.h"
+
+namespace vk {
+namespace {
+
+std::string PathOf(const GameObject* go) {
+    std::string p;
+    for (const Transform* t = go->transform(); t; t = t->parent()) p = "/" + t->gameObject()->name + p;
+    return p;
+}
+
+class Loader final : public LoadContext {
+public:
+    Loader(World& w, Scene* scene, std::string sceneName) : world_(w), scene_(scene), sceneName_(std::move(sceneName)) {}
+
+    void Report(const std::string& message) override {
+        std::string line = "SCENE: " + sceneName_ + ": " + (objectPath_.empty() ? "(file)" : objectPath_) + ": " + message;
+        Debug::LogError(line);
+        result.reports.push_back(std::move(line));
+    }
+
+    void DeferReference(const std::string& id, std::function<bool(Object*, std::string&)> assign) override {
+        deferred_.push_back({id, std::move(assign), objectPath_, where});
+    }
+
+    GameObject* LoadPrefab(const std::string& path) override {
+        std::vector<std::string> inner;
+        std::string why;
+        GameObject* p = world_.LoadPrefab(path, &inner, &why);
+        for (auto& r : inner) result.reports.push_back(r);
+        if (!p && !why.empty()) Report("prefab \"" + path + "\" could not be loaded: " + why);
+        else if (!p) Report("prefab \"" + path + "\" could not be loaded (see the lines above)");
+        return p;
+    }
+
+    void BuildAll(const Value& doc) {
+        const Value* objects = doc.isObject() ? doc.find("objects") : nullptr;
+        if (doc.isObject()) {
+            for (auto& [k, v] : doc.members())
+                if (k != "objects" && k != "settings") Report("unknown top-level key \"" + k + "\" (a scene has \"objects\" and \"settings\")");
+            if (const Value* s = doc.find("settings")) result.settings = *s;
+        }
+        if (!objects || !objects->isArray()) {
+            Report("a scene file needs an \"objects\" list");
+            return;
+        }
+        for (auto& o : objects->items())
+            if (GameObject* go = BuildObject(o, nullptr)) result.roots.push_back(go);
+        ResolveReferences();
+    }
+
+    GameObject* BuildPrefabRoot(const Value& doc) {
+        GameObject* go = BuildObject(doc, nullptr);
+        ResolveReferences();
+        if (go) result.roots.push_back(go);
+        return go;
+    }
+
+    SceneFileResult result;
+
+private:
+    struct Deferred {
+        std::string id;
+        std::function<bool(Object*, std::string&)> assign;
+        std::string objectPath, where;
+    };
+
+    GameObject* BuildObject(const Value& v, Transform* parent) {
+        std::string parentPath = objectPath_;
+        if (!v.isObject()) {
+            Report("an object entry must be a JSON object, got " + v.describe());
+            return nullptr;
+        }
+        std::string name = "GameObject";
+        if (const Value* n = v.find("name")) {
+            if (n->isString()) name = n->asString();
+            else Report("\"name\" must be a string, got " + n->describe());
+        }
+        GameObject* go = nullptr;
+        if (const Value* pf = v.find("prefab")) {
+            objectPath_ = parentPath + "/" + name;
+            if (!pf->isString()) { Report("\"prefab\" must be an asset path string"); objectPath_ = parentPath; return nullptr; }
+            GameObject* tpl = LoadPrefab(pf->asString());
+            if (!tpl) { objectPath_ = parentPath; return nullptr; }
+            go = CopyObjectTree(world_, tpl, parent, scene_, &result.reports);
+            if (v.find("name")) go->name = name;
+        } else {
+            go = world_.CreateObject(name, scene_);
+            if (parent) go->transform()->SetParent(parent, false);
+        }
+        objectPath_ = PathOf(go);
+        ReadObjectKeys(v, go);
+        objectPath_ = parentPath;
+        return go;
+    }
+
+    void ReadObjectKeys(const Value& v, GameObject* go) {
+        static const std::set<std::string> known = {"name", "id", "tag", "layer", "active", "transform",
+                                                    "components", "children", "prefab", "overrides"};
+        for (auto& [k, val] : v.members()) {
+            if (!known.count(k)) { Report("unknown key \"" + k + "\" (an object has " + "name, id, tag, layer, active, transform, components, children, prefab, overrides)"); continue; }
+            if (k == "id") {
+                if (!val.isString() || val.asString().empty()) Report("\"id\" must be a non-empty string");
+                else if (!ids_.emplace(val.asString(), go).second) Report("id \"" + val.asString() + "\" is used twice in this file");
+            } else if (k == "tag") {
+                if (val.isString()) go->tag = val.asString();
+                else Report("\"tag\" must be a string");
+            } else if (k == "layer") {
+                ReadLayer(val, go);
+            } else if (k == "active") {
+                if (val.isBool()) go->SetActive(val.asBool());
+                else Report("\"active\" must be true or false");
+            } else if (k == "transform") {
+                ReadTransform(val, go->transform());
+            } else if (k == "components") {
+                if (!val.isArray()) { Report("\"components\" must be a list"); continue; }
+                for (auto& c : val.items()) ReadComponent(c, go);
+            } else if (k == "overrides") {
+                ReadOverrides(val, go);
+            }
+        }
+        // Children last, so their paths and ids see a complete parent.
+        if (const Value* ch = v.find("children")) {
+            if (!ch->isArray()) { Report("\"children\" must be a list"); return; }
+            for (auto& c : ch->items()) BuildObject(c, go->transform());
+        }
+    }
+
+    void ReadLayer(const Value& val, GameObject* go) {
+        if (val.isNumber() && val.asNumber() >= 0 && val.asNumber() < 32 && val.asNumber() == int(val.asNumber())) {
+            go->layer = int(val.asNumber());
+        } else if (val.isString() && Layers::NameToLayer(val.asString()) >= 0) {
+            go->layer = Layers::NameToLayer(val.asString());
+        } else {
+            Report("bad value for layer: expected a layer name or 0..31, got " + val.describe());
+        }
+    }
+
+    void ReadTransform(const Value& val, Transform* t) {
+        if (!val.isObject()) { Report("\"transform\" must be an object with position, rotation, scale"); return; }
+        for (auto& [k, v] : val.members()) {
+            where = "transform." + k;
+            if (k == "position") FieldTraits<Vector3>::Read(v, t->localPosition, *this);
+            else if (k == "rotation") FieldTraits<Quaternion>::Read(v, t->localRotation, *this);
+            else if (k == "scale") {
+                if (v.isNumber()) { float s = float(v.asNumber()); t->localScale = {s, s, s}; }
+                else FieldTraits<Vector3>::Read(v, t->localScale, *this);
+            } else Report("unknown key \"" + k + "\" in transform (it has position, rotation, scale)");
+        }
+        where.clear();
+    }
+
+    void ReadFields(const Value& fields, Component* c, const TypeInfo& t, bool skipType) {
+        for (auto& [k, v] : fields.members()) {
+            if (skipType && k == "type") continue;
+            where = t.name + "." + k;
+            if (k == "enabled") {
+                auto* b = dynamic_cast<Behaviour*>(c);
+                if (!b) Report(t.name + " has no enabled flag");
+                else if (!v.isBool()) Report("bad value for " + where + ": expected true or false, got " + v.describe());
+                else b->SetEnabled(v.asBool());
+                continue;
+            }
+            const FieldInfo* f = t.FindField(k);
+            if (!f) {
+                Report("unknown field \"" + k + "\" on " + t.name);
+                continue;
+            }
+            f->read(static_cast<void*>(c), v, *this);
+        }
+        where.clear();
+    }
+
+    void ReadComponent(const Value& v, GameObject* go) {
+        const Value* type = v.isObject() ? v.find("type") : nullptr;
+        if (!type || !type->isString()) {
+            Report("a component entry needs a \"type\" naming a component class");
+            return;
+        }
+        const TypeInfo* t = Reflection::Find(type->asString());
+        if (!t) {
+            Report("unknown component type \"" + type->asString() + "\"");
+            return;
+        }
+        if (!t->create) {
+            Report("component type \"" + t->name + "\" cannot be added (it is abstract)");
+            return;
+        }
+        Component* c = t->create(go);
+        if (!c) {
+            Report("could not add " + t->name);
+            return;
+        }
+        ReadFields(v, c, *t, true);
+    }
+
+    void ReadOverrides(const Value& v, GameObject* root) {
+        if (!v.isObject()) { Report("\"overrides\" must be an object of \"[Child/Path:]Type\": {field: value}"); return; }
+        for (auto& [key, fields] : v.members()) {
+            auto colon = key.rfind(':');
+            std::string path = colon == std::string::npos ? "" : key.substr(0, colon);
+            std::string type = colon == std::string::npos ? key : key.substr(colon + 1);
+            Transform* target = path.empty() ? root->transform() : root->transform()->Find(path);
+            if (!target) { Report("override \"" + key + "\": no child \"" + path + "\" in the prefab"); continue; }
+            Component* c = target->gameObject()->GetComponent(type);
+            if (!c) { Report("override \"" + key + "\": " + (path.empty() ? root->name : path) + " has no " + type); continue; }
+            if (!fields.isObject()) { Report("override \"" + key + "\" must be an object of fields"); continue; }
+            ReadFields(fields, c, *c->typeInfo(), false);
+        }
+    }
+
+    void ResolveReferences() {
+        for (auto& d : deferred_) {
+            objectPath_ = d.objectPath;
+            auto it = ids_.find(d.id);
+            if (it == ids_.end()) {
+                Report("dangling reference \"#" + d.id + "\" in " + d.where + ": no object has that id in this file");
+                continue;
+            }
+            std::string why;
+            if (!d.assign(it->second, why)) Report("reference \"#" + d.id + "\" in " + d.where + ": " + it->second->name + " " + why);
+        }
+        deferred_.clear();
+        objectPath_.clear();
+    }
+
+    World& world_;
+    Scene* scene_;
+    std::string sceneName_;
+    std::string objectPath_;
+    std::unordered_map<std::string, GameObject*> ids_;
+    std::vector<Deferred> deferred_;
+};
+
+void CopyInto(World& world, const GameObject* src, GameObject* dst, std::unordered_map<const Object*, Object*>& map,
+              std::vector<std::string>* reports) {
+    map[src] = dst;
+    dst->tag = src->tag;
+    dst->layer = src->layer;
+    const Transform* st = src->transform();
+    if (const TypeInfo* tt = st->typeInfo(); tt && tt->type != typeid(Transform) && tt->create) tt->create(dst);
+    Transform* dt = dst->transform();
+    Reflection::CopyFields(dt, st);
+    dt->localPosition = st->localPosition;
+    dt->localRotation = st->localRotation;
+    dt->localScale = st->localScale;
+    map[st] = dt;
+    for (std::size_t i = 1; i < src->components().size(); ++i) {
+        const Component* sc = src->components()[i].get();
+        if (sc->IsDestroyRequested()) continue;
+        const TypeInfo* t = sc->typeInfo();
+        if (!t || !t->create) {
+            std::string line = "SCENE: cannot copy a component of " + src->name + ": its type has no reflection list";
+            Debug::LogError(line);
+            if (reports) reports->push_back(line);
+            continue;
+        }
+        Component* dc = t->create(dst);
+        Reflection::CopyFields(dc, sc);
+        if (auto* sb = dynamic_cast<const Behaviour*>(sc)) static_cast<Behaviour*>(dc)->SetEnabled(sb->enabled());
+        map[sc] = dc;
+    }
+    for (Transform* child : st->children()) {
+        const GameObject* sg = child->gameObject();
+        if (sg->IsDestroyRequested()) continue;
+        GameObject* dg = world.CreateObject(sg->name, dst->scene());
+        dg->transform()->SetParent(dt, false);
+        CopyInto(world, sg, dg, map, reports);
+    }
+    dst->SetActive(src->activeSelf());
+}
+
+}  // namespace
+
+bool ReadJsonFile(const std::filesystem::path& file, Value& out, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) { error = "cannot open " + file.string(); return false; }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (!Value::Parse(ss.str(), out, error)) { error = file.string() + ": " + error; return false; }
+    return true;
+}
+
+SceneFileResult BuildSceneObjects(World& world, const Value& doc, Scene* scene, const std::string& sceneName) {
+    Loader l(world, scene, sceneName);
+    l.BuildAll(doc);
+    l.result.fileOk = true;
+    return std::move(l.result);
+}
+
+GameObject* CopyObjectTree(World& world, const GameObject* src, Transform* parent, Scene* scene, std::vector<std::string>* reports) {
+    std::unordered_map<const Object*, Object*> map;
+    GameObject* root = world.CreateObject(src->name, scene);
+    if (parent) root->transform()->SetParent(parent, false);
+    CopyInto(world, src, root, map, reports);
+    RefRemap remap{[&map](Object* o) -> Object* {
+        auto it = map.find(o);
+        return it == map.end() ? nullptr : it->second;
+    }};
+    for (auto& [from, to] : map)
+        if (auto* c = dynamic_cast<Component*>(to)) Reflection::RemapRefs(c, remap);
+    return root;
+}
+
+// ---- World: scenes and prefabs from files ------------------------------------------------
+
+const std::vector<std::string>& World::buildList() {
+    if (buildListRead_) return buildList_;
+    buildListRead_ = true;
+    Value doc;
+    std::string err;
+    if (!ReadJsonFile(options_.assetsDir / "build.json", doc, err)) {
+        Debug::LogError("SCENE: no build list (" + err + "); scenes load by name only");
+        return buildList_;
+    }
+    if (const Value* s = doc.find("scenes"); s && s->isArray())
+        for (auto& e : s->items())
+            if (e.isString()) buildList_.push_back(e.asString());
+    if (const Value* a = doc.find("aliases"); a && a->isObject())
+        for (auto& [k, v] : a->members())
+            if (v.isString()) sceneAliases_[k] = v.asString();
+    return buildList_;
+}
+
+Scene* World::LoadSceneNow(const std::string& requested, LoadSceneMode mode) {
+    const auto& list = buildList();
+    std::string name = requested;
+    if (auto it = sceneAliases_.find(name); it != sceneAliases_.end()) name = it->second;
+    int index = -1;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i] == name) index = int(i);
+    auto file = options_.assetsDir / "scenes" / (name + ".json");
+    if (!std::filesystem::exists(file)) {
+        std::string all;
+        for (auto& n : list) all += (all.empty() ? "" : ", ") + ("\"" + n + "\"");
+        Debug::LogError("SCENE: no scene named \"" + requested + "\" (looked for " + file.string() + "); scenes in the build: " + all);
+        return nullptr;
+    }
+    return LoadSceneFrom(file, name, index, mode, nullptr);
+}
+
+Scene* World::LoadSceneFile(const std::filesystem::path& file, LoadSceneMode mode, std::vector<std::string>* reports) {
+    return LoadSceneFrom(file, file.stem().string(), -1, mode, reports);
+}
+
+Scene* World::LoadSceneFrom(const std::filesystem::path& file, const std::string& name, int buildIndex, LoadSceneMode mode,
+                            std::vector<std::string>* reports) {
+    auto started = std::chrono::steady_clock::now();
+    Value doc;
+    std::string err;
+    if (!ReadJsonFile(file, doc, err)) {
+        std::string line = "SCENE: " + name + ": cannot load: " + err;
+        Debug::LogError(line);
+        if (reports) reports->push_back(line);
+        return nullptr;
+    }
+    if (mode == LoadSceneMode::Single) {
+        std::vector<Scene*> old;
+        for (auto& s : scenes_)
+            if (s.get() != dontDestroy_ && s.get() != prefabScene_) old.push_back(s.get());
+        for (Scene* s : old) UnloadScene(s);
+    }
+    scenes_.push_back(std::make_unique<Scene>());
+    Scene* scene = scenes_.back().get();
+    scene->name_ = name;
+    scene->buildIndex_ = buildIndex;
+    scene->handle_ = nextSceneHandle_++;
+    if (mode == LoadSceneMode::Single || !activeScene_) activeScene_ = scene;
+
+    SuspendWake();
+    SceneFileResult r = BuildSceneObjects(*this, doc, scene, name);
+    scene->loaded_ = true;
+    ResumeWake(r.roots);
+    if (reports) reports->insert(reports->end(), r.reports.begin(), r.reports.end());
+    sceneSettings_[scene->handle_] = r.settings;
+    for (auto& svc : services_) svc.second->OnSceneLoaded(*scene);
+
+    auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    std::size_t count = 0;
+    for (auto& go : objects_) count += go->scene() == scene;
+    Debug::Log("SCENE: loaded \"" + name + "\" (" + std::to_string(count) + " objects, " + std::to_string(int(ms + 0.5)) + " ms)");
+    Trace("scene_loaded", Value::Object({{"scene", name}}));
+    return scene;
+}
+
+const Value& World::sceneSettings(const Scene* scene) const {
+    static const Value none;
+    auto it = scene ? sceneSettings_.find(scene->handle()) : sceneSettings_.end();
+    return it == sceneSettings_.end() ? none : it->second;
+}
+
+GameObject* World::LoadPrefab(const std::string& path, std::vector<std::string>* reports, std::string* whyMissing) {
+    std::string key = path;
+    if (key.size() > 5 && key.ends_with(".json")) key.resize(key.size() - 5);
+    if (!key.starts_with("prefabs/")) key = "prefabs/" + key;
+    if (auto it = prefabs_.find(key); it != prefabs_.end()) return it->second;
+    if (prefabsLoading_.count(key)) {
+        std::string line = "SCENE: prefab \"" + key + "\" contains itself; break the cycle";
+        Debug::LogError(line);
+        if (reports) reports->push_back(line);
+        return nullptr;
+    }
+    Value doc;
+    std::string err;
+    if (!ReadJsonFile(options_.assetsDir / (key + ".json"), doc, err)) {
+        if (whyMissing) { *whyMissing = err; return nullptr; }
+        std::string line = "SCENE: prefab \"" + key + "\": " + err;
+        Debug::LogError(line);
+        if (reports) reports->push_back(line);
+        return nullptr;
+    }
+    prefabsLoading_.insert(key);
+    SuspendWake();  // templates never wake: they live in the prefab scene, which is never active
+    Loader l(*this, prefabScene_, key);
+    GameObject* root = l.BuildPrefabRoot(doc);
+    --wakeSuspended_;
+    prefabsLoading_.erase(key);
+    if (reports) reports->insert(reports->end(), l.result.reports.begin(), l.result.reports.end());
+    if (root) prefabs_[key] = root;
+    return root;
+}
+
+GameObject* Instantiate(const GameObject* original) {
+    if (!original) return nullptr;
+    return Instantiate(original, original->transform()->position(), original->transform()->rotation(), nullptr);
+}
+
+GameObject* Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays) {
+    if (!original) return nullptr;
+    World& w = World::Current();
+    w.SuspendWake();
+    Scene* scene = parent ? parent->gameObject()->scene() : w.activeScene();
+    GameObject* copy = CopyObjectTree(w, original, nullptr, scene);
+    copy->name = original->name + "(Clone)";
+    if (parent) copy->transform()->SetParent(parent, worldPositionStays);
+    w.ResumeWake({copy});
+    return copy;
+}
+
+GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation, Transform* parent) {
+    if (!original) {
+        Debug::LogError("SCENE: Instantiate was given no template (check the designer reference)");
+        return nullptr;
+    }
+    World& w = World::Current();
+    w.SuspendWake();
+    Scene* scene = parent ? parent->gameObject()->scene() : w.activeScene();
+    GameObject* copy = CopyObjectTree(w, original, nullptr, scene);
+    copy->name = original->name + "(Clone)";
+    if (parent) copy->transform()->SetParent(parent, false);
+    copy->transform()->SetPosition(position);
+    copy->transform()->SetRotation(rotation);
+    w.ResumeWake({copy});
+    return copy;
+}
+
+}  // namespace vk

@@ -1,0 +1,49 @@
+#pragma once
+// Scene and prefab files: JSON trees of objects with components. The loader builds every
+// object first, then resolves "#id" references, and reports each content problem with the
+// scene name and object path before carrying on with the default.
+//
+// {
+//   "objects": [
+//     { "name": "Player", "id": "player", "tag": "Player", "layer": "Player", "active": true,
+//       "transform": { "position": [0, 0, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1] },
+//       "components": [ { "type": "InputControl", "speed": 4, "target": "#enemy/Transform" } ],
+//       "children": [ ... ] },
+//     { "prefab": "prefabs/soldier", "id": "s1", "transform": { "position": [3, 0, 5] },
+//       "overrides": { "AIController": { "health": 50 }, "Gun/Muzzle:ParticleSystem": { "rate": 3 } } }
+//   ]
+// }
+// A prefab file holds one object at the top level.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/Value.h"
+
+namespace vk {
+
+class GameObject;
+class Scene;
+class World;
+
+struct SceneFileResult {
+    std::vector<GameObject*> roots;
+    std::vector<std::string> reports;  ///< Content problems, each a full log line.
+    bool fileOk = false;               ///< The file was found and parsed.
+    Value settings;                    ///< The file's "settings" object (or null).
+};
+
+/// Builds the objects of a parsed scene file into `scene` (wake suspended by the caller).
+SceneFileResult BuildSceneObjects(World& world, const Value& doc, Scene* scene, const std::string& sceneName);
+/// Reads and parses a JSON file; false with a message when it cannot.
+bool ReadJsonFile(const std::filesystem::path& file, Value& out, std::string& error);
+
+}  // namespace vk
+
+namespace vk {
+class Transform;
+/// Copies an object tree (components and designer-set values) under `parent` into `scene`,
+/// with references into the tree remapped to the copy. Wake must be suspended by the caller.
+GameObject* CopyObjectTree(World& world, const GameObject* src, Transform* parent, Scene* scene,
+                           std::vector<std::string>* reports = nullptr);
+}  // namespace vk

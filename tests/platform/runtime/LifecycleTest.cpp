@@ -1,0 +1,148 @@
+// Lifecycle order, activation, destruction and Ref handles.
+#include "WorldFixture.h"
+
+namespace vk::test {
+namespace {
+
+std::vector<std::string> g_calls;
+
+class TestRecorder : public Behaviour {
+public:
+    std::string label = "r";
+    void Awake() override { g_calls.push_back(label + ".Awake"); }
+    void OnEnable() override { g_calls.push_back(label + ".OnEnable"); }
+    void Start() override { g_calls.push_back(label + ".Start"); }
+    void Update() override { g_calls.push_back(label + ".Update"); ++updates; }
+    void OnDisable() override { g_calls.push_back(label + ".OnDisable"); }
+    void OnDestroy() override { g_calls.push_back(label + ".OnDestroy"); }
+    int updates = 0;
+};
+
+class TestDestroyer : public Behaviour {
+public:
+    Ref<GameObject> victim;
+    bool sawVictimThisFrame = false;
+    void Update() override {
+        if (victim) Object::Destroy(victim.get());
+    }
+};
+
+class LifecycleTest : public WorldTest {
+protected:
+    void SetUp() override { g_calls.clear(); }
+};
+
+TEST_F(LifecycleTest, AwakeAndEnableAtCreationStartBeforeFirstUpdate) {
+    auto* r = Make("a")->AddComponent<TestRecorder>();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+    StepFrames(2);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.Update"}));
+    EXPECT_EQ(r->updates, 2);
+}
+
+TEST_F(LifecycleTest, InactiveObjectWakesOnlyWhenActivated) {
+    GameObject* go = Make("a");
+    go->SetActive(false);
+    go->AddComponent<TestRecorder>();
+    StepFrames(2);
+    EXPECT_TRUE(g_calls.empty());
+    go->SetActive(true);
+    StepFrames(1);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update"}));
+}
+
+TEST_F(LifecycleTest, DeactivatingAParentDisablesChildrenAndStopsUpdates) {
+    GameObject* parent = Make("p");
+    GameObject* child = Make("c", parent->transform());
+    auto* r = child->AddComponent<TestRecorder>();
+    StepFrames(1);
+    g_calls.clear();
+    parent->SetActive(false);
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+    StepFrames(3);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.OnDisable"}));
+    parent->SetActive(true);
+    StepFrames(1);
+    // Awake and Start happen once per life; OnEnable again.
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.OnDisable", "r.OnEnable", "r.Update"}));
+    EXPECT_EQ(r->updates, 2);
+}
+
+TEST_F(LifecycleTest, DisabledBehaviourStartsWhenFirstEnabled) {
+    auto* r = Make("a")->AddComponent<TestRecorder>();
+    r->SetEnabled(false);
+    StepFrames(2);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.OnDisable"}));
+    r->SetEnabled(true);
+    StepFrames(1);
+    EXPECT_EQ(g_calls.back(), "r.Update");
+    EXPECT_EQ(g_calls[g_calls.size() - 2], "r.Start");
+}
+
+TEST_F(LifecycleTest, DestroyDuringUpdateTakesEffectAtFrameEndAndRefsGoAbsent) {
+    GameObject* victim = Make("victim");
+    auto* r = victim->AddComponent<TestRecorder>();
+    GameObject* child = Make("child", victim->transform());
+    Ref<GameObject> victimRef(victim), childRef(child);
+    Ref<TestRecorder> recRef(r);
+    auto* d = Make("killer")->AddComponent<TestDestroyer>();
+    d->victim = victim;
+    StepFrames(1);
+    EXPECT_FALSE(victimRef);
+    EXPECT_FALSE(childRef) << "children go with their parent";
+    EXPECT_FALSE(recRef);
+    EXPECT_EQ(recRef.get(), nullptr);
+    ASSERT_GE(g_calls.size(), 2u);
+    EXPECT_EQ(g_calls[g_calls.size() - 2], "r.OnDisable");
+    EXPECT_EQ(g_calls.back(), "r.OnDestroy");
+    EXPECT_EQ(GameObject::Find("victim"), nullptr);
+    StepFrames(2);  // nothing dangling is touched afterwards (ASan would tell)
+}
+
+TEST_F(LifecycleTest, DelayedDestroyWaitsGameTime) {
+    GameObject* go = Make("a");
+    Ref<GameObject> ref(go);
+    Object::Destroy(go, 0.5f);
+    StepSeconds(0.4f);
+    EXPECT_TRUE(ref);
+    Time::timeScale = 0.f;
+    StepSeconds(1.f);
+    EXPECT_TRUE(ref) << "game time stands still at time scale 0";
+    Time::timeScale = 1.f;
+    StepSeconds(0.2f);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, FindByNameTagAndType) {
+    GameObject* a = Make("Enemy1");
+    a->tag = "NPC";
+    GameObject* b = Make("Enemy2", a->transform());
+    b->tag = "NPC";
+    b->AddComponent<TestRecorder>();
+    EXPECT_EQ(GameObject::Find("Enemy2"), b);
+    EXPECT_EQ(GameObject::Find("Enemy1/Enemy2"), b);
+    EXPECT_EQ(GameObject::Find("/Enemy2"), nullptr) << "a leading slash means a root";
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("NPC").size(), 2u);
+    EXPECT_EQ(FindObjectOfType<TestRecorder>()->gameObject(), b);
+    a->SetActive(false);
+    EXPECT_EQ(GameObject::Find("Enemy2"), nullptr) << "inactive objects are not found";
+    EXPECT_EQ(FindObjectOfType<TestRecorder>(), nullptr);
+    EXPECT_EQ(FindObjectsOfType<TestRecorder>(true).size(), 1u);
+}
+
+TEST_F(LifecycleTest, KeptObjectsSurviveASingleSceneLoad) {
+    WriteAsset("scenes/Next.json", R"({"objects": [{"name": "fresh"}]})");
+    world.SetAssetsDir(TempAssets());
+    GameObject* kept = Make("kept");
+    GameObject* dropped = Make("dropped");
+    Ref<GameObject> keptRef(kept), droppedRef(dropped);
+    Object::DontDestroyOnLoad(kept);
+    ASSERT_NE(world.LoadSceneNow("Next"), nullptr);
+    EXPECT_TRUE(keptRef);
+    EXPECT_FALSE(droppedRef);
+    EXPECT_NE(GameObject::Find("fresh"), nullptr);
+}
+
+}  // namespace
+}  // namespace vk::test

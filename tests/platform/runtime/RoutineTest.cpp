@@ -1,0 +1,186 @@
+// Routines and delayed calls: waits in game and real time, ownership, restart vs start again.
+#include "WorldFixture.h"
+
+namespace vk::test {
+namespace {
+
+class TestTimer : public Behaviour {
+public:
+    std::vector<std::string> events;
+    int ticks = 0;
+    bool flag = false;
+
+    Routine WaitGame(float t) {
+        events.push_back("begin");
+        co_await Seconds(t);
+        events.push_back("game");
+    }
+    Routine WaitReal(float t) {
+        co_await RealSeconds(t);
+        events.push_back("real");
+    }
+    Routine Counter() {
+        for (;;) {
+            ++ticks;
+            co_await NextFrame();
+        }
+    }
+    Routine Inner() {
+        co_await Seconds(0.5f);
+        events.push_back("inner");
+    }
+    Routine Outer() {
+        events.push_back("outer-begin");
+        co_await Inner();
+        events.push_back("outer-end");
+    }
+    Routine WaitFlag() {
+        co_await Until([this] { return flag; });
+        events.push_back("flag");
+    }
+    Routine Tagged(std::string tag) {
+        co_await Seconds(1.f);
+        events.push_back(tag);
+    }
+    void Ping() { events.push_back("ping"); }
+    Routine Named() { co_await Seconds(0.1f); events.push_back("named"); }
+};
+VORNEK_REFLECT(TestTimer, METHOD(Ping), METHOD(Named));
+
+class RoutineTest : public WorldTest {
+protected:
+    TestTimer* timer = Make("t")->AddComponent<TestTimer>();
+};
+
+TEST_F(RoutineTest, GameTimeWaitsStandStillAtTimeScaleZeroRealTimeDoesNot) {
+    timer->StartCoroutine(timer->WaitGame(1.f));
+    timer->StartCoroutine(timer->WaitReal(1.f));
+    EXPECT_EQ(timer->events, (std::vector<std::string>{"begin"})) << "runs to its first wait at once";
+    Time::timeScale = 0.f;
+    StepSeconds(2.f);
+    EXPECT_EQ(timer->events, (std::vector<std::string>{"begin", "real"}));
+    Time::timeScale = 1.f;
+    StepSeconds(0.9f);
+    EXPECT_EQ(timer->events.size(), 2u);
+    StepSeconds(0.15f);
+    EXPECT_EQ(timer->events.back(), "game");
+}
+
+TEST_F(RoutineTest, SecondsWaitEndsOnTheFirstFrameAtOrPastItsTime) {
+    timer->StartCoroutine(timer->WaitGame(0.5f));
+    StepFrames(29);  // 29/60 s < 0.5 s
+    EXPECT_EQ(timer->events.size(), 1u);
+    StepFrames(1);   // 30/60 s = 0.5 s
+    EXPECT_EQ(timer->events.back(), "game");
+}
+
+TEST_F(RoutineTest, DeactivationEndsRoutinesDisablingDoesNot) {
+    timer->StartCoroutine(timer->Counter());
+    StepFrames(3);
+    EXPECT_EQ(timer->ticks, 4);  // once at start, then once a frame
+    timer->SetEnabled(false);
+    StepFrames(3);
+    EXPECT_EQ(timer->ticks, 7) << "a disabled behaviour's routines keep running";
+    timer->gameObject()->SetActive(false);
+    StepFrames(3);
+    EXPECT_EQ(timer->ticks, 7) << "deactivation ends them";
+    timer->gameObject()->SetActive(true);
+    StepFrames(3);
+    EXPECT_EQ(timer->ticks, 7) << "and they do not come back";
+}
+
+TEST_F(RoutineTest, DestroyingTheOwnerEndsItsRoutines) {
+    timer->StartCoroutine(timer->Counter());
+    StepFrames(1);
+    Object::Destroy(timer->gameObject());
+    StepFrames(3);  // ASan would report the resumed frame of a dead owner
+    EXPECT_EQ(world.routines().runningCount(), 0);
+}
+
+TEST_F(RoutineTest, RestartStopsTheRunningOneStartAgainRunsBeside) {
+    timer->StartCoroutine("Tagged", timer->Tagged("a"));
+    timer->StartCoroutine("Tagged", timer->Tagged("b"));  // start again: both run
+    StepSeconds(0.5f);
+    timer->RestartCoroutine("Tagged", timer->Tagged("c"));  // restart: a and b end
+    StepSeconds(1.1f);
+    EXPECT_EQ(timer->events, (std::vector<std::string>{"c"}));
+}
+
+TEST_F(RoutineTest, StopByNameAndByHandle) {
+    RoutineHandle h = timer->StartCoroutine("one", timer->Tagged("one"));
+    timer->StartCoroutine("two", timer->Tagged("two"));
+    timer->StartCoroutine("three", timer->Tagged("three"));
+    EXPECT_TRUE(timer->IsCoroutineRunning("two"));
+    timer->StopCoroutine("two");
+    timer->StopCoroutine(h);
+    EXPECT_FALSE(timer->IsCoroutineRunning(h));
+    StepSeconds(1.1f);
+    EXPECT_EQ(timer->events, (std::vector<std::string>{"three"}));
+}
+
+TEST_F(RoutineTest, AwaitingAnotherRoutineResumesWhenItEnds) {
+    timer->StartCoroutine(timer->Outer());
+    StepSeconds(0.4f);
+    EXPECT_EQ(timer->events, (std::vector<std::string>{"outer-begin"}));
+    StepSeconds(0.2f);
+    EXPECT_EQ(timer->events, (std::vector<std::string>{"outer-begin", "inner", "outer-end"}));
+}
+
+TEST_F(RoutineTest, UntilResumesWhenTheConditionHolds) {
+    timer->StartCoroutine(timer->WaitFlag());
+    StepFrames(5);
+    EXPECT_TRUE(timer->events.empty());
+    timer->flag = true;
+    StepFrames(1);
+    EXPECT_EQ(timer->events, (std::vector<std::string>{"flag"}));
+}
+
+TEST_F(RoutineTest, StartByReflectedName) {
+    timer->StartCoroutine("Named");
+    StepSeconds(0.2f);
+    EXPECT_EQ(timer->events, (std::vector<std::string>{"named"}));
+    timer->StartCoroutine("NoSuchRoutine");
+    EXPECT_TRUE(log.Contains("has no routine named NoSuchRoutine"));
+}
+
+TEST_F(RoutineTest, DelayedCallsByNameAndTheirCancellation) {
+    timer->Invoke("Ping", 1.f);
+    EXPECT_TRUE(timer->IsInvoking("Ping"));
+    StepSeconds(0.9f);
+    EXPECT_TRUE(timer->events.empty());
+    StepSeconds(0.2f);
+    EXPECT_EQ(timer->events, (std::vector<std::string>{"ping"}));
+    EXPECT_FALSE(timer->IsInvoking());
+
+    timer->events.clear();
+    timer->Invoke("Ping", 0.5f);
+    timer->CancelInvoke("Ping");
+    StepSeconds(1.f);
+    EXPECT_TRUE(timer->events.empty());
+
+    timer->InvokeRepeating("Ping", 0.1f, 0.25f);
+    StepSeconds(0.65f);  // at 0.1, 0.35, 0.6
+    EXPECT_EQ(timer->events.size(), 3u);
+    timer->CancelInvoke();
+    StepSeconds(1.f);
+    EXPECT_EQ(timer->events.size(), 3u);
+
+    Time::timeScale = 0.f;
+    timer->Invoke("Ping", 0.1f);
+    StepSeconds(1.f);
+    EXPECT_EQ(timer->events.size(), 3u) << "delayed calls use game time";
+    Time::timeScale = 1.f;
+
+    timer->Invoke("Missing", 0.1f);
+    EXPECT_TRUE(log.Contains("has no operation by that name"));
+}
+
+TEST_F(RoutineTest, DelayedCallOfADestroyedObjectIsDropped) {
+    timer->Invoke("Ping", 0.1f);
+    Object::Destroy(timer->gameObject());
+    StepSeconds(0.5f);  // must not touch the freed behaviour
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+}  // namespace
+}  // namespace vk::test

@@ -1,0 +1,204 @@
+// Scene files and prefabs: what loads, and how every content problem is reported.
+#include "WorldFixture.h"
+
+namespace vk::test {
+namespace {
+
+enum class TestMood { Calm, Angry };
+VORNEK_ENUM(TestMood, Calm, Angry)
+
+struct TestSpot {
+    Vector3 point;
+    bool isUsed = false;
+};
+VORNEK_RECORD(TestSpot, FIELD(point), FIELD(isUsed))
+
+class TestSoldier : public Behaviour {
+public:
+    float health = 100.f;
+    int clip = 30;
+    std::string callsign = "none";
+    TestMood mood = TestMood::Calm;
+    Color tint = Color::white();
+    Ref<GameObject> partner;
+    Ref<Transform> aimAt;
+    Ref<TestSoldier> buddy;
+    std::vector<TestSpot> spots;
+    std::vector<Ref<GameObject>> squad;
+    Ref<GameObject> grenadeTemplate;
+    void Shout() {}
+};
+VORNEK_REFLECT(TestSoldier, FIELD(health), FIELD(clip), FIELD(callsign), FIELD(mood), FIELD(tint), FIELD(partner),
+               FIELD(aimAt), FIELD(buddy), FIELD(spots), FIELD(squad), FIELD(grenadeTemplate), METHOD(Shout));
+
+class SceneFileTest : public WorldTest {
+protected:
+    Scene* Load(const std::string& json, std::vector<std::string>* reports = nullptr) {
+        auto file = WriteAsset("scenes/Test.json", json);
+        world.SetAssetsDir(TempAssets());
+        return world.LoadSceneFile(file, LoadSceneMode::Single, reports);
+    }
+};
+
+TEST_F(SceneFileTest, LoadsObjectsFieldsReferencesAndHierarchy) {
+    std::vector<std::string> reports;
+    Load(R"({"objects": [
+        {"name": "A", "id": "a", "tag": "NPC", "layer": "Enemy",
+         "transform": {"position": [1, 2, 3], "rotation": [0, 90, 0], "scale": 2},
+         "components": [{"type": "TestSoldier", "health": 55.5, "clip": 12, "callsign": "alpha", "mood": "Angry",
+                         "tint": "#ff000080", "partner": "#b", "aimAt": "#b/Transform", "buddy": "#b/TestSoldier",
+                         "spots": [{"point": [1, 0, 1], "isUsed": true}, {"point": [2, 0, 2]}],
+                         "squad": ["#a", "#b", null]}],
+         "children": [{"name": "Child", "active": false}]},
+        {"name": "B", "id": "b", "components": [{"type": "TestSoldier", "enabled": false}]}
+    ]})", &reports);
+    EXPECT_TRUE(reports.empty()) << reports.front();
+    GameObject* a = At("A");
+    GameObject* b = At("B");
+    ASSERT_TRUE(a && b);
+    auto* s = a->GetComponent<TestSoldier>();
+    EXPECT_FLOAT_EQ(s->health, 55.5f);
+    EXPECT_EQ(s->clip, 12);
+    EXPECT_EQ(s->callsign, "alpha");
+    EXPECT_EQ(s->mood, TestMood::Angry);
+    EXPECT_NEAR(s->tint.a, 128 / 255.f, 1e-6);
+    EXPECT_EQ(s->partner.get(), b);
+    EXPECT_EQ(s->aimAt.get(), b->transform());
+    EXPECT_EQ(s->buddy.get(), b->GetComponent<TestSoldier>());
+    ASSERT_EQ(s->spots.size(), 2u);
+    EXPECT_TRUE(s->spots[0].isUsed);
+    EXPECT_EQ(s->spots[1].point, Vector3(2, 0, 2));
+    EXPECT_EQ(s->squad.size(), 3u);
+    EXPECT_FALSE(s->squad[2]);
+    EXPECT_EQ(a->tag, "NPC");
+    EXPECT_EQ(a->layer, Layers::Enemy);
+    EXPECT_EQ(a->transform()->localScale, Vector3(2, 2, 2));
+    EXPECT_NEAR(a->transform()->forward().x, 1.f, 1e-5);
+    ASSERT_EQ(a->transform()->childCount(), 1);
+    EXPECT_FALSE(a->transform()->GetChild(0)->gameObject()->activeSelf());
+    EXPECT_FALSE(b->GetComponent<TestSoldier>()->enabled());
+}
+
+TEST_F(SceneFileTest, EveryContentProblemIsReportedWithItsObjectPathAndTheRestLoads) {
+    struct Case {
+        const char* what;
+        const char* component;   // JSON of one component on /Root/Bad
+        const char* expected;    // part of the report
+    };
+    const Case cases[] = {
+        {"unknown type", R"({"type": "NoSuchThing"})", "unknown component type \"NoSuchThing\""},
+        {"unknown field", R"({"type": "TestSoldier", "helth": 5})", "unknown field \"helth\" on TestSoldier"},
+        {"wrong value type", R"({"type": "TestSoldier", "health": "lots"})", "bad value for TestSoldier.health"},
+        {"fraction for an int", R"({"type": "TestSoldier", "clip": 2.5})", "expected a whole number"},
+        {"dangling reference", R"({"type": "TestSoldier", "partner": "#ghost"})", "dangling reference \"#ghost\""},
+        {"reference to a missing component", R"({"type": "TestSoldier", "buddy": "#root"})", "has no TestSoldier component"},
+        {"bad enum name", R"({"type": "TestSoldier", "mood": "Sleepy"})", "one of TestMood (Calm, Angry)"},
+        {"bad record field", R"({"type": "TestSoldier", "spots": [{"pont": [1,2,3]}]})", "unknown field \"pont\""},
+        {"bad vector", R"({"type": "TestSoldier", "spots": [{"point": [1]}]})", "TestSoldier.spots[0].point"},
+        {"missing prefab", R"({"type": "TestSoldier", "grenadeTemplate": "prefabs/nope"})", "prefab \"prefabs/nope\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.Clear();
+        std::vector<std::string> reports;
+        std::string json = std::string(R"({"objects": [{"name": "Root", "id": "root", "children": [
+            {"name": "Bad", "components": [)") + c.component + R"(]},
+            {"name": "Fine", "components": [{"type": "TestSoldier", "health": 7}]}]}]})";
+        Load(json, &reports);
+        ASSERT_EQ(reports.size(), 1u) << (reports.empty() ? "no report" : reports[0]);
+        EXPECT_NE(reports[0].find("SCENE: Test: /Root/Bad"), std::string::npos) << reports[0];
+        EXPECT_NE(reports[0].find(c.expected), std::string::npos) << reports[0];
+        EXPECT_EQ(log.Errors().size(), 1u) << "each report is one error line";
+        ASSERT_NE(GameObject::Find("Root/Fine"), nullptr);
+        EXPECT_FLOAT_EQ(GameObject::Find("Root/Fine")->GetComponent<TestSoldier>()->health, 7.f);
+    }
+}
+
+TEST_F(SceneFileTest, ObjectLevelProblemsAreReportedToo) {
+    std::vector<std::string> reports;
+    Load(R"({"objects": [{"name": "X", "layer": "Nowhere", "colour": 3, "id": "x"}, {"name": "Y", "id": "x"}]})", &reports);
+    ASSERT_EQ(reports.size(), 3u);
+    EXPECT_NE(reports[0].find("/X: bad value for layer"), std::string::npos) << reports[0];
+    EXPECT_NE(reports[1].find("/X: unknown key \"colour\""), std::string::npos) << reports[1];
+    EXPECT_NE(reports[2].find("/Y: id \"x\" is used twice"), std::string::npos) << reports[2];
+}
+
+TEST_F(SceneFileTest, BrokenJsonIsReportedAndLoadsNothing) {
+    std::vector<std::string> reports;
+    EXPECT_EQ(Load(R"({"objects": [ {"name": )", &reports), nullptr);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("cannot load"), std::string::npos);
+}
+
+TEST_F(SceneFileTest, PrefabInstancesCopyTheTemplateWithOverrides) {
+    WriteAsset("prefabs/trooper.json", R"({"name": "Trooper", "id": "self", "components": [
+        {"type": "TestSoldier", "health": 80, "partner": "#gun"}],
+      "children": [{"name": "Gun", "id": "gun", "components": [{"type": "TestSoldier", "clip": 5}]}]})");
+    std::vector<std::string> reports;
+    Load(R"({"objects": [
+        {"prefab": "prefabs/trooper", "name": "T1", "transform": {"position": [5, 0, 0]},
+         "overrides": {"TestSoldier": {"health": 20}, "Gun:TestSoldier": {"clip": 9}}},
+        {"prefab": "trooper", "name": "T2"},
+        {"name": "Boss", "components": [{"type": "TestSoldier", "grenadeTemplate": "prefabs/trooper"}]}
+    ]})", &reports);
+    ASSERT_TRUE(reports.empty()) << reports.front();
+    GameObject* t1 = At("T1");
+    GameObject* t2 = At("T2");
+    ASSERT_TRUE(t1 && t2);
+    auto* s1 = t1->GetComponent<TestSoldier>();
+    EXPECT_FLOAT_EQ(s1->health, 20.f);
+    EXPECT_FLOAT_EQ(t2->GetComponent<TestSoldier>()->health, 80.f);
+    EXPECT_EQ(t1->transform()->Find("Gun")->GetComponent<TestSoldier>()->clip, 9);
+    EXPECT_EQ(s1->partner.get(), t1->transform()->Find("Gun")->gameObject()) << "inner references point into the copy";
+    EXPECT_EQ(t1->transform()->position(), Vector3(5, 0, 0));
+    GameObject* tpl = At("Boss")->GetComponent<TestSoldier>()->grenadeTemplate.get();
+    ASSERT_NE(tpl, nullptr);
+    EXPECT_FALSE(tpl->activeInHierarchy()) << "templates never take part in play";
+}
+
+TEST_F(SceneFileTest, SceneLoadingByNameBuildPositionAndAsync) {
+    WriteAsset("build.json", R"({"scenes": ["First", "Second"], "aliases": {"SECOND": "Second"}})");
+    WriteAsset("scenes/First.json", R"({"objects": [{"name": "one"}]})");
+    WriteAsset("scenes/Second.json", R"({"objects": [{"name": "two"}]})");
+    world.SetAssetsDir(TempAssets());
+    std::vector<std::string> events;
+    world.SetTraceSink([&](const std::string& e, const Value& f) {
+        if (e.starts_with("scene_")) events.push_back(e + ":" + f.find("scene")->asString());
+    });
+    SceneManager::LoadScene(0);
+    StepFrames(1);
+    EXPECT_NE(GameObject::Find("one"), nullptr);
+    EXPECT_EQ(SceneManager::GetActiveScene()->buildIndex(), 0);
+
+    SceneManager::LoadScene("SECOND", LoadSceneMode::Additive);
+    StepFrames(1);
+    EXPECT_NE(GameObject::Find("one"), nullptr);
+    EXPECT_NE(GameObject::Find("two"), nullptr);
+    EXPECT_EQ(SceneManager::sceneCount(), 2);
+
+    auto op = SceneManager::LoadSceneAsync("First");
+    bool completed = false;
+    op->OnCompleted([&](AsyncOperation& o) { completed = o.isDone; });
+    float last = -1.f;
+    int frames = 0;
+    while (!op->isDone && frames < 100) {
+        StepFrames(1);
+        EXPECT_GE(op->progress, last);
+        last = op->progress;
+        ++frames;
+    }
+    EXPECT_TRUE(completed);
+    EXPECT_FLOAT_EQ(op->progress, 1.f);
+    EXPECT_GT(frames, 1) << "an asynchronous load spans frames";
+    EXPECT_EQ(GameObject::Find("two"), nullptr) << "a single load replaces the loaded scenes";
+    EXPECT_EQ(events, (std::vector<std::string>{"scene_loaded:First", "scene_loaded:Second", "scene_unloaded:First",
+                                                "scene_unloaded:Second", "scene_loaded:First"}));
+
+    SceneManager::LoadScene("Nowhere");
+    StepFrames(1);
+    EXPECT_TRUE(log.Contains("no scene named \"Nowhere\""));
+    EXPECT_NE(GameObject::Find("one"), nullptr) << "a failed load leaves the world as it was";
+}
+
+}  // namespace
+}  // namespace vk::test
