@@ -1,0 +1,170 @@
+// A write the store acknowledged is on disk: a writer killed with SIGKILL at random moments,
+// over and over on the same file, never loses one and never leaves a file needing recovery.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "platform/store/PlayerPrefs.h"
+#include "platform/store/StoreTestSupport.h"
+
+extern char** environ;
+
+namespace vk {
+namespace {
+
+using storetest::StoreErrors;
+using storetest::TempDir;
+
+constexpr int kSlots = 16;  // as in tests/tools/store_kill_writer.cpp
+constexpr int kRuns = 60;
+
+struct RunResult {
+    std::string output;
+    int status = 0;
+    std::chrono::microseconds firstAckAfter{0};  ///< From start to the first report; 0 if none.
+};
+
+using Clock = std::chrono::steady_clock;
+using Micros = std::chrono::microseconds;
+
+/// When to kill the writer: `delay` after it starts, or `delay` after its first report.
+struct KillAt {
+    bool afterFirstAck;
+    Micros delay;
+};
+
+/// Starts the writer, kills it at `at` and returns all it reported.
+RunResult RunAndKill(const std::filesystem::path& folder, long first, KillAt at) {
+    RunResult result;
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return result;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    std::string tool = VORNEK_BINARY_DIR "/tests/store_kill_writer";
+    std::string folderArg = folder.string(), firstArg = std::to_string(first);
+    char* argv[] = {tool.data(), folderArg.data(), firstArg.data(), nullptr};
+    pid_t pid = -1;
+    const auto started = Clock::now();
+    int rc = posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    if (rc != 0) {
+        ::close(fds[0]);
+        result.output = "ERR could not start " + tool + "\n";
+        return result;
+    }
+
+    // Keep the pipe drained so the writer never blocks on it; the kill must find it busy.
+    // The 5 s bound only matters if the writer hangs before its first report.
+    auto deadline = at.afterFirstAck ? started + std::chrono::seconds(5) : started + at.delay;
+    bool sawAck = false;
+    char buffer[4096];
+    for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() < 0) break;
+        pollfd p{fds[0], POLLIN, 0};
+        if (::poll(&p, 1, int(left.count())) <= 0) continue;
+        ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+        if (n <= 0) break;  // the writer ended by itself: the status will say why
+        result.output.append(buffer, size_t(n));
+        if (!sawAck && result.output.find('\n') != std::string::npos) {
+            sawAck = true;
+            result.firstAckAfter = std::chrono::duration_cast<Micros>(Clock::now() - started);
+            if (at.afterFirstAck) deadline = Clock::now() + at.delay;
+        }
+    }
+    ::kill(pid, SIGKILL);
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) result.output.append(buffer, size_t(n));
+    ::close(fds[0]);
+    ::waitpid(pid, &result.status, 0);
+    return result;
+}
+
+/// The write index a stored entry holds, checking its type is the one that write used.
+std::optional<long> IndexOf(const PlayerPrefs::Entry& e) {
+    long i = -1;
+    switch (e.type) {
+        case PrefType::Int: i = e.intValue; break;
+        case PrefType::Float: i = long(e.floatValue); break;
+        case PrefType::String: i = std::stol(e.stringValue); break;
+    }
+    if (i % 3 != int(e.type)) return std::nullopt;
+    return i;
+}
+
+TEST(PlayerPrefsKill, AcknowledgedWritesSurviveSigkillAtAnyMoment) {
+    TempDir dir;
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    // One run in three is killed before its first write lands — inside start-up and Open
+    // (first creation, replay of the last run's WAL) — at a moment drawn from how long
+    // start-up took so far, which differs a lot between builds. The others are killed
+    // inside a stream of commits.
+    Micros startup{2000};
+    std::uniform_real_distribution<double> share(0.0, 1.0);
+    std::uniform_int_distribution<int> streamMicros(0, 20000);
+
+    std::array<std::optional<long>, kSlots> acked;  // last acknowledged write per key
+    long next = 0;
+    long totalAcked = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        KillAt at = run % 3 == 0 ? KillAt{false, Micros(long(share(rng) * double(startup.count())))}
+                                 : KillAt{true, Micros(streamMicros(rng))};
+        RunResult r = RunAndKill(dir.path(), next, at);
+        if (r.firstAckAfter.count() > 0) startup = r.firstAckAfter;
+        ASSERT_TRUE(WIFSIGNALED(r.status) && WTERMSIG(r.status) == SIGKILL)
+            << "writer stopped by itself, status " << r.status << "\n" << r.output;
+
+        long last = next - 1;
+        size_t start = 0;
+        for (size_t end; (end = r.output.find('\n', start)) != std::string::npos; start = end + 1) {
+            std::string line = r.output.substr(start, end - start);
+            ASSERT_FALSE(line.starts_with("ERR")) << line;
+            long i = std::stol(line);
+            ASSERT_EQ(i, last + 1);
+            acked[size_t(i % kSlots)] = i;
+            last = i;
+            ++totalAcked;
+        }
+        // The write under way at the kill may or may not have landed; no other may differ.
+        const long inFlight = last + 1;
+
+        StoreErrors errors;
+        ASSERT_TRUE(PlayerPrefs::Open(dir.path()));
+        ASSERT_TRUE(errors.lines.empty()) << errors.lines.front();
+        std::array<std::optional<long>, kSlots> stored;
+        for (const auto& e : PlayerPrefs::All()) {
+            ASSERT_EQ(e.key[0], 'K');
+            int slot = std::stoi(e.key.substr(1));
+            stored[size_t(slot)] = IndexOf(e);
+            ASSERT_TRUE(stored[size_t(slot)]) << e.key << " holds a value of the wrong type";
+        }
+        PlayerPrefs::Close();
+        for (int slot = 0; slot < kSlots; ++slot) {
+            if (stored[size_t(slot)] == acked[size_t(slot)]) continue;
+            ASSERT_TRUE(stored[size_t(slot)] == inFlight && inFlight % kSlots == slot)
+                << "K" << slot << " holds " << stored[size_t(slot)].value_or(-1) << ", acknowledged "
+                << acked[size_t(slot)].value_or(-1);
+            acked[size_t(slot)] = inFlight;  // it landed: later runs must keep it
+        }
+        next = inFlight + 1;
+    }
+    // The test proves nothing if the writer was always killed before writing.
+    EXPECT_GT(totalAcked, 100);
+}
+
+}  // namespace
+}  // namespace vk

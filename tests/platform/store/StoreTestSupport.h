@@ -1,0 +1,94 @@
+#pragma once
+// Shared by the store tests: a throw-away data folder, a capture of STORE error lines, and
+// a way to make a read-only file really refuse writes when the tests run as root.
+#include <linux/capability.h>  // Required for: CAP_DAC_OVERRIDE [Used in WithoutFileOverride]
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "platform/runtime/Log.h"
+#include "platform/store/PlayerPrefs.h"
+
+namespace vk::storetest {
+
+namespace fs = std::filesystem;
+
+/// A fresh folder under the system temp folder, removed with everything in it.
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "vornek-store-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) std::abort();
+        path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const fs::path& path() const { return path_; }
+    fs::path operator/(const char* name) const { return path_ / name; }
+
+private:
+    fs::path path_;
+};
+
+/// Every error line that starts with "STORE:" while this object lives.
+class StoreErrors {
+public:
+    StoreErrors() {
+        id_ = Debug::AddListener([this](LogLevel level, std::string_view line) {
+            if (level == LogLevel::Error && line.starts_with("STORE:")) lines.emplace_back(line);
+        });
+    }
+    ~StoreErrors() { Debug::RemoveListener(id_); }
+    StoreErrors(const StoreErrors&) = delete;
+    StoreErrors& operator=(const StoreErrors&) = delete;
+
+    std::vector<std::string> lines;
+
+private:
+    int id_ = 0;
+};
+
+inline std::string ReadBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteBytes(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+/// Root opens any file for writing whatever its mode bits; while this lives the calling
+/// thread lacks that power, so a 0444 file is read-only to it as to a player's account.
+class WithoutFileOverride {
+public:
+    WithoutFileOverride() {
+        if (::geteuid() != 0) return;
+        if (::syscall(SYS_capget, &header_, saved_) != 0) return;
+        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+        lowered[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
+        active_ = ::syscall(SYS_capset, &header_, lowered) == 0;
+    }
+    ~WithoutFileOverride() {
+        if (active_) ::syscall(SYS_capset, &header_, saved_);
+    }
+    WithoutFileOverride(const WithoutFileOverride&) = delete;
+    WithoutFileOverride& operator=(const WithoutFileOverride&) = delete;
+
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2]{};
+    bool active_ = false;
+};
+
+}  // namespace vk::storetest
