@@ -115,6 +115,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enableNotified_ = false;  // OnEnable delivered and OnDisable not yet
+    bool runnable_ = false;        // cached: started, enabled and active in the hierarchy (per-frame hooks run)
 };
 
 /// Hooks of T that differ from Behaviour's empty defaults.

@@ -44,15 +44,15 @@ RoutineHandle RoutineScheduler::Start(Behaviour* owner, const std::string& name,
     } else {
         slot = std::uint32_t(slots_.size());
         slots_.emplace_back();
+        info_.emplace_back();
     }
     Entry& e = slots_[slot];
     e.generation = nextGeneration_++;
     e.live = true;
     e.stopRequested = false;
     e.depth = 0;
-    e.owner = owner;
-    e.ownerToken = owner ? owner->Token() : std::weak_ptr<LifeToken>();
-    e.name = name;
+    info_[slot].owner = owner;
+    info_[slot].name = name;
     e.root = routine.Release();
     e.leaf = e.root;
     e.pred = nullptr;
@@ -93,16 +93,18 @@ void RoutineScheduler::Park(std::coroutine_handle<> leaf, detail::WaitKind kind,
         case detail::WaitKind::FixedStep: fixed_.push_back(w); break;
         case detail::WaitKind::EndOfFrame: endOfFrame_.push_back(w); break;
         case detail::WaitKind::Seconds:
-            gameTimers_.push_back({Time::time + seconds, timerSeq_++, current_, e.generation});
+            gameTimers_.push_back({Time::time + seconds, current_, e.generation});
             std::push_heap(gameTimers_.begin(), gameTimers_.end(), std::greater<>());
             break;
         case detail::WaitKind::RealSeconds:
-            realTimers_.push_back({Time::realtimeSinceStartup + seconds, timerSeq_++, current_, e.generation});
+            realTimers_.push_back({Time::realtimeSinceStartup + seconds, current_, e.generation});
             std::push_heap(realTimers_.begin(), realTimers_.end(), std::greater<>());
             break;
     }
 }
 
+// Owners end their routines when they are deactivated or destroyed (World stops them), so
+// a parked routine's owner is always alive and the resume paths need not check it.
 void RoutineScheduler::Finish(std::uint32_t slot) {
     Entry& e = slots_[slot];
     if (!e.live) return;
@@ -110,9 +112,8 @@ void RoutineScheduler::Finish(std::uint32_t slot) {
     if (e.root) e.root.destroy();  // also destroys any routine it was awaiting
     e.root = {};
     e.leaf = {};
-    e.owner = nullptr;
-    e.ownerToken.reset();
-    e.name.clear();
+    info_[slot].owner = nullptr;
+    info_[slot].name.clear();
     free_.push_back(slot);
     --running_;
 }
@@ -127,12 +128,12 @@ void RoutineScheduler::Stop(RoutineHandle h) {
 
 void RoutineScheduler::StopByName(const Behaviour* owner, const std::string& name) {
     for (std::uint32_t i = 0; i < slots_.size(); ++i)
-        if (slots_[i].live && slots_[i].owner == owner && slots_[i].name == name) Stop({i, slots_[i].generation});
+        if (slots_[i].live && info_[i].owner == owner && info_[i].name == name) Stop({i, slots_[i].generation});
 }
 
 void RoutineScheduler::StopAll(const Behaviour* owner) {
     for (std::uint32_t i = 0; i < slots_.size(); ++i)
-        if (slots_[i].live && slots_[i].owner == owner) Stop({i, slots_[i].generation});
+        if (slots_[i].live && info_[i].owner == owner) Stop({i, slots_[i].generation});
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle h) const {
@@ -140,8 +141,8 @@ bool RoutineScheduler::IsRunning(RoutineHandle h) const {
 }
 
 bool RoutineScheduler::IsRunning(const Behaviour* owner, const std::string& name) const {
-    for (auto& e : slots_)
-        if (e.live && !e.stopRequested && e.owner == owner && e.name == name) return true;
+    for (std::size_t i = 0; i < slots_.size(); ++i)
+        if (slots_[i].live && !slots_[i].stopRequested && info_[i].owner == owner && info_[i].name == name) return true;
     return false;
 }
 
@@ -151,7 +152,6 @@ void RoutineScheduler::ResumeList(std::vector<Waiting>& list, std::vector<Waitin
     for (const Waiting& w : scratch) {
         if (!Valid(w)) continue;
         Entry& e = slots_[w.slot];
-        if (e.ownerToken.expired()) { Finish(w.slot); continue; }
         bool ready = e.waitFrame < frame && (!checkPred || e.pred(e.predState));
         if (!ready) { list.push_back(w); continue; }
         Resume(w.slot);
@@ -167,7 +167,6 @@ void RoutineScheduler::ResumeTimers(std::vector<Timer>& heap, double now, int fr
         heap.pop_back();
         if (!Valid({t.slot, t.generation})) continue;
         Entry& e = slots_[t.slot];
-        if (e.ownerToken.expired()) { Finish(t.slot); continue; }
         if (e.waitFrame >= frame) { timerScratch_.push_back(t); continue; }  // a wait never ends in the frame it began
         Resume(t.slot);
     }

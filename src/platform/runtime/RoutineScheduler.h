@@ -39,26 +39,29 @@ public:
     void Park(std::coroutine_handle<> leaf, detail::WaitKind kind, double seconds, bool (*pred)(void*), void* state);
 
 private:
+    // What every resume touches, kept small and apart from the rest (`info_`).
     struct Entry {
         std::uint32_t generation = 0;
+        int waitFrame = 0;
+        int depth = 0;  // > 0 while being resumed
         bool live = false;
         bool stopRequested = false;
-        int depth = 0;  // > 0 while being resumed
-        const Behaviour* owner = nullptr;
-        std::weak_ptr<LifeToken> ownerToken;
-        std::string name;
+        detail::WaitKind kind = detail::WaitKind::NextFrame;
         Routine::Handle root;
         std::coroutine_handle<> leaf;
-        detail::WaitKind kind = detail::WaitKind::NextFrame;
-        int waitFrame = 0;
         bool (*pred)(void*) = nullptr;
         void* predState = nullptr;
     };
+    struct Info {
+        const Behaviour* owner = nullptr;
+        std::string name;
+    };
+    // Equal due times resume in heap order, which depends only on the order of waits, so
+    // runs repeat exactly without a tie-break sequence number.
     struct Timer {
         double due;
-        std::uint64_t seq;
         std::uint32_t slot, generation;
-        bool operator>(const Timer& o) const { return due != o.due ? due > o.due : seq > o.seq; }
+        bool operator>(const Timer& o) const { return due > o.due; }
     };
     struct Waiting {
         std::uint32_t slot, generation;
@@ -71,10 +74,10 @@ private:
     bool Valid(const Waiting& w) const { return w.slot < slots_.size() && slots_[w.slot].live && slots_[w.slot].generation == w.generation; }
 
     std::vector<Entry> slots_;
+    std::vector<Info> info_;  // parallel to slots_
     std::vector<std::uint32_t> free_;
     std::vector<Waiting> nextFrame_, until_, fixed_, endOfFrame_, scratch_;
     std::vector<Timer> gameTimers_, realTimers_, timerScratch_;
-    std::uint64_t timerSeq_ = 0;
     std::uint32_t current_ = UINT32_MAX;
     std::uint32_t nextGeneration_ = 1;
     int running_ = 0;

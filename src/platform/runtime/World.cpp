@@ -126,6 +126,7 @@ void World::RunStarts() {
         Behaviour* b = startQueue_[i];
         if (!b || b->started_ || !b->isActiveAndEnabled()) continue;
         b->started_ = true;
+        RefreshRunnable(b);
         if (b->hookMask() & HookStart) b->Start();
     }
     startQueue_.clear();
@@ -157,11 +158,11 @@ void World::RunPass(std::vector<Behaviour*>& list, void (Behaviour::*hook)()) {
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = list[i];
-        if (b && b->started_ && b->enabled_ && b->gameObject()->activeInHierarchy_) (b->*hook)();
+        if (b && b->runnable_) (b->*hook)();
     }
     if (outer) {
         passRunning_ = false;
-        std::erase(list, nullptr);
+        if (listsDirty_) std::erase(list, nullptr);
     }
 }
 
@@ -203,9 +204,14 @@ void World::Wake(Behaviour* b) {
     if (b->hookMask() & HookAwake) b->Awake();
 }
 
+void World::RefreshRunnable(Behaviour* b) {
+    b->runnable_ = b->started_ && b->enabled_ && b->enableNotified_ && b->gameObject()->activeInHierarchy_;
+}
+
 void World::NotifyEnable(Behaviour* b) {
     if (b->enableNotified_ || b->IsDestroyRequested()) return;
     b->enableNotified_ = true;
+    RefreshRunnable(b);
     if (!b->started_) startQueue_.push_back(b);
     if (b->hookMask() & HookOnEnable) b->OnEnable();
 }
@@ -213,6 +219,7 @@ void World::NotifyEnable(Behaviour* b) {
 void World::NotifyDisable(Behaviour* b) {
     if (!b->enableNotified_) return;
     b->enableNotified_ = false;
+    b->runnable_ = false;
     if (b->hookMask() & HookOnDisable) b->OnDisable();
 }
 
@@ -321,6 +328,7 @@ void World::Unregister(Component* c) {
     for (auto* list : {&startQueue_, &fixedUpdate_, &update_, &lateUpdate_})
         for (auto& e : *list)
             if (e == b) e = nullptr;
+    listsDirty_ = true;
 }
 
 void World::DestroyComponentNow(Component* c) {
@@ -356,6 +364,7 @@ void World::DestroyNow(GameObject* go) {
         Unregister(c.get());
     }
     for (auto& c : go->components_) c->Expire();
+    listsDirty_ = true;
     if (Transform* p = go->transform_->parent_) std::erase(p->children_, go->transform_);
     go->transform_->parent_ = nullptr;
     go->Expire();
@@ -388,9 +397,11 @@ void World::RemoveDestroyed() {
 }
 
 void World::RemoveDead() {
+    if (!listsDirty_) return;  // nothing was destroyed since the last sweep
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& g) { return g->Token().expired(); });
     deadComponents_.clear();
     for (auto* list : {&startQueue_, &fixedUpdate_, &update_, &lateUpdate_}) std::erase(*list, nullptr);
+    listsDirty_ = false;
 }
 
 void World::DontDestroyOnLoad(GameObject* go) {

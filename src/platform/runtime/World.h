@@ -129,6 +129,7 @@ private:
     void WakeTree(GameObject* go);
     void RefreshActivation(GameObject* go, bool parentActive);
     void NotifyEnable(Behaviour* b);
+    void RefreshRunnable(Behaviour* b);
     void NotifyDisable(Behaviour* b);
     void DestroyNow(GameObject* go);
     void DestroyComponentNow(Component* c);
@@ -157,6 +158,7 @@ private:
     std::vector<std::pair<std::weak_ptr<LifeToken>, Object*>> destroyQueue_;
     std::vector<std::unique_ptr<Component>> deadComponents_;  // freed after the current pass
     bool passRunning_ = false;
+    bool listsDirty_ = false;  // something was destroyed: lists hold nullptrs, objects_ holds the dead
     int wakeSuspended_ = 0;  // > 0 while a scene or copy is being built: Awake waits for the whole
 
     struct PendingLoad {

@@ -1,0 +1,13 @@
+#include "menus/SplashScreen.h"
+
+#include "platform/runtime/Reflection.h"
+#include "platform/runtime/Scene.h"
+
+VORNEK_REFLECT(SplashScreen);
+
+void SplashScreen::Start() { StartCoroutine("ShowThenLoadMenu", ShowThenLoadMenu()); }
+
+vk::Routine SplashScreen::ShowThenLoadMenu() {
+    co_await vk::Seconds(2.f);
+    vk::SceneManager::LoadScene("Main Menu", vk::LoadSceneMode::Single);
+}
