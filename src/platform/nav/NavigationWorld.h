@@ -1,0 +1,71 @@
+#pragma once
+// NavigationWorld: the world's navigation service. It builds the mesh when a scene loads,
+// answers NavMesh queries, and steps every enabled NavMeshAgent once per frame (after
+// Update, before LateUpdate) as one crowd, moving their Transforms.
+// Get it with World::Current().ServiceOf<NavigationWorld>().
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/nav/NavMesh.h"
+#include "platform/runtime/Services.h"
+
+namespace vk {
+
+class NavMeshAgent;
+
+class NavigationWorld final : public NavigationService {
+public:
+    NavigationWorld();
+    ~NavigationWorld() override;
+
+    /// Advances every agent by `dt` game seconds (nothing happens while dt is 0).
+    void Step(float dt) override;
+    /// Rebuilds the mesh when the scene brings navigation geometry or settings.
+    void OnSceneLoaded(Scene& scene) override;
+    /// Marks the mesh for a rebuild without the scene's geometry.
+    void OnSceneUnloading(Scene& scene) override;
+
+    /// Builds from every active NavMeshSource now; `label` names the build in the log line.
+    /// Agents move onto the new mesh where they stand and ask again for their destinations.
+    /// Without any geometry there is no mesh afterwards; `reportEmpty` logs that.
+    bool Build(const std::string& label, bool reportEmpty = false);
+    /// Drops the mesh and takes every agent off it.
+    void Clear();
+
+    bool hasMesh() const;
+    int polygonCount() const;
+    /// Wall-clock milliseconds the last build took.
+    double lastBuildMilliseconds() const;
+    /// Agents enrolled (enabled and active), on the mesh or not.
+    int agentCount() const;
+
+    bool SamplePosition(Vector3 source, NavMeshHit& hit, float maxDistance, int areaMask) const;
+    bool CalculatePath(Vector3 from, Vector3 to, int areaMask, NavMeshPath& path) const;
+    std::vector<NavMeshDebugLine> DebugLines() const;
+    /// A copy of the built tile in Detour's binary tile format (for tools and benchmarks that
+    /// load the same mesh into the library directly). Empty without a mesh.
+    std::vector<std::uint8_t> ExportTileData() const;
+
+private:
+    friend class NavMeshAgent;
+    struct Impl;
+
+    // Called by NavMeshAgent.
+    void Enroll(NavMeshAgent& agent);
+    void Withdraw(NavMeshAgent& agent);
+    /// Places the agent on the mesh point nearest `at` (leaving its old slot) and asks again
+    /// for its destination. False when no mesh point is near; `reportOffMesh` logs that once.
+    bool Join(NavMeshAgent& agent, Vector3 at, bool reportOffMesh);
+    bool RequestMove(NavMeshAgent& agent, Vector3 target);
+    bool RequestDestination(NavMeshAgent& agent, Vector3 target);
+    void ResetPath(NavMeshAgent& agent);
+    bool Warp(NavMeshAgent& agent, Vector3 position);
+    void SetVelocity(NavMeshAgent& agent, Vector3 v);
+    float RemainingDistance(const NavMeshAgent& agent) const;
+
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace vk

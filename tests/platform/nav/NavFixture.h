@@ -1,0 +1,94 @@
+#pragma once
+// Small navigation worlds built in code: box and plane sources, agents, and the geometric
+// checks the navigation tests share.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "WorldFixture.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshSettings.h"
+#include "platform/nav/NavMeshSource.h"
+#include "platform/nav/NavigationWorld.h"
+
+namespace vk::test {
+
+/// An axis-aligned footprint on the ground plane (x, z), for "never inside" checks.
+struct Footprint {
+    float minX, maxX, minZ, maxZ;
+    bool Contains(Vector3 p) const { return p.x > minX && p.x < maxX && p.z > minZ && p.z < maxZ; }
+    /// Does the ground segment a-b pass through the footprint's interior? (Liang-Barsky clip.)
+    bool Crosses(Vector3 a, Vector3 b) const {
+        float t0 = 0.f, t1 = 1.f;
+        const float dx = b.x - a.x, dz = b.z - a.z;
+        auto clip = [&](float p, float q) {
+            if (p == 0.f) return q > 0.f;
+            float r = q / p;
+            if (p < 0.f) { if (r > t1) return false; if (r > t0) t0 = r; }
+            else { if (r < t0) return false; if (r < t1) t1 = r; }
+            return true;
+        };
+        return clip(-dx, a.x - minX) && clip(dx, maxX - a.x) && clip(-dz, a.z - minZ) && clip(dz, maxZ - a.z) &&
+               t1 - t0 > 1e-4f;
+    }
+};
+
+class NavTest : public WorldTest {
+protected:
+    /// A navigation box whose object stands at `center` (the box is centred on it).
+    GameObject* Box(const std::string& name, Vector3 center, Vector3 size, bool walkable = true) {
+        GameObject* go = Make(name);
+        go->transform()->SetPosition(center);
+        auto* src = go->AddComponent<NavMeshSource>();
+        src->shape = NavMeshSource::Shape::Box;
+        src->size = size;
+        src->walkable = walkable;
+        return go;
+    }
+    /// A slab 0.2 thick whose top is at `top` (y), spanning sizeX by sizeZ around (x, z).
+    GameObject* Floor(Vector3 top, float sizeX, float sizeZ) {
+        return Box("Floor", top - Vector3{0, 0.1f, 0}, {sizeX, 0.2f, sizeZ});
+    }
+    /// A wall standing on the ground at y = 0, with the given ground footprint and height.
+    GameObject* Wall(const Footprint& f, float height = 3.f) {
+        return Box("Wall", {(f.minX + f.maxX) / 2, height / 2, (f.minZ + f.maxZ) / 2},
+                   {f.maxX - f.minX, height, f.maxZ - f.minZ});
+    }
+    NavMeshAgent* Agent(Vector3 at, const std::string& name = "Agent") {
+        GameObject* go = Make(name);
+        go->transform()->SetPosition(at);
+        return go->AddComponent<NavMeshAgent>();
+    }
+    void Build() { ASSERT_TRUE(NavMesh::Build()) << "the test world should make a navigation mesh"; }
+
+    /// Steps until `done` holds or `seconds` pass; true if it held.
+    template <class Pred>
+    bool StepUntil(float seconds, Pred done) {
+        for (int i = 0; i < int(seconds * 60.f); ++i) {
+            if (done()) return true;
+            StepFrames(1);
+        }
+        return done();
+    }
+
+    static float Flat(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+    static float Length(const std::vector<Vector3>& pts) {
+        float sum = 0;
+        for (std::size_t i = 1; i < pts.size(); ++i) sum += Vector3::Distance(pts[i - 1], pts[i]);
+        return sum;
+    }
+    int NavErrors() const {
+        int n = 0;
+        for (auto& e : log.Errors()) n += e.rfind("NAV:", 0) == 0;
+        return n;
+    }
+};
+
+inline std::string Str(Vector3 v) {
+    return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
+}
+
+}  // namespace vk::test
