@@ -21,11 +21,17 @@ void Routine::promise_type::unhandled_exception() {
     }
 }
 
+namespace {
+// The scheduler of the one World; awaiters reach it without going through the World.
+RoutineScheduler* g_scheduler = nullptr;
+}  // namespace
+
 void detail::ParkCurrentRoutine(std::coroutine_handle<> leaf, WaitKind kind, double seconds, bool (*pred)(void*), void* state) {
-    World::Current().routines().Park(leaf, kind, seconds, pred, state);
+    g_scheduler->Park(leaf, kind, seconds, pred, state);
 }
 
 RoutineScheduler::RoutineScheduler() {
+    g_scheduler = this;
     for (auto* v : {&nextFrame_, &until_, &fixed_, &endOfFrame_, &scratch_}) v->reserve(256);
     gameTimers_.reserve(256);
     realTimers_.reserve(64);
@@ -33,7 +39,10 @@ RoutineScheduler::RoutineScheduler() {
     slots_.reserve(256);
 }
 
-RoutineScheduler::~RoutineScheduler() { Clear(); }
+RoutineScheduler::~RoutineScheduler() {
+    Clear();
+    if (g_scheduler == this) g_scheduler = nullptr;
+}
 
 RoutineHandle RoutineScheduler::Start(Behaviour* owner, const std::string& name, Routine routine) {
     if (!routine.valid()) return {};
