@@ -1,0 +1,67 @@
+#include "platform/kit/ExplosiveObject.h"
+
+#include <algorithm>
+#include <set>
+
+#include "platform/kit/FPSPlayer.h"
+#include "platform/kit/TempAudioTimer.h"
+#include "platform/physics/Physics.h"
+#include "platform/runtime/Reflection.h"
+#include "platform/runtime/World.h"
+
+namespace vk {
+
+void ExplosiveObject::OnEnable() {
+    if (fuseTime > 0.f && !detonated_) RestartCoroutine("Fuse", Fuse());
+}
+
+Routine ExplosiveObject::Fuse() {
+    co_await Seconds(fuseTime);
+    Detonate();
+}
+
+void ExplosiveObject::OnCollisionEnter(const Collision&) {
+    if (explodeOnContact) Detonate();
+}
+
+void ExplosiveObject::ApplyDamage(float damage, Vector3, Vector3, Transform*, bool, bool, bool) {
+    if (detonated_ || !(damage > 0.f)) return;
+    hitPoints -= damage;
+    if (hitPoints <= 0.f) Detonate();
+}
+
+void ExplosiveObject::Detonate() {
+    if (detonated_) return;
+    detonated_ = true;  // first: a chain of blasts reaches this object again through its own receiver
+    Vector3 centre = transform()->position();
+    std::set<DamageReceiver*> hurt{this};
+    std::set<FPSPlayer*> players;
+    std::set<Rigidbody*> pushed;
+    for (Collider* c : Physics::OverlapSphere(centre, explosionRadius, Physics::AllLayers, QueryTriggerInteraction::Ignore)) {
+        GameObject* go = c->gameObject();
+        Bounds b = c->bounds();
+        Vector3 lo = b.min(), hi = b.max();
+        Vector3 closest{std::clamp(centre.x, lo.x, hi.x), std::clamp(centre.y, lo.y, hi.y), std::clamp(centre.z, lo.z, hi.z)};
+        float falloff = std::clamp(1.f - Vector3::Distance(centre, closest) / explosionRadius, 0.f, 1.f);
+        Vector3 dir = (c->transform()->position() - centre).normalized();
+        if (FPSPlayer* p = go->GetComponentInParent<FPSPlayer>()) {
+            if (players.insert(p).second) p->ApplyDamage(explosionDamage * falloff * playerDamageFactor, transform());
+        } else if (DamageReceiver* r = FindDamageReceiver(go); r && hurt.insert(r).second) {
+            r->ApplyDamage(explosionDamage * falloff, dir, centre, transform(), thrownByPlayer, true, IsHeadTag(go));
+        }
+        if (Rigidbody* rb = c->attachedRigidbody(); rb && !rb->isKinematic && pushed.insert(rb).second)
+            rb->AddExplosionForce(explosionForce, centre, explosionRadius, upwardsModifier, ForceMode::Impulse);
+    }
+    if (explosionEffect) {
+        if (GameObject* fx = Instantiate(explosionEffect.get(), centre, Quaternion::identity())) Object::Destroy(fx, effectSeconds);
+    }
+    KitAudio::PlayClipAt(explosionSound, centre);
+    Object::Destroy(gameObject());
+}
+
+VORNEK_REFLECT(ExplosiveObject,
+    FIELD(hitPoints), FIELD(explosionRadius), FIELD(explosionDamage), FIELD(explosionForce), FIELD(upwardsModifier),
+    FIELD(fuseTime), FIELD(explodeOnContact), FIELD(thrownByPlayer), FIELD(playerDamageFactor), FIELD(explosionEffect),
+    FIELD(effectSeconds), FIELD(explosionSound), METHOD(Detonate), METHOD(Fuse));
+
+}  // namespace vk

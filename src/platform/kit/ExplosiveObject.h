@@ -1,0 +1,51 @@
+#pragma once
+// ExplosiveObject: something that blows up — a barrel, a thrown grenade, a bomb. It takes
+// damage as a DamageReceiver and detonates when its hit points are gone, when its fuse runs
+// out (grenades), or on contact (bombs, rockets). The blast hurts every DamageReceiver and
+// the player within `explosionRadius` (falling off linearly to the edge), pushes every
+// loose body there, shows its effect, plays its sound at the spot and removes the object.
+#include <memory>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/object/Component.h"
+#include "platform/object/Math.h"
+#include "platform/object/Ref.h"
+#include "platform/kit/DamageReceiver.h"
+
+namespace vk {
+
+class ExplosiveObject : public Behaviour, public DamageReceiver {
+public:
+    float hitPoints = 10.f;            ///< Damage it takes before it detonates.
+    float explosionRadius = 6.f;       ///< Units.
+    float explosionDamage = 120.f;     ///< Hit points at the centre; 0 at the radius.
+    float explosionForce = 600.f;      ///< Force of the push (see Rigidbody::AddExplosionForce), at the centre.
+    float upwardsModifier = 1.f;       ///< Throws bodies upward (units the blast point is lowered).
+    /// > 0: detonates by itself this many seconds (game time) after it becomes active.
+    float fuseTime = 0.f;
+    bool explodeOnContact = false;     ///< Detonates at its first collision.
+    /// The blast counts as the player's (a thrown grenade): receivers are told isPlayer.
+    bool thrownByPlayer = false;
+    float playerDamageFactor = 1.f;    ///< Share of the blast damage the player takes.
+    Ref<GameObject> explosionEffect;   ///< Copied at the blast point (removed after effectSeconds).
+    float effectSeconds = 2.f;
+    std::shared_ptr<AudioClip> explosionSound;
+
+    /// Detonates now (once; later calls do nothing).
+    void Detonate();
+    bool detonated() const { return detonated_; }
+
+    void ApplyDamage(float damage, Vector3 attackDir, Vector3 attackerPos, Transform* attacker, bool isPlayer,
+                     bool isExplosion, bool isHead) override;
+
+    void OnEnable() override;
+    void OnCollisionEnter(const Collision& c) override;
+
+    /// The fuse: waits fuseTime, then detonates.
+    Routine Fuse();
+
+private:
+    bool detonated_ = false;
+};
+
+}  // namespace vk

@@ -1,0 +1,25 @@
+#include "platform/kit/FPSInput.h"
+
+#include <cmath>
+
+#include "platform/runtime/Reflection.h"
+
+namespace vk {
+
+Vector2 FPSInput::MoveInput() const {
+    Vector2 axes{moveX, moveY};
+    if (axes.magnitude() >= deadzone) return {Mathf::Clamp(moveX, -1.f, 1.f), Mathf::Clamp(moveY, -1.f, 1.f)};
+    return {moveXButton, moveYButton};
+}
+
+VORNEK_REFLECT(FPSInput,
+    FIELD(fireHold), FIELD(reloadPress), FIELD(crouchHold), FIELD(sprintHold), FIELD(zoomHold), FIELD(grenadeHold),
+    FIELD(selectNextPress), FIELD(selectPrevPress), FIELD(leftHold), FIELD(rightHold), FIELD(forwardHold),
+    FIELD(backHold), FIELD(moveXButton), FIELD(moveYButton), FIELD(moveX), FIELD(moveY), FIELD(deadzone),
+    FIELD(jumpPress), FIELD(proneHold), FIELD(leanLeftHold), FIELD(leanRightHold), FIELD(usePress),
+    FIELD(toggleCameraPress), FIELD(meleePress), FIELD(flashlightPress), FIELD(holsterPress), FIELD(dropPress),
+    FIELD(bulletTimePress), FIELD(movePress), FIELD(throwHold), FIELD(helpPress), FIELD(menuPress),
+    FIELD(pausePress), FIELD(mouseWheel), FIELD(lookX), FIELD(lookY), FIELD(dpadUp), FIELD(dpadDown),
+    FIELD(dpadLeft), FIELD(dpadRight));
+
+}  // namespace vk

@@ -1,0 +1,76 @@
+#include "platform/kit/FPSPlayer.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/kit/KitHooks.h"
+#include "platform/kit/WeaponManager.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/Reflection.h"
+#include "platform/runtime/Time.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace vk {
+
+void FPSPlayer::Awake() {
+    if (!audioSource) audioSource = GetComponent<AudioSource>();
+    if (KitHooks::playerCreated) KitHooks::playerCreated(*this);
+}
+
+void FPSPlayer::ApplyDamage(float damage, Transform* attacker, bool isMelee) {
+    if (dead_ || !(damage > 0.f)) return;
+    hitPoints -= damage;
+    UpdateHitPointsText();
+    painUntil_ = Time::time + painFlashFadeSeconds;
+    if (painFlash) {
+        Color c = painFlash->color;
+        c.a = painFlashAlpha;
+        painFlash->color = c;
+        painFlash->gameObject()->SetActive(true);
+    }
+    if (hitPoints <= 0.f) {
+        hitPoints = 0.f;
+        UpdateHitPointsText();
+        dead_ = true;
+        restarting = true;
+        if (audioSource && dieSound) audioSource->PlayOneShot(dieSound, KitHooks::EffectsVolume());
+        StartCoroutine("Die", Die());
+        return;
+    }
+    if (audioSource && hurtSound) audioSource->PlayOneShot(hurtSound, KitHooks::EffectsVolume());
+}
+
+void FPSPlayer::HealPlayer(float amount) {
+    if (dead_ || !(amount > 0.f)) return;
+    hitPoints = std::min(maximumHitPoints, hitPoints + amount);
+    UpdateHitPointsText();
+}
+
+void FPSPlayer::UpdateHitPointsText() {
+    if (!hitPointsText) return;
+    hitPointsText->text = " " + std::to_string(int(std::ceil(std::max(0.f, hitPoints))));
+    hitPointsText->color = hitPoints <= lowHitPoints ? Color{1.f, 0.2f, 0.15f, 1.f} : Color::white();
+}
+
+Routine FPSPlayer::Die() {
+    Debug::Log("KIT: the player died; reporting in " + std::to_string(deathReportDelay) + " s");
+    co_await Seconds(deathReportDelay);
+    if (KitHooks::playerDied) KitHooks::playerDied(*this);
+}
+
+void FPSPlayer::Update() {
+    if (!painFlash) return;
+    float left = painUntil_ - Time::time;
+    Color c = painFlash->color;
+    c.a = left > 0.f && painFlashFadeSeconds > 0.f ? painFlashAlpha * left / painFlashFadeSeconds : 0.f;
+    painFlash->color = c;
+}
+
+VORNEK_REFLECT(FPSPlayer,
+    FIELD(hitPoints), FIELD(maximumHitPoints), FIELD(restarting), FIELD(deathReportDelay), FIELD(weaponManager),
+    FIELD(hitPointsText), FIELD(lowHitPoints), FIELD(painFlash), FIELD(painFlashAlpha), FIELD(painFlashFadeSeconds),
+    FIELD(hurtSound), FIELD(dieSound), FIELD(audioSource), METHOD(Die), METHOD(UpdateHitPointsText));
+
+}  // namespace vk

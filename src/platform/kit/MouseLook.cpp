@@ -1,0 +1,13 @@
+#include "platform/kit/MouseLook.h"
+
+#include "platform/runtime/Reflection.h"
+
+namespace vk {
+
+float MouseLook::ViewYaw() const { return ViewRotation().eulerAngles().y; }
+
+VORNEK_REFLECT(MouseLook,
+    FIELD(sensitivity), FIELD(sensitivityAmt), FIELD(minimumY), FIELD(maximumY), FIELD(recoilX), FIELD(recoilY),
+    FIELD(dzAiming), FIELD(thirdPerson), FIELD(playerMovedTime));
+
+}  // namespace vk

@@ -1,0 +1,100 @@
+#include "platform/kit/PlayerWalker.h"
+
+#include "platform/kit/FPSInput.h"
+#include "platform/kit/FPSPlayer.h"
+#include "platform/kit/MouseLook.h"
+#include "platform/physics/Physics.h"
+#include "platform/runtime/Reflection.h"
+#include "platform/runtime/Time.h"
+#include "platform/runtime/World.h"
+
+namespace vk {
+
+void PlayerWalker::Awake() {
+    if (!input) input = GetComponent<FPSInput>();
+    if (!rb) rb = GetComponent<Rigidbody>();
+    if (!capsule) capsule = GetComponent<CapsuleCollider>();
+    SetCrouched(false);
+}
+
+void PlayerWalker::SetCrouched(bool on) {
+    crouched_ = on;
+    if (!capsule) return;
+    float h = on ? crouchingHeight : standingHeight;
+    capsule->height = h;
+    capsule->center = {capsule->center.x, h * 0.5f, capsule->center.z};
+}
+
+int PlayerWalker::moveState() const {
+    if (crouched_) return 2;
+    return planarSpeed_ > 0.3f ? 1 : 0;
+}
+
+void PlayerWalker::Update() {
+    if (!look) look = FindObjectOfType<MouseLook>();
+    auto* player = GetComponent<FPSPlayer>();
+    bool inputLive = input && !(player && player->restarting);
+
+    // The stance: a rising edge of the crouch flag toggles it.
+    bool crouchHold = inputLive && input->crouchHold;
+    if (crouchHold && !lastCrouchHold_) SetCrouched(!crouched_);
+    lastCrouchHold_ = crouchHold;
+
+    // Heading: the cover path's rotation while it moves the player, else the view's.
+    Transform* t = transform();
+    float currentYaw = t->eulerAngles().y;
+    float targetYaw = currentYaw;
+    if (isWalkingForCover) targetYaw = coverRotation.eulerAngles().y;
+    else if (look) targetYaw = look->ViewYaw();
+    float yaw = Mathf::MoveTowardsAngle(currentYaw, targetYaw, turnSpeed * Time::deltaTime);
+    if (yaw != currentYaw) t->SetRotation(Quaternion::Euler(0.f, yaw, 0.f));
+
+    // Speed over the ground, whoever moves the body (agent or physics).
+    Vector3 p = t->position();
+    if (havePosition_ && Time::deltaTime > 0.f) {
+        Vector3 d = p - lastPosition_;
+        d.y = 0.f;
+        planarSpeed_ = d.magnitude() / Time::deltaTime;
+    }
+    lastPosition_ = p;
+    havePosition_ = true;
+    if (look && planarSpeed_ > 0.3f) look->playerMovedTime = Time::time;
+}
+
+void PlayerWalker::FixedUpdate() {
+    if (!rb) return;
+    Vector3 origin = transform()->position() + Vector3::up() * 0.2f;
+    RaycastHit hit;
+    LayerMask ground{~((1u << Layers::Player) | (1u << Layers::IgnoreRaycast))};
+    grounded_ = Physics::Raycast(origin, Vector3::down(), hit, 0.35f, ground, QueryTriggerInteraction::Ignore) &&
+                hit.normal.y >= groundNormalMinY;
+
+    auto* player = GetComponent<FPSPlayer>();
+    bool inputLive = input && !(player && player->restarting);
+    if (rb->isKinematic || isWalkingForCover || coverPathMode) {
+        lastJumpPress_ = inputLive && input->jumpPress;
+        return;
+    }
+    Vector2 move = inputLive ? input->MoveInput() : Vector2{};
+    if (move.magnitude() > 1.f) move = move.normalized();
+    float speed = crouched_ ? crouchSpeed : (inputLive && input->sprintHold ? sprintSpeed : walkSpeed);
+    Quaternion heading = Quaternion::Euler(0.f, transform()->eulerAngles().y, 0.f);
+    Vector3 wanted = heading * Vector3{move.x, 0.f, move.y} * speed;
+    Vector3 v = rb->velocity();
+    Vector3 planar{v.x, 0.f, v.z};
+    Vector3 next = Vector3::MoveTowards(planar, wanted, acceleration * Time::fixedDeltaTime);
+    v.x = next.x;
+    v.z = next.z;
+    bool jump = inputLive && input->jumpPress;
+    if (jump && !lastJumpPress_ && grounded_ && !crouched_) v.y = jumpSpeed;
+    lastJumpPress_ = jump;
+    rb->SetVelocity(v);
+}
+
+VORNEK_REFLECT(PlayerWalker,
+    FIELD(isWalkingForCover), FIELD(coverRotation), FIELD(coverPathMode), FIELD(walkSpeed), FIELD(sprintSpeed),
+    FIELD(crouchSpeed), FIELD(acceleration), FIELD(turnSpeed), FIELD(jumpSpeed), FIELD(standingHeight),
+    FIELD(crouchingHeight), FIELD(groundNormalMinY), FIELD(input), FIELD(look), FIELD(rb), FIELD(capsule),
+    METHOD(SetCrouched));
+
+}  // namespace vk

@@ -1,0 +1,110 @@
+#include "platform/kit/Weapon.h"
+
+#include <algorithm>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/kit/DamageReceiver.h"
+#include "platform/kit/KitHooks.h"
+#include "platform/kit/MouseLook.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Tracer.h"
+#include "platform/runtime/Random.h"
+#include "platform/runtime/Reflection.h"
+#include "platform/runtime/Time.h"
+#include "platform/runtime/World.h"
+
+namespace vk {
+
+void Weapon::Awake() {
+    if (!audioSource) audioSource = GetComponentInParent<AudioSource>();
+    if (muzzleFlash) muzzleFlash->SetActive(false);
+}
+
+void Weapon::OnDisable() {
+    // Deactivation ends the reload routine: the clip stays as it was, the next reload starts over.
+    reloading_ = false;
+    if (muzzleFlash) muzzleFlash->SetActive(false);
+}
+
+float Weapon::CooldownLeft() const { return std::max(0.f, nextFireTime_ - Time::time); }
+
+bool Weapon::Fire(bool zoomed) {
+    if (reloading_ || Time::time < nextFireTime_) return false;
+    nextFireTime_ = Time::time + fireRate;
+    if (bulletsLeft <= 0) {
+        if (audioSource && emptySound) audioSource->PlayOneShot(emptySound, KitHooks::EffectsVolume());
+        Reload();
+        return false;
+    }
+    --bulletsLeft;
+    for (int i = 0; i < std::max(1, projectiles); ++i) ShootPellet(zoomed ? zoomSpread : spread);
+
+    if (muzzleFlash) {
+        muzzleFlash->SetActive(true);
+        RestartCoroutine("HideMuzzleFlash", [](Weapon* self) -> Routine {
+            co_await Seconds(self->muzzleFlashSeconds);
+            if (self->muzzleFlash) self->muzzleFlash->SetActive(false);
+        }(this));
+    }
+    if (audioSource && fireSound) audioSource->PlayOneShot(fireSound, KitHooks::EffectsVolume());
+    if (look) {
+        look->recoilY += recoilY;
+        look->recoilX += Random::value() < 0.5f ? -recoilX : recoilX;
+    }
+    return true;
+}
+
+void Weapon::ShootPellet(float spreadDegrees) {
+    Ray ray = aimCamera ? aimCamera->ViewportPointToRay({0.5f, 0.5f, 0.f})
+                        : Ray(transform()->position(), transform()->forward());
+    Transform* basis = aimCamera ? aimCamera->transform() : transform();
+    Vector3 dir = ray.direction;
+    if (spreadDegrees > 0.f) {
+        Quaternion deviation = Quaternion::AngleAxis(Random::Range(-spreadDegrees, spreadDegrees), basis->up()) *
+                               Quaternion::AngleAxis(Random::Range(-spreadDegrees, spreadDegrees), basis->right());
+        dir = (deviation * dir).normalized();
+    }
+    RaycastHit hit;
+    bool struck = Physics::Raycast(ray.origin, dir, hit, range, hitLayers, QueryTriggerInteraction::Ignore);
+    Vector3 end = struck ? hit.point : ray.origin + dir * range;
+    Vector3 from = muzzle ? muzzle->position() : transform()->position();
+    Tracer::Emit(from, end);
+    if (!struck || !hit.collider) return;
+
+    GameObject* target = hit.collider->gameObject();
+    if (DamageReceiver* receiver = FindDamageReceiver(target))
+        receiver->ApplyDamage(damage, dir, ray.origin, owner.get(), true, false, IsHeadTag(target));
+    if (hit.rigidbody && !hit.rigidbody->isKinematic)
+        hit.rigidbody->AddForceAtPosition(dir * force, hit.point, ForceMode::Impulse);
+    if (impactTemplate) {
+        GameObject* fx = Instantiate(impactTemplate.get(), hit.point + hit.normal * 0.02f, Quaternion::LookRotation(hit.normal));
+        if (fx) Object::Destroy(fx, 1.f);
+    }
+}
+
+bool Weapon::Reload() {
+    if (reloading_ || bulletsLeft >= bulletsPerClip || ammo <= 0) return false;
+    StartCoroutine("ReloadRoutine", ReloadRoutine());
+    return true;
+}
+
+Routine Weapon::ReloadRoutine() {
+    reloading_ = true;
+    if (audioSource && reloadSound) audioSource->PlayOneShot(reloadSound, KitHooks::EffectsVolume());
+    co_await Seconds(reloadTime);
+    int take = std::min(bulletsPerClip - bulletsLeft, ammo);
+    bulletsLeft += take;
+    ammo -= take;
+    reloading_ = false;
+}
+
+VORNEK_REFLECT(Weapon,
+    FIELD(weaponName), FIELD(haveWeapon), FIELD(addsToTotalWeaps), FIELD(damage), FIELD(fireRate), FIELD(range),
+    FIELD(spread), FIELD(zoomSpread), FIELD(projectiles), FIELD(automatic), FIELD(bulletsPerClip), FIELD(bulletsLeft),
+    FIELD(ammo), FIELD(reloadTime), FIELD(force), FIELD(recoilY), FIELD(recoilX), FIELD(zoomFieldOfView),
+    FIELD(viewModel), FIELD(muzzleFlash), FIELD(muzzleFlashSeconds), FIELD(muzzle), FIELD(impactTemplate),
+    FIELD(fireSound), FIELD(reloadSound), FIELD(emptySound), FIELD(audioSource), FIELD(aimCamera), FIELD(look),
+    FIELD(owner), METHOD(ReloadRoutine));
+
+}  // namespace vk
