@@ -1,0 +1,25 @@
+// SmoothFollow: eases yaw and height toward the target's, then places the camera behind it.
+#include "platform/render/SmoothFollow.h"
+
+#include "platform/runtime/Reflection.h"
+#include "platform/runtime/Time.h"
+
+namespace vk {
+
+void SmoothFollow::LateUpdate() {
+    Transform* t = target.get();
+    if (!t) return;
+    Transform* me = transform();
+    float dt = Time::deltaTime;
+    Vector3 goal = t->position();
+    float yaw = Mathf::LerpAngle(me->eulerAngles().y, t->eulerAngles().y, rotationDamping * dt);
+    float y = Mathf::Lerp(me->position().y, goal.y + height, heightDamping * dt);
+    Vector3 pos = goal - Quaternion::Euler(0.f, yaw, 0.f) * Vector3::forward() * distance;
+    pos.y = y;
+    me->SetPosition(pos);
+    me->LookAt(goal);
+}
+
+VORNEK_REFLECT(SmoothFollow, FIELD(target), FIELD(distance), FIELD(height), FIELD(heightDamping), FIELD(rotationDamping));
+
+}  // namespace vk
