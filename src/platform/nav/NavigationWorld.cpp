@@ -39,6 +39,8 @@ constexpr int kMaxCorridorCorners = 258;
 // by someone else: the agent follows it there.
 constexpr float kOutsideMoveSqr = 1e-3f * 1e-3f;
 constexpr int kInitialCrowdCapacity = 64;
+// An agent within 0.1 degrees of its direction of motion counts as facing it (cos² of that).
+constexpr float kFacingCosSqr = 0.999997f;
 // The four avoidance slots the crowd offers hold the four qualities, low to high.
 // Sampling grows with divisions x rings x depth; the crowd's own defaults (7, 2, 5) cost
 // about four times the rest of its update, "moderate" (5, 2, 2) about a quarter of that.
@@ -48,6 +50,9 @@ constexpr AvoidanceQuality kAvoidanceQualities[4] = {{5, 2, 1}, {5, 2, 2}, {7, 2
 Vector3 V(const float* f) { return {f[0], f[1], f[2]}; }
 void F(Vector3 v, float* f) { f[0] = v.x; f[1] = v.y; f[2] = v.z; }
 bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+/// A script-set quantity clamped to [lo, inf); NaN or infinity (a bad computation upstream)
+/// becomes `lo`, so one agent's bad value never reaches the crowd's shared state.
+float AtLeast(float v, float lo) { return std::isfinite(v) && v > lo ? v : lo; }
 
 std::string Fmt(float v) {
     char b[32];
@@ -87,9 +92,9 @@ dtObstacleAvoidanceParams AvoidanceParams(AvoidanceQuality q) {
 
 dtCrowdAgentParams ParamsFor(const NavMeshAgent& a, float maxSpeed) {
     dtCrowdAgentParams p{};
-    p.radius = std::max(a.radius, 0.01f);
-    p.height = std::max(a.height, 0.01f);
-    p.maxAcceleration = std::max(a.acceleration, 0.f);
+    p.radius = AtLeast(a.radius, 0.01f);
+    p.height = AtLeast(a.height, 0.01f);
+    p.maxAcceleration = AtLeast(a.acceleration, 0.f);
     p.maxSpeed = maxSpeed;
     p.collisionQueryRange = p.radius * 12.f;
     p.pathOptimizationRange = p.radius * 30.f;
@@ -408,7 +413,7 @@ bool NavigationWorld::Join(NavMeshAgent& a, Vector3 at, bool reportOffMesh) {
     }
     if (a.crowdIndex_ >= 0) m.crowd->removeAgent(a.crowdIndex_);
     a.crowdIndex_ = -1;
-    dtCrowdAgentParams params = ParamsFor(a, a.isStopped ? 0.f : std::max(a.speed, 0.f));
+    dtCrowdAgentParams params = ParamsFor(a, a.isStopped ? 0.f : AtLeast(a.speed, 0.f));
     int idx = m.crowd->addAgent(nearest, &params);
     if (idx < 0) {
         // Full: a crowd has a fixed size, so move everyone into one twice as large.
@@ -522,14 +527,14 @@ void NavigationWorld::Step(float dt) {
         }
 
         const dtCrowdAgent* ca = m.CrowdAgent(a);
-        float maxSpeed = a.isStopped ? 0.f : std::max(a.speed, 0.f);
+        float maxSpeed = a.isStopped ? 0.f : AtLeast(a.speed, 0.f);
         if (maxSpeed > 0.f && a.hasPath_ && !a.pathPending_) {
             // Brake so as to halt `stoppingDistance` short of the end: the crowd itself only
             // slows down within two radii of the very end.
-            const float accel = std::max(a.acceleration, 0.f);
-            const float reach = a.stoppingDistance + (accel > 0.f ? maxSpeed * maxSpeed / (2.f * accel) : 0.f) + 0.1f;
+            const float accel = AtLeast(a.acceleration, 0.f);
+            const float reach = AtLeast(a.stoppingDistance, 0.f) + (accel > 0.f ? maxSpeed * maxSpeed / (2.f * accel) : 0.f) + 0.1f;
             if (Vector3::Distance(V(ca->npos), V(ca->corridor.getTarget())) <= reach) {
-                const float left = m.Remaining(a) - a.stoppingDistance;
+                const float left = m.Remaining(a) - AtLeast(a.stoppingDistance, 0.f);
                 maxSpeed = left <= 0.f ? 0.f : std::min(maxSpeed, std::sqrt(2.f * accel * left));
             }
         }
@@ -577,12 +582,18 @@ void NavigationWorld::Step(float dt) {
             a.transformSynced_ = true;
         }
         if (a.updateRotation) {
-            Vector3 flat{a.velocity_.x, 0.f, a.velocity_.z};
-            if (flat.sqrMagnitude() > 1e-4f) {
-                Quaternion want = Quaternion::LookRotation(flat);
-                Quaternion now = t->rotation();
-                if (std::fabs(Quaternion::Dot(now, want)) < 0.999999f)
-                    t->SetRotation(Quaternion::RotateTowards(now, want, std::max(a.angularSpeed, 0.f) * dt));
+            const Vector3 flat{a.velocity_.x, 0.f, a.velocity_.z};
+            const float speedSqr = flat.sqrMagnitude();
+            if (speedSqr > 1e-4f) {
+                // Most frames an agent already faces where it goes: a dot product settles
+                // that without building the turn.
+                const Quaternion now = t->rotation();
+                const Vector3 facing = now * Vector3::forward();
+                const bool upright = std::fabs(facing.y) < 1e-4f;
+                const float along = Vector3::Dot(facing, flat);
+                if (!upright || along * along < kFacingCosSqr * speedSqr * facing.sqrMagnitude() || along < 0.f)
+                    t->SetRotation(Quaternion::RotateTowards(now, Quaternion::LookRotation(flat),
+                                                             AtLeast(a.angularSpeed, 0.f) * dt));
             }
         }
     }

@@ -102,6 +102,7 @@ TEST_F(AgentTest, HeldAgentStaysPutUntilReleased) {
         {"isStopped", [](NavMeshAgent& a) { a.isStopped = true; }, [](NavMeshAgent& a) { a.isStopped = false; }},
         {"speed 0", [](NavMeshAgent& a) { a.speed = 0.f; }, [](NavMeshAgent& a) { a.speed = 3.5f; }},
         {"negative speed", [](NavMeshAgent& a) { a.speed = -0.3f; }, [](NavMeshAgent& a) { a.speed = 3.5f; }},
+        {"speed not a number", [](NavMeshAgent& a) { a.speed = std::nanf(""); }, [](NavMeshAgent& a) { a.speed = 3.5f; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
