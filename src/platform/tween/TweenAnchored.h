@@ -1,0 +1,15 @@
+#pragma once
+// How a tween reads and writes an anchored position: a UI element's RectTransform has one;
+// a plain transform's anchored position is its local x, y (z is kept).
+#include "platform/object/Math.h"
+
+namespace vk {
+
+class Transform;
+
+/// Non-const: a RectTransform first brings its placement up to date (a local position set
+/// just before the tween starts must count).
+Vector2 GetAnchoredPosition(Transform* t);
+void SetAnchoredPosition(Transform* t, Vector2 p);
+
+}  // namespace vk
