@@ -158,8 +158,8 @@ struct NavigationWorld::Impl {
     std::vector<int> builtFrom;         // handles of scenes whose geometry is in the mesh
     bool meshStale = false;             // a contributing scene left: rebuild at the next step
     bool reportedNoMesh = false;
-    // Advances before and after each crowd update, so a cached remaining distance never
-    // outlives the positions it was measured from.
+    // Advances with each crowd update, so a cached remaining distance never outlives the
+    // positions it was measured from (placing or re-routing an agent drops its cache too).
     std::uint64_t generation = 1;
     dtQueryFilter allAreas = FilterFor(NavMesh::AllAreas);
     mutable std::vector<float> corners = std::vector<float>(kMaxCorridorCorners * 3);
@@ -502,7 +502,6 @@ void NavigationWorld::Step(float dt) {
     }
 
     // Before the crowd moves: follow outside moves, push changed parameters and braking.
-    ++m.generation;
     for (std::size_t i = 0; i < m.agents.size(); ++i) {
         NavMeshAgent& a = *m.agents[i];
         if (a.crowdIndex_ < 0) {
