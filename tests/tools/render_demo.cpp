@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/object/GameObject.h"
+#include "platform/physics/ParticleSystem.h"
 #include "platform/render/Billboards.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DebugDraw.h"
@@ -104,13 +105,15 @@ int main(int argc, char** argv) {
     line->endColor = {0.2f, 0.4f, 1.f, 0.2f};
     line->startWidth = line->endWidth = 0.15f;
 
-    Billboards::AddSource([](std::vector<Billboard>& out) {
-        for (int i = 0; i < 24; ++i) {
-            float a = float(i) * 0.55f;
-            out.push_back({{4.5f + std::cos(a) * 0.4f, 1.7f + float(i) * 0.08f, -0.5f + std::sin(a) * 0.4f}, 0.5f,
-                           {0.8f, 0.8f, 0.8f, 0.35f}});
-        }
-    });
+    GameObject* chimney = GameObject::Create("Smoke");
+    chimney->transform()->localPosition = {4.5f, 1.6f, -0.5f};
+    chimney->transform()->SetLocalEulerAngles({-90.f, 0.f, 0.f});  // emit upward
+    auto* smoke = chimney->AddComponent<ParticleSystem>();
+    smoke->startSpeed = 0.8f;
+    smoke->startSize = 0.5f;
+    smoke->startLifetime = 3.f;
+    smoke->rateOverTime = 12.f;
+    smoke->startColor = {0.85f, 0.85f, 0.85f, 0.45f};
 
     GameObject* camGo = GameObject::Create("Main Camera");
     camGo->tag = "MainCamera";
@@ -134,7 +137,7 @@ int main(int argc, char** argv) {
         dl->AddLine(ImVec2(cx + 8, cy), ImVec2(cx + 22, cy), IM_COL32(255, 255, 255, 200), 2.f);
     });
 
-    for (int i = 0; i < 3; ++i) world.Frame(1.f / 60.f);
+    for (int i = 0; i < 120; ++i) world.Frame(1.f / 60.f);
     Tracer::Emit({-3.f, 1.5f, -6.f}, {1.8f, 0.9f, 6.f}, {1.f, 0.85f, 0.4f, 1.f}, 0.05f, 10.f);
     DebugDraw::Line({-5, 0.02f, 0}, {5, 0.02f, 0}, {1, 0, 1, 1}, 10.f);
     RequestScreenshot(out, Time::frameCount + 1);

@@ -423,6 +423,8 @@ bool InstallWindow(World& world, WindowOptions options) {
         return false;
     }
     s->sceneReady = true;
+    // Made now, not on first F1, so its log already holds the start-up lines when opened.
+    s->inspector = std::make_unique<Inspector>();
     if (!InitImGui(*s)) {
         Debug::LogError("RENDER: cannot start ImGui's SDL2/OpenGL3 backends");
         return false;

@@ -3,6 +3,7 @@
 // screenshots read back as pixels. Tests skip, saying why, where no GL context can be made.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <stb_image.h>
 
 #include <cstdlib>
@@ -47,6 +48,10 @@ protected:
     static constexpr int kHeight = 240;
 
     void OpenWindow(bool gles = false) {
+        // Keep Mesa's software driver loaded for the whole run: closing the window unloads
+        // it, and LeakSanitizer can then neither name nor suppress its one-time allocations.
+        static void* keepDriver = dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_GLOBAL);
+        (void)keepDriver;
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
         RenderSettings::Reset();
