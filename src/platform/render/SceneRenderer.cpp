@@ -596,63 +596,86 @@ void SceneRenderer::BeginFrame(int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void SceneRenderer::DrawCamera(const Camera& cam) {
-    Impl& s = *impl_;
-    ++stats_.cameras;
-    const Vector3 camPos = cam.transform()->position();
-    const Vector3 camFwd = cam.transform()->forward();
-    const Matrix4x4 view = cam.worldToCameraMatrix();
-    const Matrix4x4 viewProj = cam.projectionMatrix() * view;
+// What every pass of one camera needs to know.
+struct SceneRenderer::View {
+    const Camera& cam;
+    Vector3 camPos, camFwd;
+    Matrix4x4 viewProj;
     Plane4 frustum[6];
-    FrustumPlanes(viewProj, frustum);
-
-    std::vector<const Impl::Item*> visible;
-    for (const Impl::Item& it : s.items)
-        if (cam.cullingMask.Contains(it.layer) && SphereVisible(frustum, it.centre, it.radius)) visible.push_back(&it);
-
-    const Light* sun = s.sun;
-    Vector3 sunDir = sun ? sun->transform()->forward().normalized() : Vector3{0.3f, -0.8f, 0.5f}.normalized();
-    Vector3 sunColor = sun ? Linear(sun->color) * sun->intensity : Vector3{};
-
-    // ---- shadow map ----
-    float texelWorld = 0.f;
+    const Light* sun;
+    Vector3 sunDir, sunColor;     // direction the light travels; linear colour × intensity
+    bool shadows = false;
     Matrix4x4 lightViewProj;
-    bool shadows = sun && sun->shadows && sun->shadowStrength > 0.f && s.shadowFbo && RenderSettings::shadowDistance > 0.f;
-    if (shadows) {
-        lightViewProj = s.ShadowMatrix(cam, sunDir, texelWorld);
-        Plane4 lightFrustum[6];
-        FrustumPlanes(lightViewProj, lightFrustum);
-        glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFbo);
-        glViewport(0, 0, kShadowSize, kShadowSize);
-        glDepthMask(GL_TRUE);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LESS);
-        glDisable(GL_BLEND);
-        glDisable(GL_CULL_FACE);  // thin quads and open planes cast from both sides
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(1.5f, 3.f);
-        glUseProgram(s.depth);
-        glUniformMatrix4fv(glGetUniformLocation(s.depth, "uLightViewProj"), 1, GL_FALSE, lightViewProj.m);
-        GLint modelLoc = glGetUniformLocation(s.depth, "uModel");
-        for (const Impl::Item& it : s.items) {
-            if (!it.r->castShadows || it.r->material.color.a < 0.5f || !cam.cullingMask.Contains(it.layer)) continue;
-            if (!SphereVisible(lightFrustum, it.centre, it.radius)) continue;
-            glUniformMatrix4fv(modelLoc, 1, GL_FALSE, it.model.m);
-            s.DrawMesh(*it.mesh);
-            ++stats_.drawCalls;
-        }
-        glDisable(GL_POLYGON_OFFSET_FILL);
-        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(s.screenFbo));
-    }
+    float texelWorld = 0.f;       // shadow map texel size in scene units
+    Vector3 fogColor;
+    float fogParams[4];           // mode (0 none, 1 linear, 2 exp, 3 exp²), density, start, end
 
-    // ---- clear ----
+    View(const Camera& c, const Light* s) : cam(c), sun(s) {
+        camPos = c.transform()->position();
+        camFwd = c.transform()->forward();
+        viewProj = c.projectionMatrix() * c.worldToCameraMatrix();
+        FrustumPlanes(viewProj, frustum);
+        sunDir = s ? s->transform()->forward().normalized() : Vector3{0.3f, -0.8f, 0.5f}.normalized();
+        sunColor = s ? Linear(s->color) * s->intensity : Vector3{};
+        fogColor = Linear(RenderSettings::fogColor);
+        fogParams[0] = RenderSettings::fog ? float(int(RenderSettings::fogMode) + 1) : 0.f;
+        fogParams[1] = RenderSettings::fogDensity;
+        fogParams[2] = RenderSettings::fogStartDistance;
+        fogParams[3] = RenderSettings::fogEndDistance;
+    }
+};
+
+void SceneRenderer::DrawCamera(const Camera& cam) {
+    ++stats_.cameras;
+    View v(cam, impl_->sun);
+    ShadowPass(v);
+    ClearPass(v);
+    LitPass(v);
+    EffectsPass(v);
+    glBindVertexArray(0);
+    glUseProgram(0);
+}
+
+void SceneRenderer::ShadowPass(View& v) {
+    Impl& s = *impl_;
+    v.shadows = v.sun && v.sun->shadows && v.sun->shadowStrength > 0.f && s.shadowFbo && RenderSettings::shadowDistance > 0.f;
+    if (!v.shadows) return;
+    v.lightViewProj = s.ShadowMatrix(v.cam, v.sunDir, v.texelWorld);
+    Plane4 lightFrustum[6];
+    FrustumPlanes(v.lightViewProj, lightFrustum);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFbo);
+    glViewport(0, 0, kShadowSize, kShadowSize);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);  // thin quads and open planes cast from both sides
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.f);
+    glUseProgram(s.depth);
+    glUniformMatrix4fv(glGetUniformLocation(s.depth, "uLightViewProj"), 1, GL_FALSE, v.lightViewProj.m);
+    GLint modelLoc = glGetUniformLocation(s.depth, "uModel");
+    for (const Impl::Item& it : s.items) {
+        // See-through surfaces cast no shadow; casters outside the view still may.
+        if (!it.r->castShadows || it.r->material.color.a < 0.5f || !v.cam.cullingMask.Contains(it.layer)) continue;
+        if (!SphereVisible(lightFrustum, it.centre, it.radius)) continue;
+        glUniformMatrix4fv(modelLoc, 1, GL_FALSE, it.model.m);
+        s.DrawMesh(*it.mesh);
+        ++stats_.drawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(s.screenFbo));
+}
+
+void SceneRenderer::ClearPass(View& v) {
+    Impl& s = *impl_;
     glViewport(0, 0, s.width, s.height);
     glDepthMask(GL_TRUE);
-    switch (cam.clearFlags) {
+    switch (v.cam.clearFlags) {
         case CameraClearFlags::Skybox:
         case CameraClearFlags::SolidColor: {
-            Color bg = cam.backgroundColor;
+            Color bg = v.cam.backgroundColor;
             glClearColor(bg.r, bg.g, bg.b, 1.f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
@@ -660,64 +683,67 @@ void SceneRenderer::DrawCamera(const Camera& cam) {
         case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
         case CameraClearFlags::Nothing: break;
     }
-    const bool fog = RenderSettings::fog;
-    const Vector3 fogColor = Linear(RenderSettings::fogColor);
-    const float fogParams[4] = {fog ? float(int(RenderSettings::fogMode) + 1) : 0.f, RenderSettings::fogDensity,
-                                RenderSettings::fogStartDistance, RenderSettings::fogEndDistance};
-    if (cam.clearFlags == CameraClearFlags::Skybox) {
-        glDisable(GL_DEPTH_TEST);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_BLEND);
-        glDisable(GL_CULL_FACE);
-        glUseProgram(s.sky);
-        Matrix4x4 inv = viewProj.inverse();
-        glUniformMatrix4fv(glGetUniformLocation(s.sky, "uInvViewProj"), 1, GL_FALSE, inv.m);
-        glUniform3f(glGetUniformLocation(s.sky, "uCameraPos"), camPos.x, camPos.y, camPos.z);
-        Vector3 z = Linear(RenderSettings::skyColor), h = Linear(RenderSettings::horizonColor), g = Linear(RenderSettings::groundColor);
-        glUniform3f(glGetUniformLocation(s.sky, "uZenith"), z.x, z.y, z.z);
-        glUniform3f(glGetUniformLocation(s.sky, "uHorizon"), h.x, h.y, h.z);
-        glUniform3f(glGetUniformLocation(s.sky, "uGround"), g.x, g.y, g.z);
-        glUniform3f(glGetUniformLocation(s.sky, "uSunDir"), sunDir.x, sunDir.y, sunDir.z);
-        glUniform3f(glGetUniformLocation(s.sky, "uSunColor"), sunColor.x, sunColor.y, sunColor.z);
-        glUniform4f(glGetUniformLocation(s.sky, "uFog"), fogColor.x, fogColor.y, fogColor.z, fog ? 1.f : 0.f);
-        glBindVertexArray(s.emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++stats_.drawCalls;
-        glDepthMask(GL_TRUE);
-    }
+    if (v.cam.clearFlags != CameraClearFlags::Skybox) return;
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(s.sky);
+    Matrix4x4 inv = v.viewProj.inverse();
+    glUniformMatrix4fv(glGetUniformLocation(s.sky, "uInvViewProj"), 1, GL_FALSE, inv.m);
+    glUniform3f(glGetUniformLocation(s.sky, "uCameraPos"), v.camPos.x, v.camPos.y, v.camPos.z);
+    Vector3 z = Linear(RenderSettings::skyColor), h = Linear(RenderSettings::horizonColor), g = Linear(RenderSettings::groundColor);
+    glUniform3f(glGetUniformLocation(s.sky, "uZenith"), z.x, z.y, z.z);
+    glUniform3f(glGetUniformLocation(s.sky, "uHorizon"), h.x, h.y, h.z);
+    glUniform3f(glGetUniformLocation(s.sky, "uGround"), g.x, g.y, g.z);
+    glUniform3f(glGetUniformLocation(s.sky, "uSunDir"), v.sunDir.x, v.sunDir.y, v.sunDir.z);
+    glUniform3f(glGetUniformLocation(s.sky, "uSunColor"), v.sunColor.x, v.sunColor.y, v.sunColor.z);
+    glUniform4f(glGetUniformLocation(s.sky, "uFog"), v.fogColor.x, v.fogColor.y, v.fogColor.z, RenderSettings::fog ? 1.f : 0.f);
+    glBindVertexArray(s.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    glDepthMask(GL_TRUE);
+}
 
-    // ---- lit meshes ----
+void SceneRenderer::LitPass(View& v) {
+    Impl& s = *impl_;
+    const Camera& cam = v.cam;
+    std::vector<const Impl::Item*> visible;
+    for (const Impl::Item& it : s.items)
+        if (cam.cullingMask.Contains(it.layer) && SphereVisible(v.frustum, it.centre, it.radius)) visible.push_back(&it);
+
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glUseProgram(s.lit);
     auto& u = s.u;
-    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, viewProj.m);
-    glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, lightViewProj.m);
-    glUniform1f(u.shadowNormalOffset, texelWorld * 1.5f);
-    glUniform3f(u.sunDir, sunDir.x, sunDir.y, sunDir.z);
-    glUniform3f(u.sunColor, sunColor.x, sunColor.y, sunColor.z);
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, v.viewProj.m);
+    glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, v.lightViewProj.m);
+    glUniform1f(u.shadowNormalOffset, v.texelWorld * 1.5f);
+    glUniform3f(u.sunDir, v.sunDir.x, v.sunDir.y, v.sunDir.z);
+    glUniform3f(u.sunColor, v.sunColor.x, v.sunColor.y, v.sunColor.z);
     Vector3 ambSky = Linear(RenderSettings::ambientSkyColor) * RenderSettings::ambientIntensity;
     Vector3 ambGround = Linear(RenderSettings::ambientGroundColor) * RenderSettings::ambientIntensity;
     glUniform3f(u.ambientSky, ambSky.x, ambSky.y, ambSky.z);
     glUniform3f(u.ambientGround, ambGround.x, ambGround.y, ambGround.z);
-    glUniform3f(u.cameraPos, camPos.x, camPos.y, camPos.z);
-    glUniform3f(u.fogColor, fogColor.x, fogColor.y, fogColor.z);
-    glUniform4fv(u.fogParams, 1, fogParams);
-    glUniform1f(u.shadowStrength, sun ? Mathf::Clamp01(sun->shadowStrength) : 0.f);
+    glUniform3f(u.cameraPos, v.camPos.x, v.camPos.y, v.camPos.z);
+    glUniform3f(u.fogColor, v.fogColor.x, v.fogColor.y, v.fogColor.z);
+    glUniform4fv(u.fogParams, 1, v.fogParams);
+    glUniform1f(u.shadowStrength, v.sun ? Mathf::Clamp01(v.sun->shadowStrength) : 0.f);
     glUniform1i(u.mainTex, 0);
     glUniform1i(u.shadowMap, 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, s.shadowTex);
     glActiveTexture(GL_TEXTURE0);
 
-    std::vector<const Light*> points(s.points.begin(), s.points.end());
+    // The point lights nearest the camera that this camera's layers hold.
+    std::vector<const Light*> points;
+    for (const Light* l : s.points)
+        if (cam.cullingMask.Contains(l->gameObject()->layer)) points.push_back(l);
     std::sort(points.begin(), points.end(), [&](const Light* a, const Light* b) {
-        return Vector3::Distance(a->transform()->position(), camPos) < Vector3::Distance(b->transform()->position(), camPos);
+        return Vector3::Distance(a->transform()->position(), v.camPos) < Vector3::Distance(b->transform()->position(), v.camPos);
     });
-    points.erase(std::remove_if(points.begin(), points.end(), [&](const Light* l) { return !cam.cullingMask.Contains(l->gameObject()->layer); }),
-                 points.end());
     if (points.size() > std::size_t(kMaxPointLights)) points.resize(kMaxPointLights);
     float posRange[kMaxPointLights * 4] = {};
     float pcol[kMaxPointLights * 3] = {};
@@ -745,7 +771,7 @@ void SceneRenderer::DrawCamera(const Camera& cam) {
         glUniform3f(u.emission, e.x, e.y, e.z);
         glUniform1f(u.smoothness, Mathf::Clamp01(mat.smoothness));
         glUniform4f(u.uvScaleOffset, mat.mainTextureScale.x, mat.mainTextureScale.y, mat.mainTextureOffset.x, mat.mainTextureOffset.y);
-        glUniform1i(u.shadowOn, shadows && it.r->receiveShadows ? 1 : 0);
+        glUniform1i(u.shadowOn, v.shadows && it.r->receiveShadows ? 1 : 0);
         GLuint tex = mat.mainTexture ? RenderInternal::TextureName(mat.mainTexture) : 0;
         glBindTexture(GL_TEXTURE_2D, tex ? tex : s.white);
         s.DrawMesh(*it.mesh);
@@ -759,8 +785,9 @@ void SceneRenderer::DrawCamera(const Camera& cam) {
         drawItem(*it);
     }
     if (!seeThrough.empty()) {
+        // Back to front, without depth writes, so nearer glass blends over farther glass.
         std::sort(seeThrough.begin(), seeThrough.end(), [&](const Impl::Item* a, const Impl::Item* b) {
-            return Vector3::Dot(a->centre - camPos, camFwd) > Vector3::Dot(b->centre - camPos, camFwd);
+            return Vector3::Dot(a->centre - v.camPos, v.camFwd) > Vector3::Dot(b->centre - v.camPos, v.camFwd);
         });
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -769,10 +796,15 @@ void SceneRenderer::DrawCamera(const Camera& cam) {
         glDepthMask(GL_TRUE);
     }
     glFrontFace(GL_CW);
+}
 
-    // ---- ribbons, tracers, sprites: unlit, blended, no depth writes ----
-    std::vector<UnlitVertex>& v = s.scratch;
-    v.clear();
+void SceneRenderer::EffectsPass(View& v) {
+    Impl& s = *impl_;
+    const Camera& cam = v.cam;
+    const Vector3 camPos = v.camPos;
+    std::vector<UnlitVertex>& out = s.scratch;
+    out.clear();
+    // A ribbon through `pts` whose flat side faces the camera at every point.
     auto ribbon = [&](const std::vector<Vector3>& pts, float w0, float w1, Color c0, Color c1) {
         float total = 0.f;
         for (std::size_t i = 1; i < pts.size(); ++i) total += Vector3::Distance(pts[i - 1], pts[i]);
@@ -793,7 +825,7 @@ void SceneRenderer::DrawCamera(const Camera& cam) {
                 UnlitVertex b{prevR.x, prevR.y, prevR.z, prevT, 1, prevC.r, prevC.g, prevC.b, prevC.a};
                 UnlitVertex cc{r.x, r.y, r.z, t, 1, c.r, c.g, c.b, c.a};
                 UnlitVertex d{l.x, l.y, l.z, t, 0, c.r, c.g, c.b, c.a};
-                v.insert(v.end(), {a, b, cc, a, cc, d});
+                out.insert(out.end(), {a, b, cc, a, cc, d});
             }
             prevL = l; prevR = r; prevC = c; prevT = t;
         }
@@ -817,14 +849,15 @@ void SceneRenderer::DrawCamera(const Camera& cam) {
         head.a *= 0.35f;
         ribbon({k.from, k.to}, k.width, k.width, head, c);
     }
-    std::size_t ribbonEnd = v.size();
+    const std::size_t ribbonEnd = out.size();
+
     if (!s.sprites.empty()) {
         Vector3 right = cam.transform()->right(), up = cam.transform()->up();
         std::vector<const Billboard*> order;
         for (const Billboard& b : s.sprites)
             if (cam.cullingMask.Contains(b.layer)) order.push_back(&b);
         std::sort(order.begin(), order.end(), [&](const Billboard* a, const Billboard* b) {
-            return Vector3::Dot(a->position - camPos, camFwd) > Vector3::Dot(b->position - camPos, camFwd);
+            return Vector3::Dot(a->position - camPos, v.camFwd) > Vector3::Dot(b->position - camPos, v.camFwd);
         });
         for (const Billboard* b : order) {
             Vector3 rx = right * (b->size * 0.5f), uy = up * (b->size * 0.5f);
@@ -832,49 +865,42 @@ void SceneRenderer::DrawCamera(const Camera& cam) {
             Color c = b->color;
             UnlitVertex a{p0.x, p0.y, p0.z, 0, 0, c.r, c.g, c.b, c.a}, bb{p1.x, p1.y, p1.z, 1, 0, c.r, c.g, c.b, c.a};
             UnlitVertex cc{p2.x, p2.y, p2.z, 1, 1, c.r, c.g, c.b, c.a}, d{p3.x, p3.y, p3.z, 0, 1, c.r, c.g, c.b, c.a};
-            v.insert(v.end(), {a, bb, cc, a, cc, d});
+            out.insert(out.end(), {a, bb, cc, a, cc, d});
         }
     }
-    std::size_t spriteEnd = v.size();
+    const std::size_t spriteEnd = out.size();
+
     for (const DebugLine& l : s.debugLines) {
         Color c = l.color;
-        v.push_back({l.a.x, l.a.y, l.a.z, 0, 0.5f, c.r, c.g, c.b, c.a});
-        v.push_back({l.b.x, l.b.y, l.b.z, 1, 0.5f, c.r, c.g, c.b, c.a});
+        out.push_back({l.a.x, l.a.y, l.a.z, 0, 0.5f, c.r, c.g, c.b, c.a});
+        out.push_back({l.b.x, l.b.y, l.b.z, 1, 0.5f, c.r, c.g, c.b, c.a});
     }
-    if (!v.empty()) {
-        glUseProgram(s.unlit);
-        glUniformMatrix4fv(glGetUniformLocation(s.unlit, "uViewProj"), 1, GL_FALSE, viewProj.m);
-        glUniform3f(glGetUniformLocation(s.unlit, "uCameraPos"), camPos.x, camPos.y, camPos.z);
-        glUniform3f(glGetUniformLocation(s.unlit, "uFogColor"), fogColor.x, fogColor.y, fogColor.z);
-        glUniform4fv(glGetUniformLocation(s.unlit, "uFogParams"), 1, fogParams);
-        GLint shape = glGetUniformLocation(s.unlit, "uShape");
-        glBindVertexArray(s.dynVao);
-        glBindBuffer(GL_ARRAY_BUFFER, s.dynVbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(UnlitVertex)), v.data(), GL_STREAM_DRAW);
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        if (ribbonEnd > 0) {
-            glUniform1i(shape, 2);
-            glDrawArrays(GL_TRIANGLES, 0, GLsizei(ribbonEnd));
-            ++stats_.drawCalls;
-        }
-        if (spriteEnd > ribbonEnd) {
-            glUniform1i(shape, 1);
-            glDrawArrays(GL_TRIANGLES, GLint(ribbonEnd), GLsizei(spriteEnd - ribbonEnd));
-            ++stats_.drawCalls;
-        }
-        if (v.size() > spriteEnd) {
-            glUniform1i(shape, 0);
-            glDrawArrays(GL_LINES, GLint(spriteEnd), GLsizei(v.size() - spriteEnd));
-            ++stats_.drawCalls;
-        }
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-    }
-    glBindVertexArray(0);
-    glUseProgram(0);
+    if (out.empty()) return;
+
+    glUseProgram(s.unlit);
+    glUniformMatrix4fv(glGetUniformLocation(s.unlit, "uViewProj"), 1, GL_FALSE, v.viewProj.m);
+    glUniform3f(glGetUniformLocation(s.unlit, "uCameraPos"), camPos.x, camPos.y, camPos.z);
+    glUniform3f(glGetUniformLocation(s.unlit, "uFogColor"), v.fogColor.x, v.fogColor.y, v.fogColor.z);
+    glUniform4fv(glGetUniformLocation(s.unlit, "uFogParams"), 1, v.fogParams);
+    GLint shape = glGetUniformLocation(s.unlit, "uShape");
+    glBindVertexArray(s.dynVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.dynVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(out.size() * sizeof(UnlitVertex)), out.data(), GL_STREAM_DRAW);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    auto draw = [&](int shapeKind, GLenum mode, std::size_t from, std::size_t to) {
+        if (to <= from) return;
+        glUniform1i(shape, shapeKind);
+        glDrawArrays(mode, GLint(from), GLsizei(to - from));
+        ++stats_.drawCalls;
+    };
+    draw(2, GL_TRIANGLES, 0, ribbonEnd);           // soft-edged ribbons
+    draw(1, GL_TRIANGLES, ribbonEnd, spriteEnd);   // round soft sprites
+    draw(0, GL_LINES, spriteEnd, out.size());      // debug lines
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
 }
 
 }  // namespace vk

@@ -43,6 +43,11 @@ public:
 
 private:
     struct Impl;
+    struct View;
+    void ShadowPass(View& v);  // the sun's depth from above, fitted to this camera's near part
+    void ClearPass(View& v);   // clear as the camera asks; the sky gradient for Skybox
+    void LitPass(View& v);     // opaque meshes, then see-through ones back to front
+    void EffectsPass(View& v); // ribbons, tracers, sprites, debug lines: unlit and blended
     std::unique_ptr<Impl> impl_;
     Stats stats_;
 };
