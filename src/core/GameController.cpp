@@ -1,0 +1,218 @@
+#include "core/GameController.h"
+
+#include "core/Globals.h"
+#include "core/LevelHandler.h"
+#include "core/Loading.h"
+#include "core/SavedKeys.h"
+#include "core/SoundController.h"
+#include "core/UIController.h"
+#include "platform/kit/CameraControl.h"
+#include "platform/kit/FPSPlayer.h"
+#include "platform/kit/Weapon.h"
+#include "platform/kit/WeaponManager.h"
+#include "platform/render/Camera.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/Reflection.h"
+#include "platform/runtime/Scene.h"
+#include "platform/runtime/Time.h"
+#include "platform/runtime/World.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/ui/Text.h"
+#include "platform/kit/ThirdPersonBody.h"
+#include "player/CameraHandler.h"
+#include "player/InputControl.h"
+#include "player/UI_Aim.h"
+
+using Vornek::SoundController;
+using vk::PlayerPrefs;
+
+VORNEK_REFLECT(GameController,
+    FIELD(playerChracters), FIELD(HUD), FIELD(guiTextComponent), FIELD(ObjsToHide), FIELD(PlayerCamera),
+    FIELD(FPSMAIN), FIELD(playerHead), FIELD(inputControl), FIELD(fpsPlayer), FIELD(playerCharacter),
+    FIELD(cameraHandler), FIELD(mainCamera), FIELD(gameType), FIELD(pathType), FIELD(weaponType),
+    FIELD(currentLevel), FIELD(uiAim), FIELD(levels), FIELD(level), FIELD(uiController), FIELD(loadingScreen),
+    FIELD(player), FIELD(FreeHealthPopup), FIELD(freeHealthBtn),
+    METHOD(SetCamFOV), METHOD(OnGameStart), METHOD(OnMissionComplete), METHOD(MissionComplete),
+    METHOD(OnMissionFailed), METHOD(RestartLevel), METHOD(OnHomeButton), METHOD(OnNextButton),
+    METHOD(OnLoadLevelAditive), METHOD(OnNextCover), METHOD(ShowFreeHealthPopup), METHOD(TakeFreeHealth),
+    METHOD(HideFreeHealthPopup), METHOD(UnlockPurchaseGuns));
+
+namespace {
+void PlaySound(SoundController::SoundType type) {
+    if (SoundController* s = SoundController::Instance()) s->PlaySound(type);
+}
+vk::Value MissionFields() { return vk::Value::Object({{"mission", Globals::currentLevelNumber}}); }
+}  // namespace
+
+GameController* GameController::Instance() {
+    if (!_instance) _instance = vk::FindObjectOfType<GameController>();
+    return _instance.get();
+}
+
+float GameController::MissionCompleteWait(int mission) {
+    switch (mission) {
+    case 5: case 6: case 13: case 14: case 15: return 8.f;
+    default: return 2.f;
+    }
+}
+
+int GameController::NextMission(int mission) { return mission >= 15 ? 1 : mission + 1; }
+
+// ---- mission start -------------------------------------------------------------------------
+
+void GameController::Awake() {
+    if (AdsManager::Instance) AdsManager::Instance->SetEvent("MissionStart_Level_" + std::to_string(Globals::currentLevelNumber));
+    vk::World::Current().Trace("mission_started", MissionFields());
+    if (gameType == GameType::TPS && mainCamera)
+        if (auto* cam = mainCamera->GetComponentInChildren<vk::CameraControl>(true)) cam->SwitchToThirdPerson();
+    level = Globals::currentLevelNumber;
+    weaponType = WeaponType(PlayerPrefs::GetInt(SavedKeys::CurrentGun, SavedKeys::CurrentGunDefault));
+    if (level < 1 || level > int(levels.size()) || !levels[std::size_t(level - 1)]) {
+        vk::Debug::LogError("GameController: mission " + std::to_string(level) + " has no entry in levels (" +
+                            std::to_string(levels.size()) + " levels): add a LevelHandler for it to the scene");
+        return;
+    }
+    currentLevel = levels[std::size_t(level - 1)];
+    currentLevel->gameObject()->SetActive(true);
+    if (FPSMAIN && currentLevel->playerStartPos) {
+        FPSMAIN->transform()->SetPosition(currentLevel->playerStartPos->position());
+        FPSMAIN->transform()->localRotation = currentLevel->playerStartPos->localRotation;
+    }
+}
+
+void GameController::Start() {
+    SetCamFOV();
+    Invoke("OnGameStart", 1.f);
+    if (SoundController* s = SoundController::Instance()) s->PlayMusic(SoundController::SoundType::GamePlay);
+    int chosen = GetSelcetedCharacterIndex();
+    if (chosen >= 0 && chosen < int(playerChracters.size()) && playerChracters[std::size_t(chosen)])
+        playerChracters[std::size_t(chosen)]->SetActive(true);
+}
+
+void GameController::SetCamFOV() {
+    if (PlayerCamera && currentLevel) PlayerCamera->farClipPlane = currentLevel->CamFar;
+}
+
+int GameController::GetSelcetedCharacterIndex() const {
+    return PlayerPrefs::GetInt(SavedKeys::SelectChracter, SavedKeys::SelectChracterDefault);
+}
+
+void GameController::OnGameStart() {
+    for (auto& go : ObjsToHide)
+        if (go) go->SetActive(false);
+    if (currentLevel && currentLevel->isKillEnemies && uiController) uiController->ShowTotalEnemies();
+    if (pathType == PathType::Cover && inputControl) inputControl->StartPath();
+}
+
+void GameController::UpdateUI(int killedEnemies, int totalEnemies) {
+    if (uiController) uiController->UpdateEnemiesCounter(killedEnemies, totalEnemies);
+}
+
+// ---- mission end: acted on once -------------------------------------------------------------
+
+void GameController::OnMissionComplete() {
+    if (missionEnded_) return;
+    missionEnded_ = true;
+    vk::World::Current().Trace("mission_complete", MissionFields());
+    PlaySound(SoundController::SoundType::LevelComplete);
+    StartCoroutine("MissionComplete", MissionComplete());
+}
+
+vk::Routine GameController::MissionComplete() {
+    if (HUD) HUD->SetActive(false);
+    co_await vk::Seconds(MissionCompleteWait(Globals::currentLevelNumber));
+    if (uiController) uiController->OnMissionComplete(currentLevel ? currentLevel->levelCompleteDetails : std::string());
+}
+
+void GameController::OnMissionFailed() {
+    if (missionEnded_) return;
+    missionEnded_ = true;
+    vk::World::Current().Trace("mission_failed", MissionFields());
+    PlaySound(SoundController::SoundType::Click);
+    if (uiController) uiController->OnMissionFailed(currentLevel ? currentLevel->levelFailDetails : std::string());
+}
+
+// ---- scene changes ------------------------------------------------------------------------------
+
+void GameController::ChangeScene(void (AdsManager::*placement)(), const std::string& scene) {
+    if (AdsManager::Instance) (AdsManager::Instance.get()->*placement)();
+    if (loadingScreen) loadingScreen->SetActive(true);
+    vk::Time::timeScale = 1.f;
+    PlaySound(SoundController::SoundType::Click);
+    vk::SceneManager::LoadScene(scene, vk::LoadSceneMode::Single);
+}
+
+void GameController::RestartLevel() { ChangeScene(&AdsManager::OnReplayButton, "Gameplay1"); }
+void GameController::OnHomeButton() { ChangeScene(&AdsManager::OnHomeButton, "Main Menu"); }
+
+void GameController::OnNextButton() {
+    if (AdsManager::Instance) AdsManager::Instance->OnNextButton();
+    if (loadingScreen) loadingScreen->SetActive(true);
+    vk::Time::timeScale = 1.f;
+    PlaySound(SoundController::SoundType::Click);
+    Globals::currentLevelNumber = NextMission(Globals::currentLevelNumber);
+    vk::SceneManager::LoadScene("GamePlay1", vk::LoadSceneMode::Single);
+}
+
+// A restart must leave one gameplay world: the scene at build position 3 (missions 11 on) or
+// 2 replaces every loaded scene, the kept singletons aside. The loading panel shows the
+// progress when it carries a Loading bar.
+void GameController::OnLoadLevelAditive() {
+    int index = level >= 11 ? 3 : 2;
+    Vornek::Loading* bar = loadingScreen ? loadingScreen->GetComponentInChildren<Vornek::Loading>(true) : nullptr;
+    if (loadingScreen) loadingScreen->SetActive(true);
+    if (bar) bar->Level(index);
+    else vk::SceneManager::LoadScene(index, vk::LoadSceneMode::Single);
+}
+
+void GameController::OnNextCover() {
+    if (inputControl) inputControl->NextDestination();
+}
+
+// ---- health refill for a rewarded video ---------------------------------------------------------
+
+void GameController::ShowFreeHealthPopup() {
+    vk::Time::timeScale = 0.f;
+    if (FreeHealthPopup) FreeHealthPopup->SetActive(true);
+}
+
+void GameController::TakeFreeHealth() {
+    if (!AdsManager::Instance) return;
+    AdsManager::Instance->OnRewardedVideoCallBack.Add(this, "AdsManager_Instance_OnRewardedVideoCallBack",
+        [this](RewardVideoResults r, RewardType t, int v) { AdsManager_Instance_OnRewardedVideoCallBack(r, t, v); });
+    AdsManager::Instance->ShowRewardedVideo(RewardType::Health, 100);
+}
+
+void GameController::AdsManager_Instance_OnRewardedVideoCallBack(RewardVideoResults result, RewardType rewardType,
+                                                                 int valueOfReward) {
+    if (AdsManager::Instance)
+        AdsManager::Instance->OnRewardedVideoCallBack.Remove(this, "AdsManager_Instance_OnRewardedVideoCallBack");
+    if (result == RewardVideoResults::Completed && rewardType == RewardType::Health) {
+        if (player) player->hitPoints = float(valueOfReward);
+        if (guiTextComponent) {
+            guiTextComponent->text = " " + std::to_string(valueOfReward);
+            guiTextComponent->color = vk::Color::white();
+        }
+        if (AdsManager::Instance) AdsManager::Instance->SetEvent("Health_refilled_after_watching_AD");
+    }
+    HideFreeHealthPopup();
+}
+
+void GameController::HideFreeHealthPopup() {
+    if (freeHealthBtn) freeHealthBtn->SetActive(false);
+    if (FreeHealthPopup) FreeHealthPopup->SetActive(false);
+    vk::Time::timeScale = 1.f;
+}
+
+void GameController::UnlockPurchaseGuns() {
+    if (!fpsPlayer || !fpsPlayer->weaponManager) return;
+    vk::WeaponManager& weapons = *fpsPlayer->weaponManager;
+    for (int i = 0; i < SavedKeys::GunsCount; ++i) {
+        if (!PlayerPrefs::HasKey(SavedKeys::Guns(i))) continue;
+        int w = PlayerPrefs::GetInt(SavedKeys::Guns(i));
+        if (vk::Weapon* weapon = weapons.WeaponAt(w)) {
+            weapon->haveWeapon = true;
+            weapon->addsToTotalWeaps = true;
+        }
+    }
+}

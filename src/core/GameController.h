@@ -1,0 +1,89 @@
+#pragma once
+// GameController: the mission controller of a gameplay scene. Picks the level of the chosen
+// mission, places the player rig at its start, starts the music and, a second later, the
+// cover path; every mode of play reports the mission complete or failed here (once: later
+// reports are ignored); it owns the scene changes after a mission and the health refill
+// paid by a rewarded video. The scene's scripts register their parts in its fields.
+#include <string>
+#include <vector>
+
+#include "platform/object/Component.h"
+#include "platform/object/Ref.h"
+#include "platform/object/Transform.h"
+#include "player/PlayerTypes.h"
+#include "services/AdsManager.h"
+
+namespace vk {
+class Camera;
+class FPSPlayer;
+class Text;
+class ThirdPersonBody;
+}  // namespace vk
+class CameraHandler;
+class InputControl;
+class LevelHandler;
+class UIController;
+class UI_Aim;
+
+class GameController : public vk::Behaviour {
+public:
+    static inline vk::Ref<GameController> _instance;
+    std::vector<vk::Ref<vk::GameObject>> playerChracters;
+    vk::Ref<vk::GameObject> HUD;
+    vk::Ref<vk::Text> guiTextComponent;
+    std::vector<vk::Ref<vk::GameObject>> ObjsToHide;
+    vk::Ref<vk::Camera> PlayerCamera;
+    vk::Ref<vk::GameObject> FPSMAIN;
+    vk::Ref<vk::Transform> playerHead;
+    vk::Ref<InputControl> inputControl;
+    vk::Ref<vk::FPSPlayer> fpsPlayer;
+    vk::Ref<vk::ThirdPersonBody> playerCharacter;
+    vk::Ref<CameraHandler> cameraHandler;
+    vk::Ref<vk::GameObject> mainCamera;
+    GameType gameType = GameType::TPS;
+    PathType pathType = PathType::Free;
+    WeaponType weaponType = WeaponType::M1911;
+    vk::Ref<LevelHandler> currentLevel;
+    vk::Ref<UI_Aim> uiAim;
+    std::vector<vk::Ref<LevelHandler>> levels;
+    int level = 1;
+    vk::Ref<UIController> uiController;
+    vk::Ref<vk::GameObject> loadingScreen;
+    vk::Ref<vk::FPSPlayer> player;
+    vk::Ref<vk::GameObject> FreeHealthPopup;
+    vk::Ref<vk::GameObject> freeHealthBtn;
+
+    /// The stored controller, or the first active one in the scene (nullptr when none).
+    static GameController* Instance();
+    /// Seconds from the complete report to the pop-up: 8 for missions 5, 6, 13, 14, 15, else 2.
+    static float MissionCompleteWait(int mission);
+    /// The mission after `mission`: 15 and above wrap to 1.
+    static int NextMission(int mission);
+
+    void SetCamFOV();
+    int GetSelcetedCharacterIndex() const;
+    void OnGameStart();
+    void UpdateUI(int killedEnemies, int totalEnemies);
+    void OnMissionComplete();
+    vk::Routine MissionComplete();
+    void OnMissionFailed();
+    void RestartLevel();
+    void OnHomeButton();
+    void OnNextButton();
+    void OnLoadLevelAditive();
+    void OnNextCover();
+    void ShowFreeHealthPopup();
+    void TakeFreeHealth();
+    void AdsManager_Instance_OnRewardedVideoCallBack(RewardVideoResults result, RewardType rewardType, int valueOfReward);
+    void HideFreeHealthPopup();
+    void UnlockPurchaseGuns();
+    /// A mission-complete or mission-failed report has been acted on.
+    bool missionEnded() const { return missionEnded_; }
+
+    void Awake() override;
+    void Start() override;
+
+private:
+    void ChangeScene(void (AdsManager::*placement)(), const std::string& scene);
+    bool missionEnded_ = false;
+};

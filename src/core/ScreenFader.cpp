@@ -1,0 +1,53 @@
+#include "core/ScreenFader.h"
+
+#include "platform/runtime/Reflection.h"
+#include "platform/runtime/Time.h"
+#include "platform/runtime/World.h"
+#include "platform/ui/Image.h"
+
+namespace Generic {
+
+VORNEK_REFLECT(ScreenFader, FIELD(fadeImage), FIELD(fadeSpeed), FIELD(fadeColor), FIELD(fadeDelay), METHOD(Fade),
+               METHOD(ScreenFade));
+
+ScreenFader* ScreenFader::Instance() {
+    if (!_instance) _instance = vk::FindObjectOfType<ScreenFader>();
+    return _instance.get();
+}
+
+void ScreenFader::Awake() {
+    if (!fadeImage) fadeImage = GetComponent<vk::Image>();
+}
+
+void ScreenFader::SetAlpha(float a) {
+    if (fadeImage) fadeImage->color = {fadeColor.r, fadeColor.g, fadeColor.b, a};
+}
+
+void ScreenFader::Fade() {
+    if (fadeImage) fadeImage->gameObject()->SetActive(true);
+    RestartCoroutine("ScreenFade", ScreenFade());
+}
+
+vk::Routine ScreenFader::ScreenFade() {
+    float a = 0.f;
+    SetAlpha(a);
+    co_await vk::NextFrame();
+    for (;;) {
+        a += vk::Time::deltaTime / fadeSpeed;
+        if (a > 1.f) break;
+        SetAlpha(a);
+        co_await vk::NextFrame();
+    }
+    co_await vk::Seconds(fadeDelay);
+    a = 1.f;
+    SetAlpha(a);
+    co_await vk::NextFrame();
+    for (;;) {
+        a -= vk::Time::deltaTime / fadeSpeed;
+        if (a < 0.f) break;
+        SetAlpha(a);
+        co_await vk::NextFrame();
+    }
+}
+
+}  // namespace Generic

@@ -1,0 +1,13 @@
+#include "player/DragHandler.h"
+
+#include "platform/runtime/Reflection.h"
+#include "platform/runtime/Time.h"
+
+VORNEK_REFLECT(DragHandler, FIELD(rotateObject), FIELD(deltaOfPointer), FIELD(speed));
+
+void DragHandler::Turn(const vk::PointerEventData& e) {
+    lastEvent_ = &e;
+    if (!rotateObject) return;
+    deltaOfPointer += e.delta * vk::Time::deltaTime * speed;
+    rotateObject->transform()->SetLocalEulerAngles({deltaOfPointer.y, -deltaOfPointer.x, 0.f});
+}

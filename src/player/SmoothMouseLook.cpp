@@ -1,0 +1,106 @@
+#include "player/SmoothMouseLook.h"
+
+#include <cmath>
+
+#include "core/SavedKeys.h"
+#include "platform/input/Input.h"
+#include "platform/kit/CameraControl.h"
+#include "platform/kit/FPSPlayer.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/runtime/Reflection.h"
+#include "platform/runtime/Time.h"
+#include "platform/runtime/World.h"
+#include "platform/store/PlayerPrefs.h"
+#include "player/InputControl.h"
+
+using namespace vk;
+
+VORNEK_REFLECT(SmoothMouseLook, BASE(vk::MouseLook),
+    FIELD(InputComponent), FIELD(playerObj), FIELD(FPSPlayerComponent), FIELD(minimumX), FIELD(maximumX),
+    FIELD(smoothSpeed), FIELD(myTransform), FIELD(invertVerticalLook), FIELD(useLimit), FIELD(canMouseLook),
+    FIELD(OnUI), METHOD(SetSensitiviy), METHOD(SetetXLimit), METHOD(allowAim));
+
+float SmoothMouseLook::getSensitivity() const { return PlayerPrefs::GetFloat(SavedKeys::Sensitivity, sensitivity); }
+
+void SmoothMouseLook::SetSensitiviy(float value) {
+    sensitivity = sensitivityAmt = value;
+    PlayerPrefs::SetFloat(SavedKeys::Sensitivity, value);
+}
+
+void SmoothMouseLook::SetetXLimit() {
+    if (useLimit) {
+        float yaw = myTransform ? myTransform->localEulerAngles().y : 0.f;
+        minimumX += yaw;
+        maximumX += yaw;
+    } else {
+        minimumX = -360.f;
+        maximumX = 360.f;
+    }
+}
+
+void SmoothMouseLook::setMouseData(Vector2 data) {
+    pointerX = data.x / 10.f;
+    pointerY = data.y / 10.f;
+}
+
+float SmoothMouseLook::ClampAngle(float angle, float min, float max) {
+    return Mathf::Clamp(std::fmod(angle, 360.f), min, max);
+}
+
+void SmoothMouseLook::Start() {
+    CameraControl* cam = GetComponentInParent<CameraControl>();
+    if (!cam) cam = FindObjectOfType<CameraControl>();
+    if (cam) playerObj = cam->playerObj;
+    if (playerObj) {
+        InputComponent = playerObj->GetComponent<InputControl>();
+        FPSPlayerComponent = playerObj->GetComponent<FPSPlayer>();
+    }
+    if (auto* body = GetComponent<Rigidbody>()) body->constraints = RigidbodyConstraints::FreezeRotation;
+    myTransform = transform();
+    Transform* parent = transform()->parent();
+    Vector3 e = parent ? parent->eulerAngles() : Vector3{};
+    originalRotation = Quaternion::Euler(e.x, e.y, 0.f);
+    sensitivity = sensitivityAmt = getSensitivity();
+    Invoke("SetetXLimit", 0.1f);
+}
+
+void SmoothMouseLook::Update() {
+    if (!canMouseLook) return;
+    if (OnUI) {
+        mouseX = pointerX;
+        mouseY = pointerY;
+    } else {
+        mouseX = Input::GetAxisRaw("Mouse X");
+        mouseY = Input::GetAxisRaw("Mouse Y");
+    }
+    if (!(Time::timeScale > 0.f) || !(Time::smoothDeltaTime > 0.f)) return;
+
+    float previousYaw = rotationX;
+    if (!dzAiming) {
+        rotationX += mouseX * sensitivityAmt * Time::timeScale;
+        rotationY += (invertVerticalLook ? -mouseY : mouseY) * sensitivityAmt * Time::timeScale;
+    }
+    if (recoilY > maximumY - mouseY * sensitivityAmt * Time::timeScale) {
+        rotationY += recoilY;
+        recoilY = 0.f;
+    }
+    if (recoilX > maximumX - mouseX * sensitivityAmt * Time::timeScale) {
+        rotationX += recoilX;
+        recoilX = 0.f;
+    }
+    rotationX = ClampAngle(rotationX, minimumX, maximumX);
+    rotationY = ClampAngle(rotationY, minimumY - recoilY, maximumY - recoilY);
+    inputY = rotationY + recoilY;
+    xQuaternion = Quaternion::AngleAxis(rotationX + recoilX, Vector3::up());
+    yQuaternion = Quaternion::AngleAxis(rotationY + recoilY, Vector3::left());
+    horizontalDelta = Mathf::DeltaAngle(previousYaw, rotationX);
+    if (thirdPerson) return;
+
+    Quaternion target = originalRotation * xQuaternion * yQuaternion;
+    Quaternion r = Time::time - playerMovedTime > 0.1f
+                       ? Quaternion::Slerp(transform()->rotation(), target,
+                                           smoothSpeed * Time::smoothDeltaTime * 60.f / Time::timeScale)
+                       : target;
+    Vector3 e = r.eulerAngles();
+    transform()->SetRotation(Quaternion::Euler(e.x, e.y, 0.f));
+}
