@@ -1,0 +1,163 @@
+// Input, VirtualInput and InputFeed: thin doors onto the current world's InputSystem. With no
+// world they read as "nothing pressed" and drop what is fed.
+#include "platform/input/Input.h"
+
+#include "platform/input/InputFeed.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/Screen.h"
+#include "platform/runtime/World.h"
+
+namespace vk {
+
+namespace {
+InputSystem* Sys() { return World::TryCurrent() ? &InputSystem::Get() : nullptr; }
+}  // namespace
+
+// ---- Input ------------------------------------------------------------------------------------
+
+float Input::GetAxis(const std::string& name) { auto* s = Sys(); return s ? s->Axis(name, false) : 0.f; }
+float Input::GetAxisRaw(const std::string& name) { auto* s = Sys(); return s ? s->Axis(name, true) : 0.f; }
+bool Input::GetButton(const std::string& name) { auto* s = Sys(); return s && s->Button(name); }
+bool Input::GetButtonDown(const std::string& name) { auto* s = Sys(); return s && s->ButtonDown(name); }
+bool Input::GetButtonUp(const std::string& name) { auto* s = Sys(); return s && s->ButtonUp(name); }
+bool Input::GetKey(KeyCode key) { auto* s = Sys(); return s && s->Key(key); }
+bool Input::GetKeyDown(KeyCode key) { auto* s = Sys(); return s && s->KeyDown(key); }
+bool Input::GetKeyUp(KeyCode key) { auto* s = Sys(); return s && s->KeyUp(key); }
+bool Input::anyKey() { auto* s = Sys(); return s && s->AnyKey(); }
+bool Input::anyKeyDown() { auto* s = Sys(); return s && s->AnyKeyDown(); }
+
+namespace {
+KeyCode MouseKey(int button) {
+    return button >= 0 && button <= 4 ? KeyCode(int(KeyCode::Mouse0) + button) : KeyCode::None;
+}
+}  // namespace
+
+bool Input::GetMouseButton(int button) { return GetKey(MouseKey(button)); }
+bool Input::GetMouseButtonDown(int button) { return GetKeyDown(MouseKey(button)); }
+bool Input::GetMouseButtonUp(int button) { return GetKeyUp(MouseKey(button)); }
+
+Vector3 Input::mousePosition() { auto* s = Sys(); return s ? Vector3(s->mousePosition()) : Vector3{}; }
+Vector2 Input::mouseScrollDelta() { auto* s = Sys(); return s ? Vector2{0.f, s->wheel()} : Vector2{}; }
+
+int Input::touchCount() { auto* s = Sys(); return s ? int(s->touches().size()) : 0; }
+Touch Input::GetTouch(int index) {
+    auto* s = Sys();
+    if (!s || index < 0 || index >= int(s->touches().size())) return Touch{};
+    return s->touches()[std::size_t(index)];
+}
+std::vector<Touch> Input::touches() { auto* s = Sys(); return s ? s->touches() : std::vector<Touch>{}; }
+
+Vector3 Input::acceleration() { auto* s = Sys(); return s ? s->acceleration() : Vector3{0, -1, 0}; }
+
+void Input::MapButton(const std::string& name, std::vector<KeyCode> keys) {
+    if (auto* s = Sys()) s->MapButton(name, std::move(keys));
+}
+void Input::MapAxis(const std::string& name, std::vector<KeyCode> negative, std::vector<KeyCode> positive) {
+    if (auto* s = Sys()) s->MapAxis(name, std::move(negative), std::move(positive));
+}
+void Input::ResetInputAxes() {
+    if (auto* s = Sys()) s->ResetAxes();
+}
+
+// ---- VirtualInput -----------------------------------------------------------------------------
+
+void VirtualInput::SetAxis(const std::string& name, float value) {
+    if (auto* s = Sys()) s->SetVirtualAxis(name, value, false);
+}
+void VirtualInput::SetAxisDelta(const std::string& name, float value) {
+    if (auto* s = Sys()) s->SetVirtualAxis(name, value, true);
+}
+void VirtualInput::ClearAxis(const std::string& name) {
+    if (auto* s = Sys()) s->ClearVirtualAxis(name);
+}
+bool VirtualInput::AxisExists(const std::string& name) { auto* s = Sys(); return s && s->VirtualAxisExists(name); }
+float VirtualInput::GetAxis(const std::string& name) { auto* s = Sys(); return s ? s->VirtualAxis(name) : 0.f; }
+
+namespace {
+void SetVirtualButton(const std::string& name, bool down) {
+    InputSystem* s = Sys();
+    if (!s) return;
+    if (s->inInputPhase()) {
+        s->VirtualButton(name, down);
+    } else {
+        InputSystem::Event e{InputSystem::Event::Kind::VirtualButton};
+        e.down = down;
+        e.name = name;
+        s->Queue(std::move(e));
+    }
+}
+}  // namespace
+
+void VirtualInput::SetButtonDown(const std::string& name) { SetVirtualButton(name, true); }
+void VirtualInput::SetButtonUp(const std::string& name) { SetVirtualButton(name, false); }
+void VirtualInput::SetCompatibility(bool on) {
+    if (auto* s = Sys()) s->compatibility = on;
+}
+bool VirtualInput::compatibility() { auto* s = Sys(); return !s || s->compatibility; }
+
+// ---- InputFeed --------------------------------------------------------------------------------
+
+namespace InputFeed {
+
+namespace {
+using Kind = InputSystem::Event::Kind;
+void Feed(InputSystem::Event e) {
+    if (auto* s = Sys()) s->Queue(std::move(e));
+}
+}  // namespace
+
+void KeyEvent(int sdlScancode, bool down) {
+    InputSystem::Event e{Kind::Key};
+    e.code = sdlScancode;
+    e.down = down;
+    Feed(std::move(e));
+}
+
+void MouseMove(float x, float y) {
+    InputSystem::Event e{Kind::MouseMove};
+    e.x = x;
+    e.y = y;
+    Feed(std::move(e));
+}
+
+void MouseButton(int button, bool down) {
+    InputSystem::Event e{Kind::MouseButton};
+    e.code = button;
+    e.down = down;
+    Feed(std::move(e));
+}
+
+void MouseWheel(float dy) {
+    InputSystem::Event e{Kind::Wheel};
+    e.y = dy;
+    Feed(std::move(e));
+}
+
+void Touch(long fingerId, int phase, float x, float y) {
+    InputSystem::Event e{Kind::Touch};
+    e.finger = fingerId;
+    e.code = phase;
+    e.x = x;
+    e.y = y;
+    Feed(std::move(e));
+}
+
+void Acceleration(float x, float y, float z) {
+    InputSystem::Event e{Kind::Acceleration};
+    e.x = x;
+    e.y = y;
+    e.z = z;
+    Feed(std::move(e));
+}
+
+void WindowSize(int widthPixels, int heightPixels) { Screen::SetSize(widthPixels, heightPixels); }
+
+void FocusLost() { Feed(InputSystem::Event{Kind::FocusLost}); }
+
+void BeginFrame() {
+    if (auto* s = Sys()) s->BeginFrame();
+}
+
+}  // namespace InputFeed
+
+}  // namespace vk

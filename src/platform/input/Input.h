@@ -1,0 +1,106 @@
+#pragma once
+// Input as game scripts read it: named axes and buttons, keys, mouse, touches and tilt.
+// Everything reads the state of the current frame, which the window's event pump (or the
+// headless input service) fixes at the start of the frame (see InputFeed.h). Desktop keys
+// and the mouse stand in for the phone's touches; on-screen controls (Joystick, TouchPad,
+// TiltInput) feed the same named axes through VirtualInput.
+#include <string>
+#include <vector>
+
+#include "platform/input/KeyCode.h"
+#include "platform/object/Math.h"
+
+namespace vk {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+/// One finger on the screen during this frame.
+struct Touch {
+    int fingerId = 0;            ///< Small id, stable while the finger is down (0 for the first finger).
+    Vector2 position;            ///< Pixels from the bottom-left corner.
+    Vector2 deltaPosition;       ///< Pixels moved since the last frame.
+    TouchPhase phase = TouchPhase::Began;
+    int tapCount = 1;
+};
+
+class Input {
+public:
+    /// A named axis in -1..1, smoothed: keys move it toward their target at 3 units per second
+    /// and back toward 0 at 3 units per second (snapping to 0 first on reversal). A virtual
+    /// axis of that name (on-screen controls) is not smoothed; the stronger source wins.
+    /// Names: "Horizontal" (A/D, arrows), "Vertical" (W/S, arrows), "Mouse X", "Mouse Y"
+    /// (mouse movement this frame, 0.1 per pixel), "Mouse ScrollWheel", and any axis set
+    /// through VirtualInput or MapAxis. Unknown names read 0.
+    static float GetAxis(const std::string& name);
+    /// As GetAxis without smoothing: -1, 0 or 1 from keys.
+    static float GetAxisRaw(const std::string& name);
+
+    /// A named button held: "Left", "Right", "Forward", "Back" (the movement keys), "Fire"
+    /// (left Ctrl), "Jump" (Space), "Submit" (Return), "Cancel" (Escape), any virtual button
+    /// of that name, and buttons added with MapButton.
+    static bool GetButton(const std::string& name);
+    static bool GetButtonDown(const std::string& name);
+    static bool GetButtonUp(const std::string& name);
+
+    static bool GetKey(KeyCode key);
+    /// The key went down this frame.
+    static bool GetKeyDown(KeyCode key);
+    /// The key went up this frame.
+    static bool GetKeyUp(KeyCode key);
+    static bool anyKey();
+    static bool anyKeyDown();
+
+    /// 0 left, 1 right, 2 middle.
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButtonUp(int button);
+    /// Pixels from the bottom-left corner; z is 0.
+    static Vector3 mousePosition();
+    /// Wheel notches this frame (y).
+    static Vector2 mouseScrollDelta();
+
+    static int touchCount();
+    /// Touch `index` of this frame (0..touchCount-1); a default Touch when out of range.
+    static Touch GetTouch(int index);
+    static std::vector<Touch> touches();
+
+    /// Device acceleration in g (x right, y up, z out of the screen); (0, -1, 0) held upright.
+    /// Without an accelerometer the arrow keys tilt it by up to 60 degrees.
+    static Vector3 acceleration();
+
+    /// Adds keys to a named button (keeps the keys it has).
+    static void MapButton(const std::string& name, std::vector<KeyCode> keys);
+    /// Adds a key axis: `negative` keys pull toward -1, `positive` toward +1.
+    static void MapAxis(const std::string& name, std::vector<KeyCode> negative, std::vector<KeyCode> positive);
+    /// Resets every axis to 0 until keys are pressed again.
+    static void ResetInputAxes();
+};
+
+/// Axes and buttons set by code and on-screen controls, read back through Input under the
+/// same names (the cross-platform input layer). Values persist until changed.
+class VirtualInput {
+public:
+    /// Sets a virtual axis (clamped to -1..1 by nobody: on-screen controls keep their range).
+    static void SetAxis(const std::string& name, float value);
+    /// Sets an axis for this frame only: it reads 0 from the next frame unless set again.
+    /// For per-frame deltas such as a touch pad's swipe.
+    static void SetAxisDelta(const std::string& name, float value);
+    /// Removes a virtual axis (reads as if it never existed).
+    static void ClearAxis(const std::string& name);
+    static bool AxisExists(const std::string& name);
+    /// The virtual axis alone (0 when absent).
+    static float GetAxis(const std::string& name);
+
+    /// Presses or releases a virtual button. During the frame's input processing (from a UI
+    /// handler) it counts this frame; from other code it takes effect at the next frame.
+    static void SetButtonDown(const std::string& name);
+    static void SetButtonUp(const std::string& name);
+
+    /// User-interface compatibility of the on-screen touch controls: when on (the default,
+    /// since desktop mouse stands in for touch) they also answer the mouse; when off they
+    /// answer fingers only.
+    static void SetCompatibility(bool on);
+    static bool compatibility();
+};
+
+}  // namespace vk

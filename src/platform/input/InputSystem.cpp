@@ -1,0 +1,355 @@
+// Input state: applying queued device events at the frame's start, key axes with smoothing,
+// named buttons, touches, tilt, and the virtual axes and buttons of on-screen controls.
+#include "platform/input/InputSystem.h"
+
+#include <SDL_scancode.h>  // Required for: SDL_SCANCODE_* [Used in KeyFromScancode()]
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/input/InputFeed.h"
+#include "platform/render/Screen.h"
+#include "platform/render/Window.h"
+#include "platform/runtime/Time.h"
+#include "platform/runtime/World.h"
+#include "platform/ui/UiSystem.h"
+
+namespace vk {
+
+namespace {
+
+// Units per second a key axis moves toward its key's target, and back toward rest.
+constexpr float kAxisSensitivity = 3.f;
+constexpr float kAxisGravity = 3.f;
+// Axis units per pixel of mouse movement, and per wheel notch.
+constexpr float kMouseAxisPerPixel = 0.1f;
+constexpr float kWheelAxisPerNotch = 0.1f;
+// Desktop tilt: the arrow keys lean the simulated device this far, at this rate.
+constexpr float kSimulatedTiltDegrees = 60.f;
+constexpr float kSimulatedTiltDegreesPerSecond = 180.f;
+
+// Frame driver for worlds without a window: starts each frame's input.
+struct HeadlessInputService : InputService {
+    bool PollEvents() override {
+        InputFeed::BeginFrame();
+        return true;
+    }
+};
+
+KeyCode KeyFromScancode(int sc) {
+    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return KeyCode(int(KeyCode::A) + (sc - SDL_SCANCODE_A));
+    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return KeyCode(int(KeyCode::Alpha1) + (sc - SDL_SCANCODE_1));
+    if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9) return KeyCode(int(KeyCode::Keypad1) + (sc - SDL_SCANCODE_KP_1));
+    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return KeyCode(int(KeyCode::F1) + (sc - SDL_SCANCODE_F1));
+    switch (sc) {
+        case SDL_SCANCODE_0: return KeyCode::Alpha0;
+        case SDL_SCANCODE_KP_0: return KeyCode::Keypad0;
+        case SDL_SCANCODE_KP_ENTER: return KeyCode::KeypadEnter;
+        case SDL_SCANCODE_KP_PLUS: return KeyCode::KeypadPlus;
+        case SDL_SCANCODE_KP_MINUS: return KeyCode::KeypadMinus;
+        case SDL_SCANCODE_UP: return KeyCode::UpArrow;
+        case SDL_SCANCODE_DOWN: return KeyCode::DownArrow;
+        case SDL_SCANCODE_LEFT: return KeyCode::LeftArrow;
+        case SDL_SCANCODE_RIGHT: return KeyCode::RightArrow;
+        case SDL_SCANCODE_SPACE: return KeyCode::Space;
+        case SDL_SCANCODE_ESCAPE: return KeyCode::Escape;
+        case SDL_SCANCODE_RETURN: return KeyCode::Return;
+        case SDL_SCANCODE_TAB: return KeyCode::Tab;
+        case SDL_SCANCODE_BACKSPACE: return KeyCode::Backspace;
+        case SDL_SCANCODE_DELETE: return KeyCode::Delete;
+        case SDL_SCANCODE_INSERT: return KeyCode::Insert;
+        case SDL_SCANCODE_HOME: return KeyCode::Home;
+        case SDL_SCANCODE_END: return KeyCode::End;
+        case SDL_SCANCODE_PAGEUP: return KeyCode::PageUp;
+        case SDL_SCANCODE_PAGEDOWN: return KeyCode::PageDown;
+        case SDL_SCANCODE_LSHIFT: return KeyCode::LeftShift;
+        case SDL_SCANCODE_RSHIFT: return KeyCode::RightShift;
+        case SDL_SCANCODE_LCTRL: return KeyCode::LeftControl;
+        case SDL_SCANCODE_RCTRL: return KeyCode::RightControl;
+        case SDL_SCANCODE_LALT: return KeyCode::LeftAlt;
+        case SDL_SCANCODE_RALT: return KeyCode::RightAlt;
+        case SDL_SCANCODE_MINUS: return KeyCode::Minus;
+        case SDL_SCANCODE_EQUALS: return KeyCode::Equals;
+        case SDL_SCANCODE_COMMA: return KeyCode::Comma;
+        case SDL_SCANCODE_PERIOD: return KeyCode::Period;
+        case SDL_SCANCODE_SLASH: return KeyCode::Slash;
+        case SDL_SCANCODE_BACKSLASH: return KeyCode::Backslash;
+        case SDL_SCANCODE_SEMICOLON: return KeyCode::Semicolon;
+        case SDL_SCANCODE_APOSTROPHE: return KeyCode::Quote;
+        case SDL_SCANCODE_LEFTBRACKET: return KeyCode::LeftBracket;
+        case SDL_SCANCODE_RIGHTBRACKET: return KeyCode::RightBracket;
+        case SDL_SCANCODE_GRAVE: return KeyCode::BackQuote;
+        default: return KeyCode::None;
+    }
+}
+
+// SDL button numbers 1..5 (left, middle, right, X1, X2) → Mouse0..Mouse4 (left, right, middle, ...).
+KeyCode KeyFromMouseButton(int button) {
+    switch (button) {
+        case 1: return KeyCode::Mouse0;
+        case 3: return KeyCode::Mouse1;
+        case 2: return KeyCode::Mouse2;
+        case 4: return KeyCode::Mouse3;
+        case 5: return KeyCode::Mouse4;
+        default: return KeyCode::None;
+    }
+}
+
+float Stronger(float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; }
+
+}  // namespace
+
+InputSystem::InputSystem() {
+    using K = KeyCode;
+    keyAxes_["Horizontal"] = {{K::A, K::LeftArrow}, {K::D, K::RightArrow}};
+    keyAxes_["Vertical"] = {{K::S, K::DownArrow}, {K::W, K::UpArrow}};
+    buttons_["Left"] = {K::A, K::LeftArrow};
+    buttons_["Right"] = {K::D, K::RightArrow};
+    buttons_["Forward"] = {K::W, K::UpArrow};
+    buttons_["Back"] = {K::S, K::DownArrow};
+    buttons_["Fire"] = {K::LeftControl};
+    buttons_["Jump"] = {K::Space};
+    buttons_["Submit"] = {K::Return, K::KeypadEnter};
+    buttons_["Cancel"] = {K::Escape};
+    mouse_ = {Screen::width() * 0.5f, Screen::height() * 0.5f};
+}
+
+InputSystem& InputSystem::Get() {
+    World& w = World::Current();
+    if (auto* s = w.service<InputSystem>()) return *s;
+    InputSystem& s = w.ServiceOf<InputSystem>();
+    // The window's own input service starts each frame's input; without a window nothing
+    // would, so a small one stands in (a window opened later replaces it).
+    if (!WindowOpen() && !w.service<HeadlessInputService>()) w.Install(std::make_unique<HeadlessInputService>());
+    return s;
+}
+
+void InputSystem::BeginFrame() {
+    if (begunFrame_ == Time::frameCount) return;
+    begunFrame_ = Time::frameCount;
+    inPhase_ = true;
+
+    down_.fill(false);
+    up_.fill(false);
+    mouseDelta_ = {};
+    wheel_ = 0.f;
+    std::erase_if(virtualAxes_, [](auto& kv) { return kv.second.perFrame; });
+    for (auto& [name, b] : virtualButtons_) b.down = b.up = false;
+    std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    for (Touch& t : touches_) {
+        t.phase = TouchPhase::Stationary;
+        t.deltaPosition = {};
+    }
+    UiSystem* ui = World::Current().service<UiSystem>();
+    if (ui) ui->BeginFrame();
+
+    // Events fed while these apply (from a handler, say) wait for the next frame.
+    std::deque<Event> events;
+    events.swap(queue_);
+    for (const Event& e : events) Apply(e);
+
+    if (!ui) ui = World::Current().service<UiSystem>();
+    if (ui) ui->DispatchQueued();
+
+    float dt = Time::unscaledDeltaTime;
+    UpdateAxes(dt);
+    UpdateSimulatedTilt(dt);
+    inPhase_ = false;
+}
+
+void InputSystem::SetKey(KeyCode k, bool down) {
+    std::size_t i = Index(k);
+    if (i == 0) return;
+    if (down && !held_[i]) {
+        held_[i] = true;
+        down_[i] = true;
+    } else if (!down && held_[i]) {
+        held_[i] = false;
+        up_[i] = true;
+    }
+}
+
+void InputSystem::Apply(const Event& e) {
+    switch (e.kind) {
+        case Event::Kind::Key: SetKey(KeyFromScancode(e.code), e.down); break;
+        case Event::Kind::MouseMove: {
+            Vector2 p{e.x, float(Screen::height()) - e.y};
+            mouseDelta_ += p - mouse_;
+            mouse_ = p;
+            UiSystem::Get().PostPointerMove(kMousePointerId, p);
+            break;
+        }
+        case Event::Kind::MouseButton: {
+            KeyCode k = KeyFromMouseButton(e.code);
+            bool wasHeld = held_[Index(k)];
+            SetKey(k, e.down);
+            // The left button makes the mouse a UI pointer.
+            if (k == KeyCode::Mouse0 && wasHeld != e.down) {
+                if (e.down) UiSystem::Get().PostPointerDown(kMousePointerId, mouse_);
+                else UiSystem::Get().PostPointerUp(kMousePointerId, mouse_);
+            }
+            break;
+        }
+        case Event::Kind::Wheel: wheel_ += e.y; break;
+        case Event::Kind::Touch: ApplyTouch(e); break;
+        case Event::Kind::Acceleration:
+            hasDeviceAcceleration_ = true;
+            deviceAcceleration_ = {e.x, e.y, e.z};
+            break;
+        case Event::Kind::VirtualButton: VirtualButton(e.name, e.down); break;
+        case Event::Kind::FocusLost:
+            for (std::size_t i = 1; i < held_.size(); ++i)
+                if (held_[i]) SetKey(KeyCode(i), false);
+            UiSystem::Get().PostPointerUp(kMousePointerId, mouse_);
+            break;
+    }
+}
+
+void InputSystem::ApplyTouch(const Event& e) {
+    Vector2 p{e.x * float(Screen::width()), (1.f - e.y) * float(Screen::height())};
+    auto found = fingerIds_.find(e.finger);
+    if (e.code == InputFeed::kTouchDown) {
+        if (found != fingerIds_.end()) return;  // a repeated down: the finger is already tracked
+        int id = 0;
+        auto taken = [&](int candidate) {
+            for (auto& kv : fingerIds_) if (kv.second == candidate) return true;
+            for (const Touch& t : touches_) if (t.fingerId == candidate) return true;
+            return false;
+        };
+        while (taken(id)) ++id;
+        fingerIds_[e.finger] = id;
+        touches_.push_back({id, p, {}, TouchPhase::Began, 1});
+        UiSystem::Get().PostPointerDown(id, p);
+        return;
+    }
+    if (found == fingerIds_.end()) return;  // never saw it go down
+    int id = found->second;
+    auto t = std::find_if(touches_.begin(), touches_.end(), [id](const Touch& x) { return x.fingerId == id; });
+    if (t == touches_.end()) return;
+    t->deltaPosition += p - t->position;
+    t->position = p;
+    if (e.code == InputFeed::kTouchMove) {
+        if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+        UiSystem::Get().PostPointerMove(id, p);
+    } else {
+        t->phase = e.code == InputFeed::kTouchCancel ? TouchPhase::Canceled : TouchPhase::Ended;
+        fingerIds_.erase(found);
+        UiSystem::Get().PostPointerUp(id, p);
+    }
+}
+
+float InputSystem::KeyAxisRaw(const std::string& name) const {
+    auto it = keyAxes_.find(name);
+    if (it == keyAxes_.end()) return 0.f;
+    auto any = [this](const std::vector<KeyCode>& keys) {
+        return std::any_of(keys.begin(), keys.end(), [this](KeyCode k) { return held_[Index(k)]; });
+    };
+    return (any(it->second.positive) ? 1.f : 0.f) - (any(it->second.negative) ? 1.f : 0.f);
+}
+
+void InputSystem::UpdateAxes(float dt) {
+    for (auto& [name, axis] : keyAxes_) {
+        float target = KeyAxisRaw(name);
+        if (target != 0.f) {
+            // Reversing snaps to rest first, so a change of direction answers at once.
+            if (axis.value != 0.f && (axis.value > 0.f) != (target > 0.f)) axis.value = 0.f;
+            axis.value = Mathf::MoveTowards(axis.value, target, kAxisSensitivity * dt);
+        } else {
+            axis.value = Mathf::MoveTowards(axis.value, 0.f, kAxisGravity * dt);
+        }
+    }
+}
+
+void InputSystem::UpdateSimulatedTilt(float dt) {
+    auto key = [this](KeyCode k) { return held_[Index(k)] ? 1.f : 0.f; };
+    Vector2 target{kSimulatedTiltDegrees * (key(KeyCode::RightArrow) - key(KeyCode::LeftArrow)),
+                   kSimulatedTiltDegrees * (key(KeyCode::UpArrow) - key(KeyCode::DownArrow))};
+    float step = kSimulatedTiltDegreesPerSecond * dt;
+    simulatedTilt_.x = Mathf::MoveTowards(simulatedTilt_.x, target.x, step);
+    simulatedTilt_.y = Mathf::MoveTowards(simulatedTilt_.y, target.y, step);
+}
+
+Vector3 InputSystem::acceleration() const {
+    if (hasDeviceAcceleration_) return deviceAcceleration_;
+    // Gravity seen by a device held upright, rolled right by x degrees and with its top
+    // tipped toward the player by y degrees.
+    float r = simulatedTilt_.x * Mathf::Deg2Rad, p = simulatedTilt_.y * Mathf::Deg2Rad;
+    return {std::sin(r) * std::cos(p), -std::cos(r) * std::cos(p), std::sin(p)};
+}
+
+bool InputSystem::AnyKey() const {
+    for (std::size_t i = 1; i < held_.size(); ++i) if (held_[i]) return true;
+    return false;
+}
+
+bool InputSystem::AnyKeyDown() const {
+    for (std::size_t i = 1; i < down_.size(); ++i) if (down_[i]) return true;
+    return false;
+}
+
+float InputSystem::Axis(const std::string& name, bool raw) const {
+    float device = 0.f;
+    if (name == "Mouse X") device = mouseDelta_.x * kMouseAxisPerPixel;
+    else if (name == "Mouse Y") device = mouseDelta_.y * kMouseAxisPerPixel;
+    else if (name == "Mouse ScrollWheel") device = wheel_ * kWheelAxisPerNotch;
+    else if (auto it = keyAxes_.find(name); it != keyAxes_.end()) device = raw ? KeyAxisRaw(name) : it->second.value;
+    return Stronger(device, VirtualAxis(name));
+}
+
+bool InputSystem::Button(const std::string& name) const {
+    if (auto v = virtualButtons_.find(name); v != virtualButtons_.end() && v->second.held) return true;
+    auto it = buttons_.find(name);
+    return it != buttons_.end() && std::any_of(it->second.begin(), it->second.end(), [this](KeyCode k) { return Key(k); });
+}
+
+bool InputSystem::ButtonDown(const std::string& name) const {
+    if (auto v = virtualButtons_.find(name); v != virtualButtons_.end() && v->second.down) return true;
+    auto it = buttons_.find(name);
+    return it != buttons_.end() && std::any_of(it->second.begin(), it->second.end(), [this](KeyCode k) { return KeyDown(k); });
+}
+
+bool InputSystem::ButtonUp(const std::string& name) const {
+    if (auto v = virtualButtons_.find(name); v != virtualButtons_.end() && v->second.up) return true;
+    auto it = buttons_.find(name);
+    return it != buttons_.end() && std::any_of(it->second.begin(), it->second.end(), [this](KeyCode k) { return KeyUp(k); });
+}
+
+void InputSystem::MapButton(const std::string& name, std::vector<KeyCode> keys) {
+    auto& list = buttons_[name];
+    for (KeyCode k : keys)
+        if (std::find(list.begin(), list.end(), k) == list.end()) list.push_back(k);
+}
+
+void InputSystem::MapAxis(const std::string& name, std::vector<KeyCode> negative, std::vector<KeyCode> positive) {
+    auto& a = keyAxes_[name];
+    a.negative.insert(a.negative.end(), negative.begin(), negative.end());
+    a.positive.insert(a.positive.end(), positive.begin(), positive.end());
+}
+
+void InputSystem::ResetAxes() {
+    for (auto& [name, a] : keyAxes_) a.value = 0.f;
+    mouseDelta_ = {};
+    wheel_ = 0.f;
+}
+
+void InputSystem::SetVirtualAxis(const std::string& name, float value, bool perFrame) {
+    virtualAxes_[name] = {std::isfinite(value) ? value : 0.f, perFrame};
+}
+
+float InputSystem::VirtualAxis(const std::string& name) const {
+    auto it = virtualAxes_.find(name);
+    return it == virtualAxes_.end() ? 0.f : it->second.value;
+}
+
+void InputSystem::VirtualButton(const std::string& name, bool down) {
+    VButton& b = virtualButtons_[name];
+    if (down && !b.held) {
+        b.held = true;
+        b.down = true;
+    } else if (!down && b.held) {
+        b.held = false;
+        b.up = true;
+    }
+}
+
+}  // namespace vk

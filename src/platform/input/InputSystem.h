@@ -1,0 +1,114 @@
+#pragma once
+// InputSystem: the world's input state behind Input, VirtualInput and InputFeed. Events are
+// queued as fed and applied together when the frame's input begins (BeginFrame), which also
+// delivers the mouse and fingers to the UI as pointers. Engine-internal: game code reads
+// input through Input.h.
+#include <array>
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/input/Input.h"
+#include "platform/input/KeyCode.h"
+#include "platform/object/Math.h"
+#include "platform/runtime/Services.h"
+
+namespace vk {
+
+class InputSystem : public WorldService {
+public:
+    InputSystem();
+
+    /// The current world's input, created (with a headless input pump when no window is open)
+    /// on first use.
+    static InputSystem& Get();
+    /// Get() for its side effect: the world's input is in place before its first frame.
+    static void Ensure() { Get(); }
+
+    struct Event {
+        enum class Kind { Key, MouseMove, MouseButton, Wheel, Touch, Acceleration, VirtualButton, FocusLost } kind;
+        int code = 0;          // key, mouse button, touch phase
+        bool down = false;
+        float x = 0, y = 0, z = 0;
+        long finger = 0;
+        std::string name;      // virtual button
+    };
+    void Queue(Event e) { queue_.push_back(std::move(e)); }
+    /// See InputFeed::BeginFrame.
+    void BeginFrame();
+    /// True while BeginFrame applies events and the UI handles them.
+    bool inInputPhase() const { return inPhase_; }
+
+    // ---- state (read through Input) ----
+    bool Key(KeyCode k) const { return held_[Index(k)]; }
+    bool KeyDown(KeyCode k) const { return down_[Index(k)]; }
+    bool KeyUp(KeyCode k) const { return up_[Index(k)]; }
+    bool AnyKey() const;
+    bool AnyKeyDown() const;
+    Vector2 mousePosition() const { return mouse_; }
+    Vector2 mouseDelta() const { return mouseDelta_; }
+    float wheel() const { return wheel_; }
+    const std::vector<Touch>& touches() const { return touches_; }
+    Vector3 acceleration() const;
+
+    float Axis(const std::string& name, bool raw) const;
+    bool Button(const std::string& name) const;
+    bool ButtonDown(const std::string& name) const;
+    bool ButtonUp(const std::string& name) const;
+    void MapButton(const std::string& name, std::vector<KeyCode> keys);
+    void MapAxis(const std::string& name, std::vector<KeyCode> negative, std::vector<KeyCode> positive);
+    void ResetAxes();
+
+    // ---- virtual input ----
+    void SetVirtualAxis(const std::string& name, float value, bool perFrame);
+    void ClearVirtualAxis(const std::string& name) { virtualAxes_.erase(name); }
+    bool VirtualAxisExists(const std::string& name) const { return virtualAxes_.count(name) != 0; }
+    float VirtualAxis(const std::string& name) const;
+    void VirtualButton(const std::string& name, bool down);
+    bool compatibility = true;
+
+private:
+    static std::size_t Index(KeyCode k) { return std::size_t(k) < std::size_t(KeyCode::Count) ? std::size_t(k) : 0; }
+    void Apply(const Event& e);
+    void SetKey(KeyCode k, bool down);
+    void ApplyTouch(const Event& e);
+    void UpdateAxes(float dt);
+    void UpdateSimulatedTilt(float dt);
+    float KeyAxisRaw(const std::string& name) const;
+
+    std::deque<Event> queue_;
+    bool inPhase_ = false;
+    int begunFrame_ = -1;
+
+    std::array<bool, std::size_t(KeyCode::Count)> held_{}, down_{}, up_{};
+    Vector2 mouse_;
+    Vector2 mouseDelta_;
+    float wheel_ = 0.f;
+
+    std::vector<Touch> touches_;
+    std::map<long, int> fingerIds_;  // SDL finger id → small id
+
+    bool hasDeviceAcceleration_ = false;
+    Vector3 deviceAcceleration_{0, -1, 0};
+    Vector2 simulatedTilt_;  // degrees about forward (x) and sideways (y)
+
+    struct KeyAxis {
+        std::vector<KeyCode> negative, positive;
+        float value = 0.f;  // smoothed
+    };
+    std::map<std::string, KeyAxis> keyAxes_;
+    std::map<std::string, std::vector<KeyCode>> buttons_;
+
+    struct VAxis {
+        float value = 0.f;
+        bool perFrame = false;
+    };
+    std::map<std::string, VAxis> virtualAxes_;
+    struct VButton {
+        bool held = false, down = false, up = false;
+    };
+    std::map<std::string, VButton> virtualButtons_;
+};
+
+}  // namespace vk

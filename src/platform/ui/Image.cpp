@@ -1,0 +1,21 @@
+// Image: designer fields and native sizing; the fill shapes are in ImageFill.cpp and the
+// drawing in UiDrawer.cpp.
+#include "platform/ui/Image.h"
+
+#include "platform/ui/RectTransform.h"
+
+namespace vk {
+
+VORNEK_REFLECT(Image, BASE(Graphic), FIELD(sprite), FIELD(type), FIELD(fillMethod), FIELD(fillAmount),
+               FIELD(fillClockwise), FIELD(fillOrigin), FIELD(preserveAspect), METHOD(SetNativeSize));
+
+void Image::SetNativeSize() {
+    RectTransform* rt = rectTransform();
+    if (!rt || !sprite) return;
+    Rect r = sprite.rect();
+    float unitsPerPixel = 100.f / sprite.pixelsPerUnit();
+    rt->anchorMax = rt->anchorMin;
+    rt->sizeDelta = {r.width * unitsPerPixel, r.height * unitsPerPixel};
+}
+
+}  // namespace vk

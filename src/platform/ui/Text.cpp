@@ -1,0 +1,9 @@
+// Text: designer fields; drawing (fonts, wrapping, alignment) is in UiDrawer.cpp.
+#include "platform/ui/Text.h"
+
+namespace vk {
+
+VORNEK_REFLECT(Text, BASE(Graphic), FIELD(text), FIELD(fontSize), FIELD(alignment), FIELD(horizontalOverflow),
+               FIELD(lineSpacing));
+
+}  // namespace vk

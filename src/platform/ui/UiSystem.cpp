@@ -1,0 +1,349 @@
+// UiSystem: layout of the canvases, hit-testing, and delivery of pointer events to handlers.
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "platform/input/InputSystem.h"
+#include "platform/object/GameObject.h"
+#include "platform/render/Overlay.h"
+#include "platform/render/Screen.h"
+#include "platform/runtime/Time.h"
+#include "platform/runtime/World.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiDrawer.h"
+
+namespace vk {
+
+namespace {
+
+// Pointer id of the presses that UI::Click makes (apart from mouse and finger ids).
+constexpr int kClickPointerId = 99;
+// Overlay order of the canvases: above the target indicator (which draws at 50).
+constexpr int kUiOverlayOrder = 100;
+constexpr float kDoubleClickSeconds = 0.3f;
+
+// The enabled behaviours of an active object that implement handler H. Collected before any
+// is called, since a handler may add components.
+template <class H>
+std::vector<H*> HandlersOn(GameObject* go) {
+    std::vector<H*> out;
+    if (!go || !go->activeInHierarchy() || go->IsDestroyRequested()) return out;
+    for (auto& c : go->components()) {
+        auto* b = dynamic_cast<Behaviour*>(c.get());
+        if (!b || !b->enabled() || b->IsDestroyRequested()) continue;
+        if (auto* h = dynamic_cast<H*>(b)) out.push_back(h);
+    }
+    return out;
+}
+
+// The nearest object from `go` up through its parents that handles H.
+template <class H>
+GameObject* HandlerObject(GameObject* go) {
+    for (Transform* t = go ? go->transform() : nullptr; t; t = t->parent())
+        if (!HandlersOn<H>(t->gameObject()).empty()) return t->gameObject();
+    return nullptr;
+}
+
+template <class H, class F>
+void Execute(GameObject* go, F&& call) {
+    for (H* h : HandlersOn<H>(go)) call(h);
+}
+
+// Delivers H to the nearest handling object; returns that object (nullptr when none).
+template <class H, class F>
+GameObject* ExecuteHierarchy(GameObject* go, F&& call) {
+    GameObject* target = HandlerObject<H>(go);
+    if (target) Execute<H>(target, call);
+    return target;
+}
+
+bool IsInside(const Transform* t, const Transform* ancestor) {
+    for (; t; t = t->parent())
+        if (t == ancestor) return true;
+    return false;
+}
+
+}  // namespace
+
+UiSystem::UiSystem() {
+    InputSystem::Ensure();
+    overlayId_ = AddOverlay([this](OverlayContext& c) { DrawUiOverlay(*this, c); }, kUiOverlayOrder);
+}
+
+UiSystem::~UiSystem() { RemoveOverlay(overlayId_); }
+
+UiSystem& UiSystem::Get() { return World::Current().ServiceOf<UiSystem>(); }
+
+// ---- canvases and layout --------------------------------------------------------------------
+
+void UiSystem::RegisterCanvas(Canvas* canvas) {
+    for (auto& e : canvases_)
+        if (e.canvas.get() == canvas) return;
+    canvases_.push_back({Ref<Canvas>(canvas), nextCanvasOrder_++});
+}
+
+void UiSystem::UnregisterCanvas(Canvas* canvas) {
+    std::erase_if(canvases_, [canvas](const CanvasEntry& e) { return !e.canvas || e.canvas.get() == canvas; });
+}
+
+std::vector<UiSystem::Element> UiSystem::CollectElements() {
+    std::erase_if(canvases_, [](const CanvasEntry& e) { return !e.canvas; });
+    std::vector<CanvasEntry> order = canvases_;
+    std::stable_sort(order.begin(), order.end(), [](const CanvasEntry& a, const CanvasEntry& b) {
+        if (a.canvas->sortingOrder != b.canvas->sortingOrder) return a.canvas->sortingOrder < b.canvas->sortingOrder;
+        return a.order < b.order;
+    });
+    std::vector<Element> out;
+    for (auto& e : order) {
+        Canvas* c = e.canvas.get();
+        if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+        Visit(c->transform(), Matrix4x4::identity(), 1.f, true, true, out);
+    }
+    return out;
+}
+
+void UiSystem::Visit(Transform* t, const Matrix4x4& parent, float alpha, bool blocks, bool isRoot,
+                     std::vector<Element>& out) {
+    GameObject* go = t->gameObject();
+    if (!go->activeSelf() || go->IsDestroyRequested()) return;
+    auto* rt = dynamic_cast<RectTransform*>(t);
+    Matrix4x4 m;
+    Rect r;
+    if (rt) {
+        rt->SyncPlacement();
+        m = isRoot ? rt->localToScreenMatrix() : parent * Matrix4x4::TRS(t->localPosition, t->localRotation, t->localScale);
+        r = rt->rect();
+    } else if (isRoot) {
+        // A canvas on a plain Transform still covers the screen, centred.
+        auto* c = go->GetComponent<Canvas>();
+        float s = c->EffectiveScale();
+        Vector2 size = c->size();
+        m = Matrix4x4::TRS({Screen::width() * 0.5f, Screen::height() * 0.5f, 0.f}, Quaternion::identity(), {s, s, s});
+        r = Rect(-size.x * 0.5f, -size.y * 0.5f, size.x, size.y);
+    } else {
+        m = parent * Matrix4x4::TRS(t->localPosition, t->localRotation, t->localScale);
+    }
+    for (CanvasGroup* g : go->GetComponents<CanvasGroup>()) {
+        if (!g->enabled()) continue;
+        if (g->ignoreParentGroups) {
+            alpha = g->alpha;
+            blocks = g->blocksRaycasts;
+        } else {
+            alpha *= g->alpha;
+            blocks = blocks && g->blocksRaycasts;
+        }
+    }
+    for (Graphic* g : go->GetComponents<Graphic>()) {
+        if (!g->enabled()) continue;
+        out.push_back({g, m, r, alpha, blocks && g->raycastTarget});
+    }
+    // Copy: nothing below changes the hierarchy, but keep the walk independent of it anyway.
+    std::vector<Transform*> children = t->children();
+    for (Transform* child : children) Visit(child, m, alpha, blocks, false, out);
+}
+
+// ---- hit-testing ------------------------------------------------------------------------------
+
+namespace {
+bool HitsElement(const UiSystem::Element& e, Vector2 screen) {
+    const Matrix4x4& m = e.toScreen;
+    Vector3 ex = m.MultiplyVector({1, 0, 0}), ey = m.MultiplyVector({0, 1, 0});
+    float det = ex.x * ey.y - ex.y * ey.x;
+    if (!(std::fabs(det) > 1e-12f)) return false;  // flattened (scale 0) or not finite
+    Vector2 d = screen - m.MultiplyPoint({0, 0, 0}).xy();
+    Vector2 local{(d.x * ey.y - d.y * ey.x) / det, (ex.x * d.y - ex.y * d.x) / det};
+    return e.rect.Contains(local);
+}
+}  // namespace
+
+std::vector<Graphic*> UiSystem::RaycastAll(Vector2 screen) {
+    std::vector<Element> elements = CollectElements();
+    std::vector<Graphic*> hits;
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it)
+        if (it->hittable && HitsElement(*it, screen)) hits.push_back(it->graphic);
+    return hits;
+}
+
+Graphic* UiSystem::Raycast(Vector2 screen) {
+    std::vector<Element> elements = CollectElements();
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it)
+        if (it->hittable && HitsElement(*it, screen)) return it->graphic;
+    return nullptr;
+}
+
+bool UiSystem::IsPointerOverUI(int pointerId) {
+    const PointerEventData* p = pointer(pointerId);
+    return p && Raycast(p->position) != nullptr;
+}
+
+const PointerEventData* UiSystem::pointer(int pointerId) const {
+    auto it = pointers_.find(pointerId);
+    return it == pointers_.end() ? nullptr : &it->second;
+}
+
+PointerEventData& UiSystem::Data(int id) {
+    auto [it, inserted] = pointers_.try_emplace(id);
+    if (inserted) it->second.pointerId = id;
+    return it->second;
+}
+
+// ---- events -----------------------------------------------------------------------------------
+
+void UiSystem::PostPointerDown(int id, Vector2 p) { queue_.push_back({QueuedEvent::Kind::Down, id, p}); }
+void UiSystem::PostPointerMove(int id, Vector2 p) { queue_.push_back({QueuedEvent::Kind::Move, id, p}); }
+void UiSystem::PostPointerUp(int id, Vector2 p) { queue_.push_back({QueuedEvent::Kind::Up, id, p}); }
+
+void UiSystem::BeginFrame() {
+    for (auto& [id, d] : pointers_) d.delta = Vector2{};
+}
+
+void UiSystem::DispatchQueued() {
+    // Events that handlers post while these are delivered wait for the next frame.
+    std::deque<QueuedEvent> events;
+    events.swap(queue_);
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const QueuedEvent& e = events[i];
+        switch (e.kind) {
+            case QueuedEvent::Kind::Down: Down(e.pointerId, e.position); break;
+            case QueuedEvent::Kind::Up: Up(e.pointerId, e.position); break;
+            case QueuedEvent::Kind::Move: {
+                // One drag step per frame: a run of moves of one pointer delivers only its last.
+                std::size_t j = i;
+                while (j + 1 < events.size() && events[j + 1].kind == QueuedEvent::Kind::Move &&
+                       events[j + 1].pointerId == e.pointerId)
+                    ++j;
+                Move(e.pointerId, events[j].position);
+                i = j;
+                break;
+            }
+        }
+    }
+}
+
+void UiSystem::UpdateHover(PointerEventData& d, GameObject* hit) {
+    std::vector<Ref<GameObject>> now;
+    for (Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent()) now.emplace_back(t->gameObject());
+    std::vector<Ref<GameObject>>& before = hovered_[d.pointerId];
+    auto contains = [](const std::vector<Ref<GameObject>>& list, GameObject* go) {
+        return std::any_of(list.begin(), list.end(), [go](const Ref<GameObject>& r) { return r.get() == go; });
+    };
+    std::vector<Ref<GameObject>> old = before;
+    before = now;
+    d.pointerEnter = hit;
+    for (auto& r : old)  // innermost first
+        if (GameObject* go = r.get(); go && !contains(now, go))
+            Execute<IPointerExitHandler>(go, [&](IPointerExitHandler* h) { h->OnPointerExit(d); });
+    for (auto it = now.rbegin(); it != now.rend(); ++it)  // outermost first
+        if (GameObject* go = it->get(); go && !contains(old, go))
+            Execute<IPointerEnterHandler>(go, [&](IPointerEnterHandler* h) { h->OnPointerEnter(d); });
+}
+
+void UiSystem::Down(int id, Vector2 pos) {
+    PointerEventData& d = Data(id);
+    if (d.pressed) Up(id, d.position);  // a lost release: end the old press first
+    d.delta = id == kMousePointerId ? pos - d.position : Vector2{};
+    d.position = pos;
+    d.pressPosition = pos;
+    d.pressed = true;
+    d.dragging = false;
+    d.eligibleForClick = true;
+    d.useDragThreshold = true;
+    Graphic* g = Raycast(pos);
+    GameObject* hit = g ? g->gameObject() : nullptr;
+    UpdateHover(d, hit);
+    GameObject* press = ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler* h) { h->OnPointerDown(d); });
+    if (!press) press = HandlerObject<IPointerClickHandler>(hit);
+    d.pointerPress = press;
+    GameObject* drag = HandlerObject<IDragHandler>(hit);
+    d.pointerDrag = drag;
+    if (drag)
+        Execute<IInitializePotentialDragHandler>(
+            drag, [&](IInitializePotentialDragHandler* h) { h->OnInitializePotentialDrag(d); });
+}
+
+void UiSystem::Move(int id, Vector2 pos) {
+    PointerEventData& d = Data(id);
+    d.delta = pos - d.position;
+    d.position = pos;
+    if (!d.pressed && id != kMousePointerId) return;
+    Graphic* g = Raycast(pos);
+    UpdateHover(d, g ? g->gameObject() : nullptr);
+    if (!d.pressed) return;
+    GameObject* drag = d.pointerDrag.get();
+    if (!drag) return;
+    if (!d.dragging) {
+        if (d.useDragThreshold && (pos - d.pressPosition).magnitude() < dragThresholdPixels) return;
+        d.dragging = true;
+        Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler* h) { h->OnBeginDrag(d); });
+        // The drag takes the press away from a different pressed object (a button inside a
+        // draggable panel): that object is released and will not be clicked.
+        if (GameObject* press = d.pointerPress.get(); press && press != drag) {
+            Execute<IPointerUpHandler>(press, [&](IPointerUpHandler* h) { h->OnPointerUp(d); });
+            d.pointerPress = nullptr;
+            d.eligibleForClick = false;
+        }
+    }
+    Execute<IDragHandler>(drag, [&](IDragHandler* h) { h->OnDrag(d); });
+}
+
+void UiSystem::Up(int id, Vector2 pos) {
+    PointerEventData& d = Data(id);
+    d.delta = pos - d.position;
+    d.position = pos;
+    if (!d.pressed) return;
+    d.pressed = false;
+    Graphic* g = Raycast(pos);
+    GameObject* hit = g ? g->gameObject() : nullptr;
+    GameObject* press = d.pointerPress.get();
+    if (press) Execute<IPointerUpHandler>(press, [&](IPointerUpHandler* h) { h->OnPointerUp(d); });
+    if (press && d.eligibleForClick && press == HandlerObject<IPointerClickHandler>(hit)) {
+        float now = float(Time::realtimeSinceStartup);
+        d.clickCount = now - d.clickTime < kDoubleClickSeconds ? d.clickCount + 1 : 1;
+        d.clickTime = now;
+        Execute<IPointerClickHandler>(press, [&](IPointerClickHandler* h) { h->OnPointerClick(d); });
+    }
+    if (d.dragging)
+        if (GameObject* drag = d.pointerDrag.get())
+            Execute<IEndDragHandler>(drag, [&](IEndDragHandler* h) { h->OnEndDrag(d); });
+    d.dragging = false;
+    d.eligibleForClick = false;
+    d.pointerPress = nullptr;
+    d.pointerDrag = nullptr;
+    UpdateHover(d, id == kMousePointerId ? hit : nullptr);
+}
+
+// ---- shorthands -------------------------------------------------------------------------------
+
+namespace UI {
+
+void PointerDown(int pointerId, Vector2 screen) { UiSystem::Get().PostPointerDown(pointerId, screen); }
+void PointerMove(int pointerId, Vector2 screen) { UiSystem::Get().PostPointerMove(pointerId, screen); }
+void PointerUp(int pointerId, Vector2 screen) { UiSystem::Get().PostPointerUp(pointerId, screen); }
+Graphic* Raycast(Vector2 screen) { return UiSystem::Get().Raycast(screen); }
+
+bool Click(GameObject* go) {
+    if (!go || !go->activeInHierarchy()) return false;
+    auto* rt = dynamic_cast<RectTransform*>(go->transform());
+    if (!rt) return false;
+    Vector2 centre = rt->LocalToScreen(rt->rect().center());
+    UiSystem& ui = UiSystem::Get();
+    Graphic* hit = ui.Raycast(centre);
+    if (!hit || !IsInside(hit->transform(), go->transform())) return false;
+    ui.PostPointerDown(kClickPointerId, centre);
+    ui.PostPointerUp(kClickPointerId, centre);
+    return true;
+}
+
+bool Click(const std::string& path) { return Click(GameObject::Find(path)); }
+
+RectTransform* CreateElement(const std::string& name, Transform* parent) {
+    GameObject* go = GameObject::Create(name, parent);
+    return go->UseTransform<RectTransform>();
+}
+
+}  // namespace UI
+
+}  // namespace vk
