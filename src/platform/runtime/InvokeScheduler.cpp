@@ -17,7 +17,7 @@ void InvokeScheduler::Add(Behaviour* owner, const std::string& method, float del
                         " has no operation by that name (add METHOD(" + method + ") to its reflection list)");
         return;
     }
-    calls_.push_back({owner, owner->Token(), method, Time::time + std::max(0.f, delay), repeat, seq_++});
+    calls_.push_back({owner, owner->Token(), method, Time::timeAsDouble + std::max(0.f, delay) - 1e-9, repeat, seq_++});
 }
 
 void InvokeScheduler::Cancel(const Behaviour* owner, const std::string* method) {

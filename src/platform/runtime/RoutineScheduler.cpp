@@ -22,6 +22,9 @@ void Routine::promise_type::unhandled_exception() {
 }
 
 namespace {
+// A wait of t seconds ends on the first frame whose clock is at t or past it; the slack keeps
+// sums of 1/60 s frames that land on t up to rounding from waiting one frame more.
+constexpr double kDueSlack = 1e-9;
 // The scheduler of the one World; awaiters reach it without going through the World.
 RoutineScheduler* g_scheduler = nullptr;
 }  // namespace
@@ -102,11 +105,11 @@ void RoutineScheduler::Park(std::coroutine_handle<> leaf, detail::WaitKind kind,
         case detail::WaitKind::FixedStep: fixed_.push_back(w); break;
         case detail::WaitKind::EndOfFrame: endOfFrame_.push_back(w); break;
         case detail::WaitKind::Seconds:
-            gameTimers_.push_back({Time::time + seconds, current_, e.generation});
+            gameTimers_.push_back({Time::timeAsDouble + seconds - kDueSlack, current_, e.generation});
             std::push_heap(gameTimers_.begin(), gameTimers_.end(), std::greater<>());
             break;
         case detail::WaitKind::RealSeconds:
-            realTimers_.push_back({Time::realtimeSinceStartup + seconds, current_, e.generation});
+            realTimers_.push_back({Time::realtimeSinceStartup + seconds - kDueSlack, current_, e.generation});
             std::push_heap(realTimers_.begin(), realTimers_.end(), std::greater<>());
             break;
     }

@@ -6,6 +6,9 @@ namespace vk {
 struct Time {
     /// Seconds of game time since start-up (scaled).
     static inline float time = 0.f;
+    /// The same clock in double precision: waits and delayed calls are measured on it, so
+    /// long runs do not drift (a float sum of 1/60 s frames loses a frame within minutes).
+    static inline double timeAsDouble = 0.0;
     /// Game seconds the current frame advanced (scaled).
     static inline float deltaTime = 0.f;
     /// deltaTime smoothed over recent frames.

@@ -29,6 +29,7 @@ World::World(WorldOptions options) : options_(std::move(options)) {
         options_.assetsDir = env && *env ? env : VORNEK_ASSETS_DIR;
     }
     Time::time = Time::deltaTime = Time::smoothDeltaTime = Time::unscaledDeltaTime = 0.f;
+    Time::timeAsDouble = 0.0;
     Time::fixedTime = 0.f;
     Time::fixedDeltaTime = 0.02f;
     Time::timeScale = 1.f;
@@ -78,7 +79,8 @@ void World::Frame(float realSeconds) {
     Time::unscaledDeltaTime = realSeconds;
     Time::realtimeSinceStartup += realSeconds;
     Time::deltaTime = realSeconds * Time::timeScale;
-    Time::time += Time::deltaTime;
+    Time::timeAsDouble += double(realSeconds) * double(Time::timeScale);
+    Time::time = float(Time::timeAsDouble);
     smoothDelta_ = smoothDelta_ == 0.f ? Time::deltaTime : smoothDelta_ + (Time::deltaTime - smoothDelta_) * 0.2f;
     Time::smoothDeltaTime = smoothDelta_;
     if (input_ && !input_->PollEvents()) quitRequested_ = true;
@@ -94,8 +96,8 @@ void World::Frame(float realSeconds) {
     RunPass(update_, &Behaviour::Update);
 
     // 5. Routines and delayed calls whose wait is over.
-    routines_->ResumeFrameWaits(Time::frameCount, Time::time, Time::realtimeSinceStartup);
-    invokes_->RunDue(Time::time);
+    routines_->ResumeFrameWaits(Time::frameCount, Time::timeAsDouble, Time::realtimeSinceStartup);
+    invokes_->RunDue(Time::timeAsDouble);
 
     // 6. Navigation agents, animation, LateUpdate.
     if (nav_) nav_->Step(Time::deltaTime);
@@ -292,7 +294,7 @@ void World::OnParentChanged(GameObject* go, bool wasActive) {
 void World::Destroy(Object* obj, float delaySeconds) {
     if (!obj || obj->destroyRequested_) return;
     if (delaySeconds > 0.f) {
-        delayedDestroy_.emplace_back(obj->Token(), obj, Time::time + delaySeconds);
+        delayedDestroy_.emplace_back(obj->Token(), obj, Time::timeAsDouble + delaySeconds - 1e-9);
         return;
     }
     if (auto* t = dynamic_cast<Transform*>(obj)) {
@@ -375,7 +377,7 @@ void World::RemoveDestroyed() {
     for (std::size_t i = 0; i < delayedDestroy_.size();) {
         auto& [token, obj, due] = delayedDestroy_[i];
         if (token.expired()) { delayedDestroy_.erase(delayedDestroy_.begin() + long(i)); continue; }
-        if (due <= Time::time) {
+        if (due <= Time::timeAsDouble) {
             Object* o = obj;
             delayedDestroy_.erase(delayedDestroy_.begin() + long(i));
             Destroy(o);

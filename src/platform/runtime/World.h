@@ -154,7 +154,7 @@ private:
     // Behaviour lists for each scheduled hook; entries become nullptr when removed and are
     // compacted after the pass, so a pass never sees the list change under it.
     std::vector<Behaviour*> startQueue_, fixedUpdate_, update_, lateUpdate_;
-    std::vector<std::tuple<std::weak_ptr<LifeToken>, Object*, float>> delayedDestroy_;  // due in game time
+    std::vector<std::tuple<std::weak_ptr<LifeToken>, Object*, double>> delayedDestroy_;  // due in game time
     std::vector<std::pair<std::weak_ptr<LifeToken>, Object*>> destroyQueue_;
     std::vector<std::unique_ptr<Component>> deadComponents_;  // freed after the current pass
     bool passRunning_ = false;
