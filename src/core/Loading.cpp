@@ -32,6 +32,11 @@ void Loading::Level(const std::string& levelName) {
     async = vk::SceneManager::LoadSceneAsync(levelName);
 }
 
+// The bar is a fill bar whatever the scene made it (scene files cannot name an image's type).
+void Loading::Awake() {
+    if (loadingBar) loadingBar->type = vk::Image::Type::Filled;
+}
+
 void Loading::Update() {
     if (!loadingText || !isLoading) return;
     float p = async ? async->progress : 0.f;

@@ -28,6 +28,7 @@ public:
 
     void Level(int index);
     void Level(const std::string& levelName);
+    void Awake() override;
     void Update() override;
 };
 

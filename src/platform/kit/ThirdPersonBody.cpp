@@ -3,7 +3,11 @@
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/kit/KitHooks.h"
+#include "platform/kit/FPSPlayer.h"
 #include "platform/kit/PlayerWalker.h"
+#include "platform/kit/Weapon.h"
+#include "platform/kit/WeaponManager.h"
+#include "platform/runtime/Time.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/runtime/Reflection.h"
 
@@ -22,6 +26,13 @@ void ThirdPersonBody::OnEnable() {
 
 void ThirdPersonBody::Start() {
     if (!head && animator) head = animator->GetBoneTransform(HumanBodyBones::Head);
+    if (heldModel && animator)
+        if (Transform* hand = animator->GetBoneTransform(HumanBodyBones::RightHand)) {
+            heldModel->transform()->SetParent(hand, false);
+            heldModel->transform()->localPosition = {0.f, -0.08f, 0.06f};
+            heldModel->transform()->localRotation = Quaternion::Euler(90.f, 0.f, 0.f);
+        }
+    SetVisible(visible_);
     if (KitHooks::bodyStarted) KitHooks::bodyStarted(*this);
 }
 
@@ -37,9 +48,18 @@ void ThirdPersonBody::Update() {
         animator->SetInteger("MoveState", state);
         lastMoveState_ = state;
     }
+    auto* player = walker->GetComponent<FPSPlayer>();
+    if (!player) return;
+    Weapon* w = player->weaponManager ? player->weaponManager->current() : nullptr;
+    bool shoot = w && w->CooldownLeft() > 0.f && !w->isReloading();
+    bool reload = w && w->isReloading();
+    if (shoot != lastShoot_) animator->SetBool("Shoot", lastShoot_ = shoot);
+    if (reload != lastReload_) animator->SetBool("Reload", lastReload_ = reload);
+    if (lastHitPoints_ >= 0.f && player->hitPoints < lastHitPoints_) animator->SetTrigger("Hit");
+    lastHitPoints_ = player->hitPoints;
 }
 
 VORNEK_REFLECT(ThirdPersonBody,
-    FIELD(head), FIELD(animator), FIELD(sprayParticles), FIELD(spraySource), FIELD(walker), METHOD(SetVisible));
+    FIELD(head), FIELD(animator), FIELD(sprayParticles), FIELD(spraySource), FIELD(walker), FIELD(heldModel), METHOD(SetVisible));
 
 }  // namespace vk

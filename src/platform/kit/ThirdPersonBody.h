@@ -4,7 +4,8 @@
 // it registers itself and its head bone with the game (KitHooks), and every frame it feeds
 // its animation controller the walker's stance ("MoveState": 0 standing, 1 moving, 2
 // crouched). The camera control hides it in first-person view. One per selectable
-// character, on a child of the player object; only the chosen one is active.
+// character, on a child of the player object; only the chosen one is active. While the
+// player's current weapon fires or reloads it sets "Shoot" / "Reload", and each hurt fires "Hit".
 #include "platform/object/Component.h"
 #include "platform/object/Ref.h"
 
@@ -22,6 +23,8 @@ public:
     Ref<GameObject> sprayParticles; ///< The spray effect the takedown uses (handed to the game).
     Ref<AudioSource> spraySource;   ///< Its sound.
     Ref<PlayerWalker> walker;       ///< The player's walker; found in the parents when not set.
+    /// A prop held in the right hand (the gun); moved under the body's RightHand bone at start.
+    Ref<GameObject> heldModel;
 
     /// Shows or hides every renderer of the body (first-person view hides it).
     void SetVisible(bool visible);
@@ -35,6 +38,8 @@ public:
 private:
     bool visible_ = true;
     int lastMoveState_ = -1;
+    bool lastShoot_ = false, lastReload_ = false;
+    float lastHitPoints_ = -1.f;
 };
 
 }  // namespace vk
