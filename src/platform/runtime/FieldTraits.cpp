@@ -132,3 +132,33 @@ bool FieldTraits<Color>::Read(const Value& v, Color& o, LoadContext& ctx) {
 }
 
 }  // namespace vk
+
+namespace vk {
+
+bool FieldTraits<LayerMask>::Read(const Value& v, LayerMask& o, LoadContext& ctx) {
+    if (v.isNumber() && v.asNumber() >= 0 && v.asNumber() <= 4294967295.0 && v.asNumber() == double(std::uint32_t(v.asNumber()))) {
+        o.value = std::uint32_t(v.asNumber());
+        return true;
+    }
+    if (v.isString() && (v.asString() == "Everything" || v.asString() == "Nothing")) {
+        o = v.asString() == "Everything" ? LayerMask::Everything() : LayerMask::Nothing();
+        return true;
+    }
+    if (v.isArray()) {
+        std::uint32_t bits = 0;
+        for (auto& e : v.items()) {
+            int layer = e.isString() ? Layers::NameToLayer(e.asString()) : -1;
+            if (layer < 0) {
+                detail::ReportBad(ctx, e, "a layer name (see assets/project.json \"layers\")");
+                return false;
+            }
+            bits |= 1u << layer;
+        }
+        o.value = bits;
+        return true;
+    }
+    detail::ReportBad(ctx, v, "a layer mask: a number, \"Everything\", \"Nothing\" or a list of layer names");
+    return false;
+}
+
+}  // namespace vk

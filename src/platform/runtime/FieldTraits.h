@@ -7,6 +7,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/object/Layers.h"
+
 namespace vk {
 
 namespace detail {
@@ -103,6 +105,15 @@ struct FieldTraits<Color> {
     static bool Read(const Value& v, Color& o, LoadContext& ctx);
     static Value Write(Color c) { return Value::Array({c.r, c.g, c.b, c.a}); }
     static void Remap(Color&, const RefRemap&) {}
+};
+
+/// Layer masks are a number (bit i = layer i), "Everything", "Nothing", or a list of layer names.
+template <>
+struct FieldTraits<LayerMask> {
+    static const char* Name() { return "LayerMask"; }
+    static bool Read(const Value& v, LayerMask& o, LoadContext& ctx);
+    static Value Write(LayerMask m) { return Value(double(m.value)); }
+    static void Remap(LayerMask&, const RefRemap&) {}
 };
 
 // Enumerations by value name (numbers are accepted too).

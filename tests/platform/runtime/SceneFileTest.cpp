@@ -202,3 +202,32 @@ TEST_F(SceneFileTest, SceneLoadingByNameBuildPositionAndAsync) {
 
 }  // namespace
 }  // namespace vk::test
+
+namespace vk::test {
+namespace {
+class TestSensor : public Behaviour {
+public:
+    LayerMask mask;
+};
+VORNEK_REFLECT(TestSensor, FIELD(mask));
+
+TEST_F(SceneFileTest, LayerMasksReadFromNamesNumbersAndWords) {
+    struct Case { const char* json; std::uint32_t bits; bool ok; };
+    const Case cases[] = {
+        {R"(["Player", "Enemy"])", (1u << Layers::Player) | (1u << Layers::Enemy), true},
+        {"5", 5u, true},
+        {R"("Nothing")", 0u, true},
+        {R"("Everything")", 0xFFFFFFFFu, true},
+        {R"(["Nowhere"])", 0xFFFFFFFFu, false},
+        {"-1", 0xFFFFFFFFu, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        std::vector<std::string> reports;
+        Load(std::string(R"({"objects": [{"name": "S", "components": [{"type": "TestSensor", "mask": )") + c.json + "}]}]}", &reports);
+        EXPECT_EQ(reports.empty(), c.ok);
+        EXPECT_EQ(At("S")->GetComponent<TestSensor>()->mask.value, c.bits);
+    }
+}
+}  // namespace
+}  // namespace vk::test
