@@ -48,13 +48,15 @@ Rect RectTransform::ParentRect() const {
 }
 
 Rect RectTransform::rect() const {
-    Vector2 size;
     if (Canvas* c = OwnRootCanvas(this)) {
-        size = c->size();
-    } else {
-        Rect pr = ParentRect();
-        size = Mul(pr.size(), anchorMax - anchorMin) + sizeDelta;
+        Vector2 size = c->size();
+        return Rect(-pivot.x * size.x, -pivot.y * size.y, size.x, size.y);
     }
+    return RectWithin(ParentRect());
+}
+
+Rect RectTransform::RectWithin(const Rect& pr) const {
+    Vector2 size = Mul(pr.size(), anchorMax - anchorMin) + sizeDelta;
     return Rect(-pivot.x * size.x, -pivot.y * size.y, size.x, size.y);
 }
 
@@ -85,7 +87,11 @@ void RectTransform::SyncPlacement() {
         syncedLocal_ = syncedAnchored_ = anchoredPosition;
         return;
     }
-    Vector2 ref = AnchorReference(ParentRect());
+    SyncPlacementWithin(ParentRect());
+}
+
+void RectTransform::SyncPlacementWithin(const Rect& parentRect) {
+    Vector2 ref = AnchorReference(parentRect);
     Vector2 local{localPosition.x, localPosition.y};
     bool localMoved = local != syncedLocal_;
     bool anchoredMoved = anchoredPosition != syncedAnchored_;

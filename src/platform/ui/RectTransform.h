@@ -53,6 +53,11 @@ public:
     /// The outermost canvas above (or on) this object; nullptr outside any canvas.
     Canvas* rootCanvas() const;
 
+    // Layout-pass forms of rect() and SyncPlacement() for an element that is not a root
+    // canvas, given its parent's rectangle (UiSystem walks the tree top-down with them).
+    Rect RectWithin(const Rect& parentRect) const;
+    void SyncPlacementWithin(const Rect& parentRect);
+
 private:
     Vector2 AnchorReference(const Rect& parentRect) const;
     Rect ParentRect() const;

@@ -100,22 +100,26 @@ std::vector<UiSystem::Element> UiSystem::CollectElements() {
     for (auto& e : order) {
         Canvas* c = e.canvas.get();
         if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
-        Visit(c->transform(), Matrix4x4::identity(), 1.f, true, true, out);
+        Visit(c->transform(), Matrix4x4::identity(), Rect{}, 1.f, true, true, out);
     }
     return out;
 }
 
-void UiSystem::Visit(Transform* t, const Matrix4x4& parent, float alpha, bool blocks, bool isRoot,
-                     std::vector<Element>& out) {
+void UiSystem::Visit(Transform* t, const Matrix4x4& parent, const Rect& parentRect, float alpha, bool blocks,
+                     bool isRoot, std::vector<Element>& out) {
     GameObject* go = t->gameObject();
     if (!go->activeSelf() || go->IsDestroyRequested()) return;
     auto* rt = dynamic_cast<RectTransform*>(t);
     Matrix4x4 m;
     Rect r;
-    if (rt) {
-        rt->SyncPlacement();
-        m = isRoot ? rt->localToScreenMatrix() : parent * Matrix4x4::TRS(t->localPosition, t->localRotation, t->localScale);
+    if (rt && isRoot) {
+        m = rt->localToScreenMatrix();
         r = rt->rect();
+    } else if (rt) {
+        // Top-down: the parent's rectangle is known, so nothing is recomputed up the chain.
+        rt->SyncPlacementWithin(parentRect);
+        m = parent * Matrix4x4::TRS(t->localPosition, t->localRotation, t->localScale);
+        r = rt->RectWithin(parentRect);
     } else if (isRoot) {
         // A canvas on a plain Transform still covers the screen, centred.
         auto* c = go->GetComponent<Canvas>();
@@ -142,7 +146,7 @@ void UiSystem::Visit(Transform* t, const Matrix4x4& parent, float alpha, bool bl
     }
     // Copy: nothing below changes the hierarchy, but keep the walk independent of it anyway.
     std::vector<Transform*> children = t->children();
-    for (Transform* child : children) Visit(child, m, alpha, blocks, false, out);
+    for (Transform* child : children) Visit(child, m, r, alpha, blocks, false, out);
 }
 
 // ---- hit-testing ------------------------------------------------------------------------------

@@ -86,7 +86,8 @@ private:
     void Up(int id, Vector2 pos);
     void UpdateHover(PointerEventData& data, GameObject* hit);
     PointerEventData& Data(int id);
-    void Visit(Transform* t, const Matrix4x4& parent, float alpha, bool blocks, bool isRoot, std::vector<Element>& out);
+    void Visit(Transform* t, const Matrix4x4& parent, const Rect& parentRect, float alpha, bool blocks, bool isRoot,
+               std::vector<Element>& out);
 
     std::deque<QueuedEvent> queue_;
     std::map<int, PointerEventData> pointers_;            // stable addresses: handlers may keep them
