@@ -1,0 +1,50 @@
+#pragma once
+// AnimationClip: keyframed local position, rotation (Euler degrees) and scale of named bones
+// over a length of seconds. Controllers own their clips; an Animator samples them onto the
+// bone objects of its body every frame.
+#include <string>
+#include <vector>
+
+#include "platform/object/Math.h"
+
+namespace vk {
+
+/// How values between two keys are found.
+enum class ClipInterpolation {
+    Linear,  ///< Straight line between keys.
+    Smooth,  ///< Eases out of each key and into the next (no velocity at the keys).
+};
+
+struct ClipKey {
+    float time = 0.f;  ///< Seconds from the clip's start, within [0, length].
+    Vector3 value;
+};
+
+/// One channel of one bone: keys in increasing time. Empty: the clip leaves the channel alone.
+struct ClipCurve {
+    std::vector<ClipKey> keys;
+    bool empty() const { return keys.empty(); }
+    /// The value at `time` seconds: the first key's before it, the last key's after it.
+    Vector3 Evaluate(float time, ClipInterpolation interpolation) const;
+};
+
+struct BoneTrack {
+    /// Which object the track moves: a bone name found anywhere below the animator's object
+    /// ("RightUpperArm"), or a slash path from it ("Hips/Spine"); "" is the animator's own object.
+    std::string bone;
+    ClipCurve position;   ///< Local position.
+    ClipCurve rotation;   ///< Local rotation as Euler degrees (interpolated per angle, so 0 → 360 spins once).
+    ClipCurve scale;      ///< Local scale.
+    ClipInterpolation interpolation = ClipInterpolation::Linear;
+    int slot = -1;        ///< Index of `bone` in the controller's bone list (set when the controller loads).
+};
+
+class AnimationClip {
+public:
+    std::string name;
+    float length = 1.f;   ///< Seconds; always > 0.
+    bool loop = false;    ///< Default looping of states that play it.
+    std::vector<BoneTrack> tracks;
+};
+
+}  // namespace vk

@@ -1,0 +1,40 @@
+// BodyColors: which part of the humanoid body takes which colour.
+#include "platform/anim/BodyColors.h"
+
+#include <string_view>
+
+#include "platform/object/GameObject.h"
+#include "platform/object/Transform.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/runtime/Reflection.h"
+
+namespace vk {
+
+VORNEK_REFLECT(BodyColors, FIELD(skinColor), FIELD(topColor), FIELD(bottomColor), FIELD(shoeColor), FIELD(hairColor),
+               METHOD(Apply));
+
+void BodyColors::Awake() { Apply(); }
+
+void BodyColors::Apply() {
+    for (MeshRenderer* r : gameObject()->GetComponentsInChildren<MeshRenderer>(true)) {
+        const GameObject* part = r->gameObject();
+        const Transform* bone = part->transform()->parent();
+        if (!bone) continue;
+        const std::string& boneName = bone->gameObject()->name;
+        std::string_view name = part->name;
+        const Color* c = nullptr;
+        if (name == "HairMesh" && boneName == "Head") {
+            c = &hairColor;
+        } else if (name == boneName + "Mesh") {
+            std::string_view b = boneName;
+            auto has = [&](std::string_view s) { return b.find(s) != std::string_view::npos; };
+            if (has("Foot") || has("Toes")) c = &shoeColor;
+            else if (has("Leg") || b == "Hips") c = &bottomColor;
+            else if (b == "Head" || b == "Neck" || has("Hand") || has("LowerArm")) c = &skinColor;
+            else c = &topColor;  // Spine, Chest, shoulders, upper arms
+        }
+        if (c) r->material.color = *c;
+    }
+}
+
+}  // namespace vk

@@ -1,0 +1,250 @@
+// The shipped humanoid body and its controllers: every animator file loads clean, the body
+// stands about 1.8 m tall with every bone the clips move, and the poses read as what they
+// are from a distance — crouching lowers the head, running swings the limbs, victory raises
+// the arms, death lays the body down.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "AnimFixture.h"
+#include "platform/anim/BodyColors.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace vk::test {
+namespace {
+
+class HumanoidTest : public AnimTest {
+protected:
+    /// A copy of the shipped body playing `controller` ("animators/player").
+    GameObject* Body(const std::string& controller) {
+        std::vector<std::string> reports;
+        GameObject* tpl = world.LoadPrefab("prefabs/humanoid", &reports);
+        for (auto& r : reports) ADD_FAILURE() << r;
+        EXPECT_NE(tpl, nullptr);
+        if (!tpl) return nullptr;
+        GameObject* body = Instantiate(tpl, Vector3{}, Quaternion::identity());
+        auto* a = body->GetComponent<Animator>();
+        EXPECT_NE(a, nullptr);
+        reports.clear();
+        a->SetController(AnimatorController::Load(controller, &reports));
+        for (auto& r : reports) ADD_FAILURE() << r;
+        return body;
+    }
+    static float Y(GameObject* body, HumanBodyBones b) {
+        return body->GetComponent<Animator>()->GetBoneTransform(b)->position().y;
+    }
+    static Vector3 P(GameObject* body, HumanBodyBones b) {
+        return body->GetComponent<Animator>()->GetBoneTransform(b)->position();
+    }
+};
+
+TEST(HumanoidContent, EveryAnimatorFileLoadsWithoutAReport) {
+    std::filesystem::path dir = std::filesystem::path(VORNEK_ASSETS_DIR) / "animators";
+    int files = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir)) {
+        if (e.path().extension() != ".json") continue;
+        ++files;
+        std::vector<std::string> reports;
+        EXPECT_TRUE(CheckAnimatorFile(e.path(), reports)) << e.path();
+        for (auto& r : reports) ADD_FAILURE() << r;
+    }
+    EXPECT_GT(files, 0);
+}
+
+TEST_F(HumanoidTest, BodyIsWholeAndBindsEveryBone) {
+    log.Clear();
+    for (const char* c : {"animators/humanoid", "animators/player", "animators/soldier", "animators/shipenemy"}) {
+        GameObject* body = Body(c);
+        ASSERT_NE(body, nullptr);
+        StepFrames(2);
+        Animator* a = body->GetComponent<Animator>();
+        for (HumanBodyBones b : {HumanBodyBones::Hips, HumanBodyBones::Spine, HumanBodyBones::Chest, HumanBodyBones::Neck,
+                                 HumanBodyBones::Head, HumanBodyBones::LeftHand, HumanBodyBones::RightHand,
+                                 HumanBodyBones::LeftFoot, HumanBodyBones::RightFoot, HumanBodyBones::LeftLowerLeg})
+            EXPECT_NE(a->GetBoneTransform(b), nullptr) << c << " " << HumanBoneName(b);
+        EXPECT_NE(body->transform()->Find("Hips/Spine/Chest/RightShoulder/RightUpperArm/RightLowerArm/RightHand/WeaponHold"), nullptr);
+        Object::Destroy(body);
+        StepFrames(1);
+    }
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors()[0];
+
+    // Height: the top of the head mesh is near 1.8 m, the feet on the ground.
+    GameObject* body = Body("animators/humanoid");
+    StepFrames(1);
+    Transform* headMesh = body->transform()->Find("Hips/Spine/Chest/Neck/Head/HeadMesh");
+    ASSERT_NE(headMesh, nullptr);
+    float top = headMesh->position().y + headMesh->lossyScale().y * 0.5f;
+    EXPECT_NEAR(top, 1.8f, 0.05f);
+    Transform* foot = body->transform()->Find("Hips/LeftUpperLeg/LeftLowerLeg/LeftFoot/LeftFootMesh");
+    ASSERT_NE(foot, nullptr);
+    EXPECT_NEAR(foot->position().y - foot->lossyScale().y * 0.5f, 0.f, 0.03f);
+}
+
+TEST_F(HumanoidTest, OverridesRecolourTheBodyButNotWhatItHolds) {
+    std::filesystem::create_directories(TempAssets() / "prefabs");
+    std::filesystem::copy_file(std::filesystem::path(VORNEK_ASSETS_DIR) / "prefabs/humanoid.json", TempAssets() / "prefabs/humanoid.json",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::create_directories(TempAssets() / "animators");
+    for (const char* f : {"humanoid.json", "humanoid_clips.json"})
+        std::filesystem::copy_file(std::filesystem::path(VORNEK_ASSETS_DIR) / "animators" / f, TempAssets() / "animators" / f,
+                                   std::filesystem::copy_options::overwrite_existing);
+    WriteAsset("prefabs/redcoat.json", R"({ "name": "Redcoat", "children": [
+        { "prefab": "prefabs/humanoid", "name": "Body",
+          "overrides": { "BodyColors": { "topColor": [1, 0, 0] } } } ] })");
+    world.SetAssetsDir(TempAssets());
+    AnimatorController::ClearCache();
+    std::vector<std::string> reports;
+    GameObject* tpl = world.LoadPrefab("prefabs/redcoat", &reports);
+    ASSERT_NE(tpl, nullptr);
+    for (auto& r : reports) ADD_FAILURE() << r;
+    GameObject* copy = Instantiate(tpl, Vector3{}, Quaternion::identity());
+    // A gun in the hand keeps its own colour.
+    Transform* hold = copy->transform()->Find("Body/Hips/Spine/Chest/RightShoulder/RightUpperArm/RightLowerArm/RightHand/WeaponHold");
+    ASSERT_NE(hold, nullptr);
+    GameObject* gun = Make("Gun", hold);
+    auto* gunMesh = gun->AddComponent<MeshRenderer>();
+    gunMesh->material.color = Color::black();
+    copy->transform()->Find("Body")->gameObject()->GetComponent<BodyColors>()->Apply();
+
+    auto colorOf = [&](const std::string& path) {
+        Transform* t = copy->transform()->Find("Body/" + path);
+        EXPECT_NE(t, nullptr) << path;
+        return t ? t->gameObject()->GetComponent<MeshRenderer>()->material.color : Color::clear();
+    };
+    EXPECT_EQ(colorOf("Hips/Spine/Chest/ChestMesh").r, 1.f);
+    EXPECT_EQ(colorOf("Hips/Spine/Chest/ChestMesh").g, 0.f);
+    EXPECT_EQ(colorOf("Hips/Spine/Chest/LeftShoulder/LeftUpperArm/LeftUpperArmMesh").r, 1.f);
+    EXPECT_NE(colorOf("Hips/Spine/Chest/Neck/Head/HeadMesh").r, 1.f) << "skin stays skin";
+    EXPECT_NE(colorOf("Hips/LeftUpperLeg/LeftUpperLegMesh").r, 1.f) << "trousers stay";
+    EXPECT_EQ(gunMesh->material.color.r, 0.f);
+    AnimatorController::ClearCache();
+}
+
+TEST_F(HumanoidTest, PosesReadClearly) {
+    GameObject* player = Body("animators/player");
+    Animator* a = player->GetComponent<Animator>();
+    StepSeconds(0.5f);
+    float standingHead = Y(player, HumanBodyBones::Head);
+    EXPECT_GT(standingHead, 1.5f);
+
+    // Crouched ("MoveState" 2): the head comes down by a good part of a metre.
+    a->SetInteger("MoveState", 2);
+    StepSeconds(0.6f);
+    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Crouch"));
+    EXPECT_LT(Y(player, HumanBodyBones::Head), standingHead - 0.3f);
+
+    // Running ("MoveState" 1): the feet and hands trade places along the body's forward axis.
+    a->SetInteger("MoveState", 1);
+    StepSeconds(0.5f);
+    float minFoot = 1e9f, maxFoot = -1e9f, minHand = 1e9f, maxHand = -1e9f;
+    for (int i = 0; i < 45; ++i) {
+        StepFrames(1);
+        float f = P(player, HumanBodyBones::LeftFoot).z - P(player, HumanBodyBones::RightFoot).z;
+        float h = P(player, HumanBodyBones::LeftHand).z - P(player, HumanBodyBones::RightHand).z;
+        minFoot = std::min(minFoot, f), maxFoot = std::max(maxFoot, f);
+        minHand = std::min(minHand, h), maxHand = std::max(maxHand, h);
+    }
+    EXPECT_GT(maxFoot - minFoot, 0.5f) << "legs swing";
+    EXPECT_GT(maxHand - minHand, 0.3f) << "arms swing";
+
+    // Victory on the cover-path layer: both hands above the head.
+    a->SetInteger("MoveState", 0);
+    a->SetLayerWeight(3, 1.f);
+    a->SetTrigger("Victory");
+    StepSeconds(0.6f);
+    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(3).IsName("Victory"));
+    EXPECT_GT(Y(player, HumanBodyBones::LeftHand), Y(player, HumanBodyBones::Head));
+    EXPECT_GT(Y(player, HumanBodyBones::RightHand), Y(player, HumanBodyBones::Head));
+    // Back to the path's run: "Run" leaves the victory pose.
+    a->SetBool("Run", true);
+    StepSeconds(0.5f);
+    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(3).IsName("Run"));
+    // With the layer at weight 0 the base layer shows again.
+    a->SetLayerWeight(3, 0.f);
+    StepSeconds(0.3f);
+    EXPECT_NEAR(Y(player, HumanBodyBones::Head), standingHead, 0.08f);
+
+    // Death: the body ends lying on the ground.
+    GameObject* soldier = Body("animators/soldier");
+    Animator* s = soldier->GetComponent<Animator>();
+    StepFrames(2);
+    s->Play("Death");
+    StepSeconds(2.f);
+    EXPECT_LT(Y(soldier, HumanBodyBones::Head), 0.4f);
+    EXPECT_LT(Y(soldier, HumanBodyBones::Hips), 0.3f);
+}
+
+TEST_F(HumanoidTest, PlayerCoverPathSequence) {
+    // The cover path's own order of calls: run, reach cover (slide), settle crouched, then
+    // the layer fades out and the kit's crouch shows.
+    GameObject* player = Body("animators/player");
+    Animator* a = player->GetComponent<Animator>();
+    StepFrames(1);
+    a->SetLayerWeight(3, 1.f);
+    a->SetBool("Run", true);
+    StepSeconds(0.5f);
+    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(3).IsName("Run"));
+    a->SetBool("Run", false);
+    a->SetBool("Cover", true);
+    StepSeconds(0.3f);
+    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(3).IsName("Slide"));
+    EXPECT_LT(Y(player, HumanBodyBones::Hips), 0.6f) << "sliding low";
+    a->SetInteger("MoveState", 2);
+    StepSeconds(0.3f);
+    a->SetBool("Cover", false);
+    a->SetBool("Run", true);
+    StepSeconds(0.4f);
+    a->SetLayerWeight(3, 0.f);
+    StepSeconds(0.4f);
+    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Crouch"));
+    EXPECT_LT(Y(player, HumanBodyBones::Head), 1.4f);
+
+    // Tying up an enemy: the tie animation calls EnemyHanged at its end (no receiver here:
+    // one line that says so).
+    log.Clear();
+    a->SetBool("IsTie", true);
+    a->SetLayerWeight(5, 1.f);
+    StepSeconds(3.f);
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find("EnemyHanged"), std::string::npos);
+}
+
+TEST_F(HumanoidTest, SoldierStates) {
+    GameObject* soldier = Body("animators/soldier");
+    Animator* a = soldier->GetComponent<Animator>();
+    StepFrames(1);
+    float standingHead = Y(soldier, HumanBodyBones::Head);
+    // The soldier's own calls: run to the spot, reload in cover, then fire.
+    a->SetBool("Run", true);
+    StepSeconds(0.4f);
+    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Run"));
+    a->SetBool("Run", false);
+    a->SetBool("Reload", true);
+    StepSeconds(2.f);
+    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Cover")) << a->GetCurrentAnimatorStateInfo(0).name;
+    EXPECT_LT(Y(soldier, HumanBodyBones::Head), standingHead - 0.3f) << "crouched behind cover";
+    a->SetBool("Reload", false);
+    a->SetBool("Shoot", true);
+    StepSeconds(0.5f);
+    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Shoot"));
+    // The gun hand is up in front of the chest.
+    EXPECT_GT(P(soldier, HumanBodyBones::RightHand).z, 0.25f);
+    // A hit plays on its own layer and ends.
+    a->SetTrigger("Hit");
+    StepFrames(5);
+    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(1).IsName("Hit"));
+    StepSeconds(1.f);
+    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(1).IsName("Empty"));
+    // The commando's rope layer: hands above the head while sliding down, until the ground.
+    a->SetLayerWeight(2, 1.f);
+    a->SetFloat("Type", 1.f);
+    StepSeconds(0.3f);
+    EXPECT_GT(Y(soldier, HumanBodyBones::RightHand), Y(soldier, HumanBodyBones::Head));
+    a->SetBool("Ground", true);
+    StepSeconds(1.f);
+    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(2).IsName("Empty"));
+}
+
+}  // namespace
+}  // namespace vk::test
