@@ -36,7 +36,7 @@ struct Footprint {
     }
 };
 
-class NavTest : public WorldTest {
+class NavMeshTest : public WorldTest {
 protected:
     /// A navigation box whose object stands at `center` (the box is centred on it).
     GameObject* Box(const std::string& name, Vector3 center, Vector3 size, bool walkable = true) {

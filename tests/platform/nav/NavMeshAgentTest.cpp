@@ -6,7 +6,7 @@ namespace vk::test {
 namespace {
 
 // A 20 x 20 room (walkable x, z within ±9.6) split by a wall from z = -6 to 6 at x = 0.
-class AgentTest : public NavTest {
+class NavMeshAgentTest : public NavMeshTest {
 protected:
     void SetUp() override {
         Floor({0, 0, 0}, 20, 20);
@@ -18,7 +18,7 @@ protected:
     const Vector3 west{-5, 0, -8}, east{5, 0, -8};
 };
 
-TEST_F(AgentTest, ArrivesAroundTheWallAndRemainingDistanceFallsToStoppingDistance) {
+TEST_F(NavMeshAgentTest, ArrivesAroundTheWallAndRemainingDistanceFallsToStoppingDistance) {
     for (float stopping : {0.f, 1.f, 2.5f}) {
         SCOPED_TRACE("stoppingDistance " + std::to_string(stopping));
         NavMeshAgent* agent = Agent({-5, 0, 0});
@@ -56,7 +56,7 @@ TEST_F(AgentTest, ArrivesAroundTheWallAndRemainingDistanceFallsToStoppingDistanc
     }
 }
 
-TEST_F(AgentTest, DestinationOnAnUnreachableIslandGivesAPartialPath) {
+TEST_F(NavMeshAgentTest, DestinationOnAnUnreachableIslandGivesAPartialPath) {
     Floor({16, 0, 0}, 6, 6);
     Build();
     NavMeshAgent* agent = Agent({5, 0, 0});
@@ -71,7 +71,7 @@ TEST_F(AgentTest, DestinationOnAnUnreachableIslandGivesAPartialPath) {
     EXPECT_TRUE(agent->hasPath());
 }
 
-TEST_F(AgentTest, SetDestinationAcceptsOnlyPointsNearTheMesh) {
+TEST_F(NavMeshAgentTest, SetDestinationAcceptsOnlyPointsNearTheMesh) {
     NavMeshAgent* agent = Agent(west);
     struct Case {
         Vector3 target;
@@ -92,7 +92,7 @@ TEST_F(AgentTest, SetDestinationAcceptsOnlyPointsNearTheMesh) {
     }
 }
 
-TEST_F(AgentTest, HeldAgentStaysPutUntilReleased) {
+TEST_F(NavMeshAgentTest, HeldAgentStaysPutUntilReleased) {
     struct Case {
         const char* what;
         void (*hold)(NavMeshAgent&);
@@ -123,7 +123,7 @@ TEST_F(AgentTest, HeldAgentStaysPutUntilReleased) {
     }
 }
 
-TEST_F(AgentTest, StoppingMidWayBrakesThenHoldsAndResetPathDropsThePath) {
+TEST_F(NavMeshAgentTest, StoppingMidWayBrakesThenHoldsAndResetPathDropsThePath) {
     NavMeshAgent* agent = Agent(west);
     ASSERT_TRUE(agent->SetDestination(east));
     StepSeconds(1.f);
@@ -147,7 +147,7 @@ TEST_F(AgentTest, StoppingMidWayBrakesThenHoldsAndResetPathDropsThePath) {
     EXPECT_LT(Flat(agent->transform()->position(), halted), 1e-3f) << "no path, nowhere to go";
 }
 
-TEST_F(AgentTest, DisabledAgentLeavesItsTransformAlone) {
+TEST_F(NavMeshAgentTest, DisabledAgentLeavesItsTransformAlone) {
     struct Case {
         const char* what;
         void (*set)(NavMeshAgent&, bool on);
@@ -182,7 +182,7 @@ TEST_F(AgentTest, DisabledAgentLeavesItsTransformAlone) {
     }
 }
 
-TEST_F(AgentTest, TransformMovedByAScriptIsFollowed) {
+TEST_F(NavMeshAgentTest, TransformMovedByAScriptIsFollowed) {
     NavMeshAgent* agent = Agent(west);
     ASSERT_TRUE(agent->SetDestination(east));
     StepSeconds(0.5f);
@@ -194,7 +194,7 @@ TEST_F(AgentTest, TransformMovedByAScriptIsFollowed) {
     EXPECT_TRUE(StepUntil(8.f, [&] { return Flat(agent->transform()->position(), east) < 0.1f; }));
 }
 
-TEST_F(AgentTest, WarpJumpsOntoTheMeshAndKeepsTheDestination) {
+TEST_F(NavMeshAgentTest, WarpJumpsOntoTheMeshAndKeepsTheDestination) {
     NavMeshAgent* agent = Agent(west);
     ASSERT_TRUE(agent->SetDestination(east));
     StepSeconds(0.5f);
@@ -209,7 +209,7 @@ TEST_F(AgentTest, WarpJumpsOntoTheMeshAndKeepsTheDestination) {
     EXPECT_TRUE(StepUntil(8.f, [&] { return Flat(agent->transform()->position(), east) < 0.1f; }));
 }
 
-TEST_F(AgentTest, SetVelocityZeroIsADeadStop) {
+TEST_F(NavMeshAgentTest, SetVelocityZeroIsADeadStop) {
     NavMeshAgent* agent = Agent(west);
     ASSERT_TRUE(agent->SetDestination(east));
     StepSeconds(1.f);
@@ -222,7 +222,7 @@ TEST_F(AgentTest, SetVelocityZeroIsADeadStop) {
     EXPECT_EQ(agent->velocity(), Vector3::zero());
 }
 
-TEST_F(AgentTest, RotationAndPositionFlagsDecideWhatTheTransformFollows) {
+TEST_F(NavMeshAgentTest, RotationAndPositionFlagsDecideWhatTheTransformFollows) {
     struct Case {
         const char* what;
         bool updatePosition, updateRotation;
@@ -264,7 +264,7 @@ TEST_F(AgentTest, RotationAndPositionFlagsDecideWhatTheTransformFollows) {
     }
 }
 
-TEST_F(AgentTest, RebuildingTheMeshKeepsAgentsWalkingAndDestroyedAgentsLeave) {
+TEST_F(NavMeshAgentTest, RebuildingTheMeshKeepsAgentsWalkingAndDestroyedAgentsLeave) {
     NavMeshAgent* a = Agent(west, "A");
     NavMeshAgent* b = Agent({-5, 0, 8}, "B");
     ASSERT_TRUE(a->SetDestination(east));
@@ -277,7 +277,7 @@ TEST_F(AgentTest, RebuildingTheMeshKeepsAgentsWalkingAndDestroyedAgentsLeave) {
     EXPECT_TRUE(StepUntil(6.f, [&] { return Flat(a->transform()->position(), east) < 0.1f; }));
 }
 
-TEST_F(AgentTest, AgentsWalkingHeadOnPassWithoutOverlapping) {
+TEST_F(NavMeshAgentTest, AgentsWalkingHeadOnPassWithoutOverlapping) {
     NavMeshAgent* a = Agent(west, "A");
     NavMeshAgent* b = Agent({5, 0, -7.9f}, "B");
     ASSERT_TRUE(a->SetDestination(east));
@@ -291,7 +291,7 @@ TEST_F(AgentTest, AgentsWalkingHeadOnPassWithoutOverlapping) {
     EXPECT_GT(closest, 0.6f) << "radii 0.4 each";
 }
 
-TEST_F(AgentTest, CrowdTakesMoreAgentsThanItsFirstSize) {
+TEST_F(NavMeshAgentTest, CrowdTakesMoreAgentsThanItsFirstSize) {
     // 12 columns clear of the wall by 2 units, 9 rows 2 apart: 108 agents.
     std::vector<NavMeshAgent*> agents;
     for (float z = -9.f; z <= 7.f; z += 2.f)
@@ -309,9 +309,9 @@ TEST_F(AgentTest, CrowdTakesMoreAgentsThanItsFirstSize) {
         EXPECT_NEAR(Flat(agents[i]->transform()->position(), start[i]), 1.f, 0.2f) << "agent " << i;
 }
 
-class MeshlessTest : public NavTest {};
+class NavMeshAgentNoMeshTest : public NavMeshTest {};
 
-TEST_F(MeshlessTest, AgentsWithoutAMeshLogOnceAndStayPutUntilOneIsBuilt) {
+TEST_F(NavMeshAgentNoMeshTest, AgentsWithoutAMeshLogOnceAndStayPutUntilOneIsBuilt) {
     NavMeshAgent* a = Agent({1, 0, 1}, "A");
     NavMeshAgent* b = Agent({2, 0, 2}, "B");
     StepFrames(30);
@@ -329,7 +329,7 @@ TEST_F(MeshlessTest, AgentsWithoutAMeshLogOnceAndStayPutUntilOneIsBuilt) {
     EXPECT_TRUE(StepUntil(4.f, [&] { return Flat(a->transform()->position(), {-3, 0, -3}) < 0.1f; }));
 }
 
-TEST_F(MeshlessTest, AgentPlacedFarFromTheMeshIsReportedOnceAndStays) {
+TEST_F(NavMeshAgentNoMeshTest, AgentPlacedFarFromTheMeshIsReportedOnceAndStays) {
     Floor({0, 0, 0}, 10, 10);
     Build();
     NavMeshAgent* lost = Agent({40, 0, 40}, "Lost");

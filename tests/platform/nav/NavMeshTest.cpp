@@ -7,7 +7,7 @@
 namespace vk::test {
 namespace {
 
-TEST_F(NavTest, BuildLogsSceneTimeAndPolygonCount) {
+TEST_F(NavMeshTest, BuildLogsSceneTimeAndPolygonCount) {
     Floor({0, 0, 0}, 20, 20);
     Build();
     ASSERT_GT(NavMesh::polygonCount(), 0);
@@ -20,7 +20,7 @@ TEST_F(NavTest, BuildLogsSceneTimeAndPolygonCount) {
     EXPECT_TRUE(found) << "no build line ending in " << expected;
 }
 
-TEST_F(NavTest, BuildWithoutGeometryMakesNoMeshAndSaysSo) {
+TEST_F(NavMeshTest, BuildWithoutGeometryMakesNoMeshAndSaysSo) {
     EXPECT_FALSE(NavMesh::Build());
     EXPECT_FALSE(NavMesh::exists());
     EXPECT_TRUE(log.Contains("there is no active NavMeshSource"));
@@ -32,7 +32,7 @@ TEST_F(NavTest, BuildWithoutGeometryMakesNoMeshAndSaysSo) {
     EXPECT_TRUE(NavMesh::DebugLines().empty());
 }
 
-TEST_F(NavTest, PathAroundWallIsCompleteAndNeverCrossesIt) {
+TEST_F(NavMeshTest, PathAroundWallIsCompleteAndNeverCrossesIt) {
     Floor({0, 0, 0}, 20, 20);
     const Footprint wall{-0.5f, 0.5f, -6.f, 6.f};
     Wall(wall);
@@ -53,7 +53,7 @@ TEST_F(NavTest, PathAroundWallIsCompleteAndNeverCrossesIt) {
     EXPECT_GT(Length(path.corners), 16.f);
 }
 
-TEST_F(NavTest, PathToUnreachableIslandIsPartialAndEndsAtTheNearestReachablePoint) {
+TEST_F(NavMeshTest, PathToUnreachableIslandIsPartialAndEndsAtTheNearestReachablePoint) {
     Floor({0, 0, 0}, 20, 20);   // x in [-10, 10]
     Floor({16, 0, 0}, 6, 6);    // an island 3 units beyond the edge
     Build();
@@ -72,7 +72,7 @@ TEST_F(NavTest, PathToUnreachableIslandIsPartialAndEndsAtTheNearestReachablePoin
     EXPECT_TRUE(path.corners.empty());
 }
 
-TEST_F(NavTest, SamplePositionFindsTheNearestWalkablePointOrNothing) {
+TEST_F(NavMeshTest, SamplePositionFindsTheNearestWalkablePointOrNothing) {
     Floor({0, 0, 0}, 10, 10);  // walkable x, z in [-4.6, 4.6] after erosion
     const Footprint pillar{2.5f, 3.5f, 2.5f, 3.5f};
     Wall(pillar);
@@ -123,7 +123,7 @@ TEST_F(NavTest, SamplePositionFindsTheNearestWalkablePointOrNothing) {
     EXPECT_NEAR(hit.position.y, 0.f, 0.05f);
 }
 
-TEST_F(NavTest, SourcesArePlacedByTheirTransform) {
+TEST_F(NavMeshTest, SourcesArePlacedByTheirTransform) {
     // A stretched plate: 10 x 10 scaled to 20 x 10 around x = 40.
     GameObject* plate = Make("Plate");
     plate->transform()->SetPosition({40, 0, 0});
@@ -173,7 +173,7 @@ TEST_F(NavTest, SourcesArePlacedByTheirTransform) {
     }
 }
 
-TEST_F(NavTest, WalkableFlagDecidesWhetherATopIsGround) {
+TEST_F(NavMeshTest, WalkableFlagDecidesWhetherATopIsGround) {
     struct Case {
         bool walkable;
         float height;
@@ -197,7 +197,7 @@ TEST_F(NavTest, WalkableFlagDecidesWhetherATopIsGround) {
     }
 }
 
-TEST_F(NavTest, SettingsShapeTheMeshAndBadValuesFallBackToDefaults) {
+TEST_F(NavMeshTest, SettingsShapeTheMeshAndBadValuesFallBackToDefaults) {
     Floor({0, 0, 0}, 10, 10);
     GameObject* go = Make("Settings");
     auto* settings = go->AddComponent<NavMeshSettings>();
@@ -211,7 +211,7 @@ TEST_F(NavTest, SettingsShapeTheMeshAndBadValuesFallBackToDefaults) {
     EXPECT_NEAR(hit.position.x, 4.f, 0.25f) << "the edge recedes by the wider agent radius";
 }
 
-TEST_F(NavTest, SourceWithEmptySizeIsReportedAndLeftOut) {
+TEST_F(NavMeshTest, SourceWithEmptySizeIsReportedAndLeftOut) {
     Floor({0, 0, 0}, 10, 10);
     GameObject* flat = Box("Flat", {20, 0, 0}, {10, 0, 10});  // a box needs a height
     Build();
@@ -220,7 +220,7 @@ TEST_F(NavTest, SourceWithEmptySizeIsReportedAndLeftOut) {
     EXPECT_FALSE(NavMesh::SamplePosition(flat->transform()->position(), hit, 1.f));
 }
 
-TEST_F(NavTest, DebugLinesOutlineTheMesh) {
+TEST_F(NavMeshTest, DebugLinesOutlineTheMesh) {
     Floor({0, 0, 0}, 10, 10);
     Build();
     float boundary = 0.f;
@@ -234,7 +234,7 @@ TEST_F(NavTest, DebugLinesOutlineTheMesh) {
     EXPECT_TRUE(NavMesh::DebugLines().empty());
 }
 
-TEST_F(NavTest, SceneLoadBuildsItsMeshAndUnloadDropsIt) {
+TEST_F(NavMeshTest, SceneLoadBuildsItsMeshAndUnloadDropsIt) {
     auto file = WriteAsset("scenes/navroom.json", R"({
       "objects": [
         { "name": "Floor", "transform": { "position": [0, -0.1, 0] },
