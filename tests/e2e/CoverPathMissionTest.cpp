@@ -1,0 +1,138 @@
+// Plays Gameplay1 headless as a player who only moves on: next cover at each settled cover
+// until the path ends, then checks the complete pop-up, its payout and the saved progress.
+#include <string>
+#include <vector>
+
+#include "WorldFixture.h"
+#include "core/GameController.h"
+#include "core/Globals.h"
+#include "core/LevelHandler.h"
+#include "core/SavedKeys.h"
+#include "platform/runtime/Scene.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/ui/Text.h"
+#include "player/InputControl.h"
+
+namespace vk::test {
+namespace {
+
+class CoverPathMission : public WorldTest {
+protected:
+    void SetUp() override {
+        PlayerPrefs::DeleteAll();
+        Globals::currentLevelNumber = 1;
+        world.SetTraceSink([this](const std::string& e, const Value& f) { events.push_back({e, f}); });
+    }
+    template <class Pred>
+    bool StepUntil(float seconds, Pred done) {
+        for (int i = 0; i < int(seconds * 60.f); ++i) {
+            if (done()) return true;
+            StepFrames(1);
+        }
+        return done();
+    }
+    int Count(const std::string& e) const {
+        int n = 0;
+        for (auto& [name, f] : events) n += name == e;
+        return n;
+    }
+    const Value* Field(const std::string& e, const std::string& key) const {
+        for (auto& [name, f] : events)
+            if (name == e) return f.find(key);
+        return nullptr;
+    }
+    std::vector<std::pair<std::string, Value>> events;
+};
+
+TEST_F(CoverPathMission, NextCoverAtEachSettledCoverCompletesMissionOneAndPaysOnce) {
+    ASSERT_NE(world.LoadSceneNow("GamePlay1"), nullptr) << "the alias loads the gameplay scene";
+    GameController* gc = GameController::Instance();
+    ASSERT_NE(gc, nullptr);
+    InputControl* input = gc->inputControl.get();
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{});
+
+    int covers = 0;
+    while (!gc->missionEnded()) {
+        ASSERT_TRUE(StepUntil(20.f, [&] {
+            return (input->playerState == PlayerState::Cover || input->playerState == PlayerState::Shoot) && !input->nextPath &&
+                   !input->IsCoroutineRunning("PlayerPath");
+        }))
+            << "the player should settle at cover " << input->currentPoint;
+        ++covers;
+        ASSERT_GE(int(input->coverPoints.size()), 4);
+        EXPECT_EQ(input->currentPoint, covers - 1);
+        input->NextDestination();
+        ASSERT_LE(covers, 10);
+    }
+    EXPECT_EQ(covers, int(input->coverPoints.size()));
+
+    // The HUD goes at once; the pop-up 2 s later (mission 1), freezing time.
+    GameObject* popup = gc->uiController ? GameObject::Find("Canvas/MissionComplete") : nullptr;
+    EXPECT_FALSE(gc->HUD->activeSelf());
+    EXPECT_EQ(popup, nullptr);
+    StepSeconds(1.9f);
+    EXPECT_EQ(GameObject::Find("Canvas/MissionComplete"), nullptr);
+    StepSeconds(0.3f);
+    popup = GameObject::Find("Canvas/MissionComplete");
+    ASSERT_NE(popup, nullptr);
+    StepFrames(2);
+    EXPECT_EQ(Time::timeScale, 0.f);
+
+    // Nothing killed: no cash or gold; full health: two stars.
+    EXPECT_EQ(Count("mission_complete"), 1);
+    EXPECT_EQ(Count("result"), 1);
+    ASSERT_NE(Field("result", "stars"), nullptr);
+    EXPECT_EQ(Field("result", "stars")->asNumber(), 2);
+    EXPECT_EQ(Field("result", "cash")->asNumber(), 0);
+    EXPECT_EQ(Field("result", "gold")->asNumber(), 0);
+    EXPECT_EQ(Field("result", "dollars")->asNumber(), gc->currentLevel->TotalEnemies * 5);
+    EXPECT_EQ(Field("mission_complete", "mission")->asNumber(), 1);
+    EXPECT_EQ(GameObject::Find("Canvas/MissionComplete/Panel/Cash")->GetComponent<Text>()->text, "0");
+
+    EXPECT_EQ(PlayerPrefs::GetInt(SavedKeys::LevelsCleared, -1), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt(SavedKeys::UnlockedMission, -1), 2);
+    EXPECT_EQ(PlayerPrefs::GetInt(SavedKeys::TotalCash, -1), SavedKeys::TotalCashDefault);
+    EXPECT_EQ(PlayerPrefs::GetInt(SavedKeys::TotalGold, -1), SavedKeys::TotalGoldDefault);
+    EXPECT_EQ(PlayerPrefs::GetInt(SavedKeys::Dollars, -1), gc->currentLevel->TotalEnemies * 5);
+
+    // A late report changes nothing: no second payout or pop-up.
+    gc->OnMissionComplete();
+    gc->OnMissionFailed();
+    StepFrames(5);
+    EXPECT_EQ(Count("result"), 1);
+    EXPECT_EQ(Count("mission_failed"), 0);
+    EXPECT_EQ(GameObject::Find("Canvas/MissionFailed"), nullptr);
+
+    // Next: mission 2 in a fresh gameplay scene.
+    ASSERT_TRUE(Press("Canvas/MissionComplete/Panel/Next", "Press"));
+    StepFrames(3);
+    EXPECT_EQ(Globals::currentLevelNumber, 2);
+    EXPECT_EQ(Time::timeScale, 1.f);
+    ASSERT_NE(SceneManager::GetActiveScene(), nullptr);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Gameplay1");
+    EXPECT_EQ(FindObjectsOfType<GameController>().size(), 1u);
+    EXPECT_NE(GameObject::Find("Canvas/Tutorial"), nullptr) << "mission 2 shows the tutorial";
+}
+
+TEST_F(CoverPathMission, RestartFromThePauseLeavesOneGameplayWorld) {
+    struct Case { int mission; const char* scene; };
+    for (Case c : {Case{3, "Gameplay1"}, Case{11, "Gameplay3"}}) {
+        Globals::currentLevelNumber = c.mission;
+        ASSERT_NE(world.LoadSceneNow("Gameplay1"), nullptr);
+        StepFrames(2);
+        ASSERT_TRUE(Press("Canvas/HUD/Pause", "Press"));
+        StepFrames(2);
+        ASSERT_EQ(Time::timeScale, 0.f);
+        ASSERT_TRUE(Press("Canvas/Paused/Panel/Restart", "Press"));
+        EXPECT_TRUE(StepUntil(5.f, [&] { return SceneManager::GetActiveScene()->name() == c.scene && GameObject::Find("Canvas/HUD"); }))
+            << "mission " << c.mission;
+        StepFrames(2);
+        EXPECT_EQ(SceneManager::sceneCount(), 1) << "mission " << c.mission;
+        EXPECT_EQ(FindObjectsOfType<GameController>().size(), 1u) << "mission " << c.mission;
+        EXPECT_EQ(Time::timeScale, 1.f);
+    }
+}
+
+}  // namespace
+}  // namespace vk::test
