@@ -384,7 +384,7 @@ Scene* World::LoadSceneFrom(const std::filesystem::path& file, const std::string
     ResumeWake(r.roots);
     if (reports) reports->insert(reports->end(), r.reports.begin(), r.reports.end());
     sceneSettings_[scene->handle_] = r.settings;
-    for (auto& svc : services_) svc.second->OnSceneLoaded(*scene);
+    for (WorldService* svc : ServiceList()) svc->OnSceneLoaded(*scene);
 
     auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     std::size_t count = 0;

@@ -66,6 +66,7 @@ World::~World() {
     passRunning_ = true;  // no list compaction while tearing down
     for (GameObject* r : roots) DestroyNow(r);
     objects_.clear();
+    serviceOrder_.clear();
     services_.clear();
     g_current = nullptr;
 }
@@ -435,7 +436,7 @@ Scene* World::CreateScene(const std::string& name) {
 
 void World::UnloadScene(Scene* scene) {
     if (!scene || scene == dontDestroy_ || scene == prefabScene_) return;
-    for (auto& svc : services_) svc.second->OnSceneUnloading(*scene);
+    for (WorldService* svc : ServiceList()) svc->OnSceneUnloading(*scene);
     std::string name = scene->name_;
     std::vector<GameObject*> roots;
     for (auto& go : objects_)
@@ -502,5 +503,11 @@ void World::SetAssetsDir(const std::filesystem::path& dir) {
     buildList_.clear();
     sceneAliases_.clear();
     prefabs_.clear();  // the templates stay in the prefab scene, unreachable
+}
+}  // namespace vk
+
+namespace vk {
+std::vector<WorldService*> World::ServiceList() const {
+    return serviceOrder_;
 }
 }  // namespace vk

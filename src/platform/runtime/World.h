@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <algorithm>
 #include <set>
 #include <string>
 #include <tuple>
@@ -119,6 +120,8 @@ public:
     void OnBehaviourEnabledChanged(Behaviour* b);
 
 private:
+    /// A snapshot of the installed services: a service may install another while told of a scene.
+    std::vector<WorldService*> ServiceList() const;
     void ApplyPendingSceneLoad();
     void RunStarts();
     void RunFixedSteps();
@@ -171,6 +174,7 @@ private:
     std::vector<PendingLoad> pendingLoads_;
 
     std::unordered_map<std::type_index, std::unique_ptr<WorldService>> services_;
+    std::vector<WorldService*> serviceOrder_;  // installation order: services hear of scenes in it
     InputService* input_ = nullptr;
     PhysicsService* physics_ = nullptr;
     NavigationService* nav_ = nullptr;
@@ -217,7 +221,10 @@ S* World::service() const {
 template <class S>
 S* World::Install(std::unique_ptr<S> s) {
     S* raw = s.get();
-    services_[typeid(S)] = std::move(s);
+    auto& slot = services_[typeid(S)];
+    if (slot) std::erase(serviceOrder_, slot.get());
+    slot = std::move(s);
+    serviceOrder_.push_back(raw);
     if constexpr (std::is_base_of_v<InputService, S>) input_ = raw;
     if constexpr (std::is_base_of_v<PhysicsService, S>) physics_ = raw;
     if constexpr (std::is_base_of_v<NavigationService, S>) nav_ = raw;
