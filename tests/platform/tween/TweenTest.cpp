@@ -7,6 +7,7 @@
 #include "WorldFixture.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenSystem.h"
+#include "platform/ui/RectTransform.h"
 
 namespace vk::test {
 namespace {
@@ -381,6 +382,32 @@ TEST_F(TweenTest, AnchoredMoveFromAThreeVectorKeepsDepth) {
     EXPECT_NEAR(t->localPosition.x, 0.f, kEps);
     EXPECT_NEAR(t->localPosition.y, -30.f, kEps);
     EXPECT_NEAR(t->localPosition.z, 3.f, kEps);
+}
+
+TEST_F(TweenTest, AnchoredMoveOfAUIElementMovesItsAnchoredPosition) {
+    auto* panel = Make("Panel")->UseTransform<RectTransform>();
+    auto element = [&](const char* name) {
+        auto* rt = Make(name, panel)->UseTransform<RectTransform>();
+        rt->anchorMin = rt->anchorMax = {0, 0};  // anchored to the panel's corner: local and anchored differ
+        rt->SyncPlacement();
+        rt->localPosition = {-500, 0, 0};
+        return rt;
+    };
+    // The twin shows what anchored position a local (-500, 0) is.
+    RectTransform* twin = element("Twin");
+    twin->SyncPlacement();
+    const Vector2 start = twin->anchoredPosition;
+    ASSERT_GT(Vector2::Distance(start, {-500, 0}), 1.f);
+    // Placed by local position just before the tween, as the more-games card cycle does.
+    RectTransform* card = element("Card");
+    Tween::MoveAnchored(card, Vector2{0, 0}, 0.5f);
+    StepFrames(15);
+    EXPECT_NEAR(card->anchoredPosition.x, start.x / 2, kEps);
+    EXPECT_NEAR(card->anchoredPosition.y, start.y / 2, kEps);
+    StepFrames(15);
+    card->SyncPlacement();
+    EXPECT_NEAR(card->anchoredPosition.x, 0.f, kEps) << "the layout keeps what the tween wrote";
+    EXPECT_NEAR(card->anchoredPosition.y, 0.f, kEps);
 }
 
 TEST_F(TweenTest, TheDefaultEaseAppliesToTweensThatSetNone) {
