@@ -11,6 +11,8 @@
 #include "platform/runtime/Scene.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/Text.h"
+#include "platform/anim/Animator.h"
+#include "platform/kit/ThirdPersonBody.h"
 #include "player/InputControl.h"
 
 namespace vk::test {
@@ -61,21 +63,29 @@ TEST_F(CoverPathMission, NextCoverAtEachSettledCoverCompletesMissionOneAndPaysOn
             << "the player should settle at cover " << input->currentPoint;
         ++covers;
         ASSERT_GE(int(input->coverPoints.size()), 4);
+        StepFrames(3);
+        ASSERT_NE(gc->playerCharacter.get(), nullptr);
+        EXPECT_TRUE(gc->playerCharacter->animator->GetCurrentAnimatorStateInfo(0).IsName("Crouch"))
+            << "the body crouches behind cover " << covers - 1 << ", plays "
+            << gc->playerCharacter->animator->GetCurrentAnimatorStateInfo(0).name;
         EXPECT_EQ(input->currentPoint, covers - 1);
         input->NextDestination();
         ASSERT_LE(covers, 10);
     }
     EXPECT_EQ(covers, int(input->coverPoints.size()));
+    const double completedAt = Time::time;
+    StepFrames(20);
+    EXPECT_TRUE(gc->playerCharacter->animator->GetCurrentAnimatorStateInfo(3).IsName("Victory"))
+        << gc->playerCharacter->animator->GetCurrentAnimatorStateInfo(3).name << " -> "
+        << gc->playerCharacter->animator->GetNextAnimatorStateInfo(3).name << " weight "
+        << gc->playerCharacter->animator->GetLayerWeight(3);
 
     // The HUD goes at once; the pop-up 2 s later (mission 1), freezing time.
     GameObject* popup = gc->uiController ? GameObject::Find("Canvas/MissionComplete") : nullptr;
     EXPECT_FALSE(gc->HUD->activeSelf());
     EXPECT_EQ(popup, nullptr);
-    StepSeconds(1.9f);
-    EXPECT_EQ(GameObject::Find("Canvas/MissionComplete"), nullptr);
-    StepSeconds(0.3f);
-    popup = GameObject::Find("Canvas/MissionComplete");
-    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(StepUntil(5.f, [&] { return GameObject::Find("Canvas/MissionComplete") != nullptr; }));
+    EXPECT_NEAR(Time::time - completedAt, 2.0, 0.05) << "mission 1 waits 2 s before its pop-up";
     StepFrames(2);
     EXPECT_EQ(Time::timeScale, 0.f);
 
