@@ -22,7 +22,7 @@ using namespace std::string_literals;
 void Put16(std::string& s, std::uint16_t v) { s += char(v & 0xff); s += char(v >> 8); }
 void Put32(std::string& s, std::uint32_t v) { for (int i = 0; i < 4; ++i) s += char((v >> (8 * i)) & 0xff); }
 
-struct WavSpec {
+struct WavLayout {
     int format = 1;  // 1 PCM, 3 float, 0xFFFE extensible
     int channels = 1;
     int rate = 22050;
@@ -33,7 +33,7 @@ struct WavSpec {
     std::string extraChunkBefore;  // e.g. a "LIST" chunk, odd-sized to test padding
 };
 
-std::string MakeWav(const WavSpec& w) {
+std::string MakeWav(const WavLayout& w) {
     std::string body = "WAVE";
     body += w.extraChunkBefore;
     if (w.withFmt) {
@@ -88,7 +88,7 @@ TEST(AudioClipDecode, EveryWavSampleLayoutBecomesTheSame16BitSamples) {
         std::memcpy(b, &f, 4);
         f32.append(b, 4);
     }
-    const struct { const char* name; WavSpec spec; int tolerance; } cases[] = {
+    const struct { const char* name; WavLayout layout; int tolerance; } cases[] = {
         {"16-bit PCM", {1, 1, 22050, 16, Pcm16(want)}, 0},
         {"8-bit unsigned PCM", {1, 1, 22050, 8, u8}, 256},
         {"24-bit PCM", {1, 1, 22050, 24, s24}, 0},
@@ -99,7 +99,7 @@ TEST(AudioClipDecode, EveryWavSampleLayoutBecomesTheSame16BitSamples) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::string why;
-        auto clip = DecodeString(MakeWav(c.spec), &why);
+        auto clip = DecodeString(MakeWav(c.layout), &why);
         ASSERT_TRUE(clip) << why;
         EXPECT_EQ(clip->channels(), 1);
         EXPECT_EQ(clip->frequency(), 22050);
@@ -109,7 +109,7 @@ TEST(AudioClipDecode, EveryWavSampleLayoutBecomesTheSame16BitSamples) {
 }
 
 TEST(AudioClipDecode, StereoLengthCountsFramesAndOddChunksArePadded) {
-    WavSpec w{1, 2, 8000, 16, Pcm16(std::vector<std::int16_t>(8000 * 2 * 3 / 4, 7))};  // 0.75 s stereo
+    WavLayout w{1, 2, 8000, 16, Pcm16(std::vector<std::int16_t>(8000 * 2 * 3 / 4, 7))};  // 0.75 s stereo
     w.extraChunkBefore = std::string("LIST\x03\x00\x00\x00" "abc" "\x00", 12);     // odd size + pad byte
     std::string why;
     auto clip = DecodeString(MakeWav(w), &why);
@@ -133,13 +133,13 @@ TEST(AudioClipDecode, OggVorbis) {
 }
 
 TEST(AudioClipDecode, BadDataIsRefusedWithAReason) {
-    WavSpec good{1, 1, 22050, 16, Pcm16({1, 2, 3, 4})};
+    WavLayout good{1, 1, 22050, 16, Pcm16({1, 2, 3, 4})};
     std::string truncatedFmt = MakeWav(good).substr(0, 30);
-    WavSpec noData = good; noData.withData = false;
-    WavSpec noFmt = good; noFmt.withFmt = false;
-    WavSpec threeCh = good; threeCh.channels = 3; threeCh.samples = Pcm16({1, 2, 3});
-    WavSpec adpcm = good; adpcm.format = 2; adpcm.bits = 4;
-    WavSpec badRate = good; badRate.rate = 5;
+    WavLayout noData = good; noData.withData = false;
+    WavLayout noFmt = good; noFmt.withFmt = false;
+    WavLayout threeCh = good; threeCh.channels = 3; threeCh.samples = Pcm16({1, 2, 3});
+    WavLayout adpcm = good; adpcm.format = 2; adpcm.bits = 4;
+    WavLayout badRate = good; badRate.rate = 5;
     std::string badBlock = MakeWav(good);
     badBlock[32] = 7;  // block align no longer channels × bytes
     std::string hugeChunk = MakeWav(good);
