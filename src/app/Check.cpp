@@ -1,9 +1,11 @@
-// vornek check: loads every scene and prefab of the content and prints each problem.
+// vornek check: loads every scene, prefab and animation controller of the content and prints
+// each problem.
 #include <algorithm>
 #include <cstdio>
 
 #include "app/Options.h"
 #include "app/ProjectSettings.h"
+#include "platform/anim/AnimatorController.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/SceneFile.h"
 #include "platform/runtime/World.h"
@@ -65,6 +67,14 @@ int RunCheck(const std::filesystem::path& assetsArg) {
         std::vector<std::string> reports;
         auto rel = std::filesystem::relative(file, assets).replace_extension("").generic_string();
         world.LoadPrefab(rel, &reports);
+        report(file.string(), reports);
+    }
+    for (auto& file : JsonFilesUnder(assets / "animators")) {
+        WorldOptions wo;
+        wo.assetsDir = assets;
+        World world(wo);
+        std::vector<std::string> reports;
+        CheckAnimatorFile(file, reports);
         report(file.string(), reports);
     }
     Debug::RemoveListener(listener);
