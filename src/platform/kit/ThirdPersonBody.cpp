@@ -42,7 +42,7 @@ void ThirdPersonBody::SetVisible(bool visible) {
 }
 
 void ThirdPersonBody::Update() {
-    if (!animator || !walker) return;
+    if (!animator || !walker || deathShown_) return;
     int state = walker->moveState();
     if (state != lastMoveState_) {
         animator->SetInteger("MoveState", state);
@@ -57,6 +57,10 @@ void ThirdPersonBody::Update() {
     if (reload != lastReload_) animator->SetBool("Reload", lastReload_ = reload);
     if (lastHitPoints_ >= 0.f && player->hitPoints < lastHitPoints_) animator->SetTrigger("Hit");
     lastHitPoints_ = player->hitPoints;
+    if (player->isDead() && !deathShown_ && animator->HasState(0, "Death")) {
+        animator->Play("Death", 0, 0.f);
+        deathShown_ = true;
+    }
 }
 
 VORNEK_REFLECT(ThirdPersonBody,

@@ -5,7 +5,8 @@
 // its animation controller the walker's stance ("MoveState": 0 standing, 1 moving, 2
 // crouched). The camera control hides it in first-person view. One per selectable
 // character, on a child of the player object; only the chosen one is active. While the
-// player's current weapon fires or reloads it sets "Shoot" / "Reload", and each hurt fires "Hit".
+// player's current weapon fires or reloads it sets "Shoot" / "Reload", each hurt fires "Hit", and
+// the player's death plays the "Death" state.
 #include "platform/object/Component.h"
 #include "platform/object/Ref.h"
 
@@ -40,6 +41,7 @@ private:
     int lastMoveState_ = -1;
     bool lastShoot_ = false, lastReload_ = false;
     float lastHitPoints_ = -1.f;
+    bool deathShown_ = false;  // the death pose holds: nothing else is fed after it
 };
 
 }  // namespace vk
