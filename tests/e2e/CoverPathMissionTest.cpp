@@ -12,6 +12,7 @@
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/Text.h"
 #include "platform/anim/Animator.h"
+#include "platform/kit/FPSPlayer.h"
 #include "platform/kit/ThirdPersonBody.h"
 #include "player/InputControl.h"
 
@@ -141,6 +142,26 @@ TEST_F(CoverPathMission, RestartFromThePauseLeavesOneGameplayWorld) {
         EXPECT_EQ(SceneManager::sceneCount(), 1) << "mission " << c.mission;
         EXPECT_EQ(FindObjectsOfType<GameController>().size(), 1u) << "mission " << c.mission;
         EXPECT_EQ(Time::timeScale, 1.f);
+    }
+}
+
+TEST_F(CoverPathMission, TheFreeHealthOfferPaysForAVideoOrClosesWithItsButton) {
+    for (bool watch : {true, false}) {
+        ASSERT_NE(world.LoadSceneNow("Gameplay1"), nullptr);
+        StepFrames(2);
+        GameController* gc = GameController::Instance();
+        gc->player->ApplyDamage(55.f);
+        ASSERT_TRUE(Press("Canvas/HUD/FreeHealthButton", "Press"));
+        StepFrames(1);
+        ASSERT_NE(GameObject::Find("Canvas/FreeHealthPopup"), nullptr);
+        EXPECT_EQ(Time::timeScale, 0.f);
+        ASSERT_TRUE(Press(watch ? "Canvas/FreeHealthPopup/Panel/Watch" : "Canvas/FreeHealthPopup/Panel/Close", "Press"));
+        StepSeconds(1.f);
+        EXPECT_EQ(GameObject::Find("Canvas/FreeHealthPopup"), nullptr) << (watch ? "watch" : "close");
+        EXPECT_EQ(GameObject::Find("Canvas/HUD/FreeHealthButton"), nullptr) << "one offer per mission";
+        EXPECT_EQ(Time::timeScale, 1.f);
+        EXPECT_EQ(gc->player->hitPoints, watch ? 100.f : 45.f);
+        EXPECT_EQ(GameObject::Find("Canvas/HUD/Health/Value")->GetComponent<Text>()->text, watch ? " 100" : " 45");
     }
 }
 
