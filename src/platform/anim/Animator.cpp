@@ -85,9 +85,7 @@ std::string Animator::Where() const {
 
 bool Animator::Gone() const { return IsDestroyRequested() || !gameObject() || gameObject()->IsDestroyRequested(); }
 
-void Animator::LogOnce(const std::string& key, const std::string& line) const {
-    if (logged_.insert(key).second) Debug::LogError(line);
-}
+void Animator::LogLine(const std::string& line) { Debug::LogError(line); }
 
 void Animator::EnsureBound() const {
     if (bindPending_ || bound_ != controller) const_cast<Animator*>(this)->Bind();
@@ -153,7 +151,7 @@ void Animator::Bind() {
         Transform* t = ResolveBone(transform(), names[i]);
         bones_[i] = t;
         if (!t) {
-            LogOnce("bone:" + names[i], Where() + ": no bone \"" + names[i] + "\" below the animator; its tracks are skipped");
+            LogOnce("bone:" + names[i], [&] { return Where() + ": no bone \"" + names[i] + "\" below the animator; its tracks are skipped"; });
             continue;
         }
         if (auto it = before.find(t); it != before.end()) {
@@ -198,18 +196,18 @@ const char* SetterFor(AnimatorControllerParameterType t) {
 int Animator::ParamFor(const std::string& name, AnimatorControllerParameterType want, bool allowTrigger) const {
     EnsureBound();
     if (!bound_) {
-        LogOnce("nocontroller", Where() + ": parameter \"" + name + "\" used but the animator has no controller");
+        LogOnce("nocontroller", [&] { return Where() + ": parameter \"" + name + "\" used but the animator has no controller"; });
         return -1;
     }
     int i = bound_->FindParameter(name);
     if (i < 0) {
-        LogOnce("param:" + name, Where() + ": no parameter \"" + name + "\"; nothing changes (add it to the controller or fix the name)");
+        LogOnce("param:" + name, [&] { return Where() + ": no parameter \"" + name + "\"; nothing changes (add it to the controller or fix the name)"; });
         return -1;
     }
     auto have = bound_->parameters()[i].type;
     if (have == want || (allowTrigger && have == AnimatorControllerParameterType::Trigger)) return i;
-    LogOnce("type:" + name + ":" + TypeName(want), Where() + ": parameter \"" + name + "\" is a " + TypeName(have) + ", not a " +
-                                                    TypeName(want) + "; nothing changes (use " + SetterFor(have) + ")");
+    LogOnce("type:" + name + ":" + TypeName(want), [&] { return Where() + ": parameter \"" + name + "\" is a " + TypeName(have) + ", not a " +
+                                                    TypeName(want) + "; nothing changes (use " + SetterFor(have) + ")"; });
     return -1;
 }
 
@@ -287,8 +285,8 @@ int Animator::GetLayerIndex(const std::string& name) const {
 void Animator::SetLayerWeight(int layer, float weight) {
     EnsureBound();
     if (layer < 0 || layer >= int(layers_.size())) {
-        LogOnce("layer:" + std::to_string(layer), Where() + ": SetLayerWeight(" + std::to_string(layer) + "): the controller has " +
-                                                      std::to_string(layers_.size()) + " layers");
+        LogOnce("layer:" + std::to_string(layer), [&] { return Where() + ": SetLayerWeight(" + std::to_string(layer) + "): the controller has " +
+                                                      std::to_string(layers_.size()) + " layers"; });
         return;
     }
     if (layer == 0) return;  // the base layer always plays in full
@@ -341,8 +339,8 @@ void Animator::Play(const std::string& stateName, int layer, float normalizedTim
     int s;
     int l = LayerFor(stateName, layer, s);
     if (l < 0) {
-        LogOnce("state:" + stateName, Where() + ": Play(\"" + stateName + "\"" + (layer >= 0 ? ", " + std::to_string(layer) : "") +
-                                          "): no such state; nothing changes");
+        LogOnce("state:" + stateName, [&] { return Where() + ": Play(\"" + stateName + "\"" + (layer >= 0 ? ", " + std::to_string(layer) : "") +
+                                          "): no such state; nothing changes"; });
         return;
     }
     LayerRun& run = layers_[l];
@@ -359,7 +357,7 @@ void Animator::CrossFade(const std::string& stateName, float seconds, int layer,
     int s;
     int l = LayerFor(stateName, layer, s);
     if (l < 0) {
-        LogOnce("state:" + stateName, Where() + ": CrossFade(\"" + stateName + "\"): no such state; nothing changes");
+        LogOnce("state:" + stateName, [&] { return Where() + ": CrossFade(\"" + stateName + "\"): no such state; nothing changes"; });
         return;
     }
     StartTransition(l, s, seconds, normalizedTime);

@@ -146,7 +146,12 @@ private:
     void EnsureBound() const;
     void Bind();
     int ParamFor(const std::string& name, AnimatorControllerParameterType want, bool allowTrigger) const;
-    void LogOnce(const std::string& key, const std::string& line) const;
+    /// Logs the line `message()` builds, the first time `key` comes up for this animator.
+    template <class F>
+    void LogOnce(const std::string& key, F&& message) const {
+        if (logged_.insert(key).second) LogLine(message());
+    }
+    static void LogLine(const std::string& line);
     std::string Where() const;
     int LayerFor(const std::string& stateName, int layer, int& stateOut) const;
     AnimatorStateInfo Info(int layer, const Playing& p) const;
@@ -155,7 +160,7 @@ private:
 
     // Evaluation steps (AnimatorEvaluate.cpp).
     void StepLayer(int layer, float dt);
-    bool TryTransitions(int layer, float prevTime);
+    bool TryTransitions(int layer);
     bool ConditionsHold(const AnimatorTransition& t) const;
     void StartTransition(int layer, int to, float seconds, float offset);
     void FireEvents(int layer, int state, float from, float to, bool inclusiveStart);

@@ -64,7 +64,7 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
     return true;
 }
 
-bool Animator::TryTransitions(int layer, float) {
+bool Animator::TryTransitions(int layer) {
     const AnimatorLayer& def = bound_->layers()[layer];
     LayerRun& run = layers_[layer];
     const Playing& cur = run.current;
@@ -111,7 +111,7 @@ void Animator::StepLayer(int layer, float dt) {
     LayerRun& run = layers_[layer];
     if (run.current.state < 0) return;
     int generation = generation_;
-    if (!run.fading) TryTransitions(layer, run.current.prevTime);
+    if (!run.fading) TryTransitions(layer);
 
     auto advance = [&](Playing& p) {
         p.prevTime = p.time;
@@ -145,6 +145,7 @@ void Animator::StepLayer(int layer, float dt) {
 }
 
 void Animator::FireEvents(int layer, int stateIndex, float from, float to, bool inclusiveStart) {
+    // Events mark points of forward play: a state running backwards (negative speed) fires none.
     const AnimatorState& s = bound_->layers()[layer].states[stateIndex];
     if (s.events.empty() || to < from || (to == from && !inclusiveStart)) return;
     auto inRange = [&](float t) { return (inclusiveStart ? t >= from : t > from) && t <= to; };
@@ -159,8 +160,8 @@ void Animator::FireEvents(int layer, int stateIndex, float from, float to, bool 
     }
     long first = long(std::floor(from)), last = long(std::floor(to));
     if (last - first > kMaxLoopsPerFrame) {
-        LogOnce("loops:" + s.name, Where() + ": state \"" + s.name + "\" looped more than " + std::to_string(kMaxLoopsPerFrame) +
-                                       " times in one frame; only the last loops' events fire");
+        LogOnce("loops:" + s.name, [&] { return Where() + ": state \"" + s.name + "\" looped more than " + std::to_string(kMaxLoopsPerFrame) +
+                                       " times in one frame; only the last loops' events fire"; });
         first = last - kMaxLoopsPerFrame;
     }
     for (long k = first; k <= last; ++k)
@@ -187,12 +188,12 @@ void Animator::SendEvent(int layer, int stateIndex, const AnimationEventInfo& e)
             auto* b = dynamic_cast<Behaviour*>(c);
             if (b && b->gameObject()->activeInHierarchy()) b->StartCoroutine(e.function, m->start(c, e.arg));
         } else if (!Reflection::Call(c, e.function, e.arg, &why)) {
-            LogOnce("eventarg:" + e.function, Where() + ": event \"" + e.function + "\" of state \"" + stateName + "\": " + why);
+            LogOnce("eventarg:" + e.function, [&] { return Where() + ": event \"" + e.function + "\" of state \"" + stateName + "\": " + why; });
         }
     }
     if (!received)
-        LogOnce("event:" + e.function, Where() + ": event \"" + e.function + "\" of state \"" + stateName +
-                                           "\" has no receiver: no behaviour on " + gameObject()->name + " has an operation " + e.function);
+        LogOnce("event:" + e.function, [&] { return Where() + ": event \"" + e.function + "\" of state \"" + stateName +
+                                           "\" has no receiver: no behaviour on " + gameObject()->name + " has an operation " + e.function; });
 }
 
 // ---- poses --------------------------------------------------------------------------------

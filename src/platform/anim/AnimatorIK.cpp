@@ -107,8 +107,8 @@ void Animator::ApplyIK() {
 
 #define VK_IK_GUARD(what)                                                                            \
     if (!inIKPass_) {                                                                                \
-        LogOnce("ikpass:" what, Where() + ": " what " called outside OnAnimatorIK; it is ignored (set IK goals " \
-                                          "inside OnAnimatorIK of a layer with \"ikPass\": true)");  \
+        LogOnce("ikpass:" what, [&] { return Where() + ": " what " called outside OnAnimatorIK; it is ignored (set IK goals " \
+                                          "inside OnAnimatorIK of a layer with \"ikPass\": true)"; });  \
         return;                                                                                      \
     }
 

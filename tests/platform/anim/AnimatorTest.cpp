@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -249,11 +250,12 @@ TEST_F(AnimTest, EventsFireOncePerCrossingInOrder) {
     for (auto& c : cases) {
         g_calls.clear();
         Body b = MakeBody(json);
+        Ref<GameObject> root(b.root);  // "Bye" removes its body: test the handle, not the pointer
         b.root->AddComponent<AnimEventProbe>();
         b.animator->Play(c.state, 0, 0.f);
         for (float dt : c.frames) world.Frame(dt);
         EXPECT_EQ(g_calls, c.expect) << c.what;
-        Object::Destroy(b.root);
+        if (root) Object::Destroy(root.get());
         StepFrames(1);
     }
 

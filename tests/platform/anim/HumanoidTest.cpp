@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "AnimFixture.h"
 #include "platform/anim/BodyColors.h"
@@ -13,6 +14,16 @@
 
 namespace vk::test {
 namespace {
+
+// Stands in for the swimmer's script: records the operations the swim animations call.
+std::vector<std::string> g_swimCalls;
+class SwimEventProbe : public Behaviour {
+public:
+    void ActiveRootMotion() { g_swimCalls.push_back("ActiveRootMotion"); }
+    void DeactiveRootMotion() { g_swimCalls.push_back("DeactiveRootMotion"); }
+    void PlaySwimSound() { g_swimCalls.push_back("PlaySwimSound"); }
+};
+VORNEK_REFLECT(SwimEventProbe, METHOD(ActiveRootMotion), METHOD(DeactiveRootMotion), METHOD(PlaySwimSound));
 
 class HumanoidTest : public AnimTest {
 protected:
@@ -54,7 +65,8 @@ TEST(HumanoidContent, EveryAnimatorFileLoadsWithoutAReport) {
 
 TEST_F(HumanoidTest, BodyIsWholeAndBindsEveryBone) {
     log.Clear();
-    for (const char* c : {"animators/humanoid", "animators/player", "animators/soldier", "animators/shipenemy"}) {
+    for (const char* c : {"animators/humanoid", "animators/player", "animators/soldier", "animators/shipenemy",
+                          "animators/skydiver", "animators/swimmer"}) {
         GameObject* body = Body(c);
         ASSERT_NE(body, nullptr);
         StepFrames(2);
@@ -244,6 +256,49 @@ TEST_F(HumanoidTest, SoldierStates) {
     a->SetBool("Ground", true);
     StepSeconds(1.f);
     EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(2).IsName("Empty"));
+}
+
+TEST_F(HumanoidTest, SwimmerDivesThenStrokesWithItsEvents) {
+    GameObject* swimmer = Body("animators/swimmer");
+    swimmer->AddComponent<SwimEventProbe>();
+    Animator* a = swimmer->GetComponent<Animator>();
+    g_swimCalls.clear();
+    StepFrames(1);
+    a->SetTrigger("Jumptodive");
+    StepSeconds(2.2f);
+    EXPECT_EQ(g_swimCalls, (std::vector<std::string>{"ActiveRootMotion", "DeactiveRootMotion"}));
+    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Tread"));
+    g_swimCalls.clear();
+    a->SetFloat("Swiming", 1.f);
+    StepSeconds(0.5f);
+    ASSERT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Swim"));
+    float stroke = a->GetCurrentAnimatorStateInfo(0).length;
+    g_swimCalls.clear();
+    StepSeconds(stroke * 3.f);
+    EXPECT_EQ(g_swimCalls.size(), 3u) << "one stroke sound per stroke";
+    // Touching a metal object plays the slow death directly.
+    a->Play("Death slow");
+    StepSeconds(3.f);
+    EXPECT_LT(Y(swimmer, HumanBodyBones::Head), 0.4f);
+}
+
+TEST_F(HumanoidTest, SkydiverPhases) {
+    GameObject* diver = Body("animators/skydiver");
+    Animator* a = diver->GetComponent<Animator>();
+    StepFrames(1);
+    const struct { const char* what; std::function<void()> act; const char* state; } steps[] = {
+        {"walks to the helicopter", [&] { a->SetFloat("Y", 1.f); }, "Walk"},
+        {"rides in the door", [&] { a->SetBool("Ground", false); }, "Hang"},
+        {"jumps", [&] { a->SetBool("Jump", true); }, "FreeFall"},
+        {"opens the parachute", [&] { a->SetBool("Jump", false); a->SetBool("Parachute", true); }, "Parachute"},
+        {"lands and walks on", [&] { a->SetBool("Ground", true); }, "Walk"},
+        {"crouches at the cover point", [&] { a->SetBool("Cover", true); }, "Cover"},
+    };
+    for (auto& s : steps) {
+        s.act();
+        StepSeconds(1.5f);
+        EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName(s.state)) << s.what << ": " << a->GetCurrentAnimatorStateInfo(0).name;
+    }
 }
 
 }  // namespace
