@@ -36,6 +36,8 @@ int main(int argc, char** argv) {
     prefs->add_option("--data-dir", prefsDir, "Folder of the save");
     auto* get = prefs->add_subcommand("get", "Print one saved value");
     get->add_option("key", prefsKey, "The key")->required();
+    get->fallthrough();    // "prefs get KEY --data-dir DIR" reads as a player writes it
+    prefs->fallthrough();
 
     CLI11_PARSE(cli, argc, argv);
     o.logLevel = logLevel == "error" ? vk::LogLevel::Error : vk::LogLevel::Info;
