@@ -1,0 +1,98 @@
+#include "enemies/AircraftCR.h"
+
+#include "core/GameController.h"
+#include "core/LevelHandler.h"
+#include "core/SoundController.h"
+#include "enemies/AircraftController.h"
+#include "enemies/SpawnHidden.h"
+#include "enemies/WavesManager.h"
+#include "platform/runtime/Reflection.h"
+#include "platform/runtime/World.h"
+
+namespace Vornek {
+
+VORNEK_REFLECT(AircraftCR,
+    FIELD(aircrafts), FIELD(bombTemplate), FIELD(soldierTemplate), FIELD(startAirbases), FIELD(endAirbases),
+    FIELD(totalForce), FIELD(aircraftController), FIELD(aircraftSpeed), FIELD(targetPoints), FIELD(aircraftPos),
+    FIELD(obj), FIELD(_aircraftController), FIELD(randTarget),
+    METHOD(AddAircraftForce), METHOD(Attack), METHOD(DropSoldiers));
+
+AircraftCR* AircraftCR::Instance() {
+    if (!_instance) _instance = vk::FindObjectOfType<AircraftCR>();
+    return _instance.get();
+}
+
+void AircraftCR::Awake() { AddAircraftForce(); }
+
+void AircraftCR::AddAircraftForce() {
+    if (aircrafts.empty()) return;
+    std::size_t t = 0;
+    for (int i = 0; i < totalForce; ++i) {
+        aircraftPos += 7.f;
+        vk::Vector3 at = transform()->position() + vk::Vector3{aircraftPos, 0.f, 0.f};
+        obj = SpawnHidden(aircrafts[t].get(), at, transform()->localRotation);
+        if (obj) {
+            obj->transform()->SetParent(transform(), true);
+            if (auto* ac = obj->GetComponent<AircraftController>()) aircraftController.push_back(ac);
+        }
+        t = t + 1 >= aircrafts.size() ? 0 : t + 1;
+    }
+}
+
+AircraftController* AircraftCR::GetAttackerAircraft(AircraftType type) {
+    for (auto& a : aircraftController)
+        if (a && !a->gameObject()->activeSelf() && a->type == type) return a.get();
+    return nullptr;
+}
+
+vk::Transform* AircraftCR::CurrentTarget(int& index) const {
+    GameController* gc = GameController::Instance();
+    index = gc && gc->currentLevel ? gc->currentLevel->currentWaveIndex : 0;
+    return index >= 0 && index < int(targetPoints.size()) ? targetPoints[std::size_t(index)].get() : nullptr;
+}
+
+void AircraftCR::Attack() {
+    _aircraftController = GetAttackerAircraft(AircraftType::F16);
+    if (!_aircraftController) return;
+    if (SoundController* s = SoundController::Instance()) s->PlaySound(SoundController::SoundType::Warning);
+    int index = 0;
+    CurrentAirCraft& r = *currentAircraft;
+    r.weapon = AircraftWeapons::BOMBER;
+    r.CurrentAirbase = startAirbases;
+    r.NextAirbase = endAirbases;
+    r.AttackObj = CurrentTarget(index);
+    r.Bomb = bombTemplate;
+    r.Speed = aircraftSpeed;
+    _aircraftController->encounter.reset();
+    Send(_aircraftController.get());
+}
+
+void AircraftCR::DropSoldiers(int soldier) { DropSoldiersFor(soldier, nullptr); }
+
+void AircraftCR::DropSoldiersFor(int soldier, WavesManager* encounter) {
+    _aircraftController = GetAttackerAircraft(AircraftType::Heli);
+    if (!_aircraftController) return;
+    if (SoundController* s = SoundController::Instance()) s->PlaySound(SoundController::SoundType::Warning);
+    CurrentAirCraft& r = *currentAircraft;
+    r.CurrentAirbase = startAirbases;
+    r.NextAirbase = endAirbases;
+    r.AttackObj = CurrentTarget(randTarget);
+    r.weapon = AircraftWeapons::Soldiers;
+    r.maxSoldier = soldier;
+    r.soldierTemplate = soldierTemplate;
+    r.Speed = aircraftSpeed;
+    _aircraftController->encounter = encounter;
+    Send(_aircraftController.get());
+}
+
+void AircraftCR::Send(AircraftController* aircraft) {
+    vk::World::Current().Trace("aircraft_sent", vk::Value::Object({{"name", aircraft->gameObject()->name},
+                                                                    {"type", int(aircraft->type)}}));
+    if (startAirbases) aircraft->transform()->SetPosition(startAirbases->position());
+    aircraft->myData = currentAircraft;
+    aircraft->transform()->SetParent(nullptr, true);
+    aircraft->gameObject()->SetActive(true);
+    aircraft->Attack();
+}
+
+}  // namespace Vornek

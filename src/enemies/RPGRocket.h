@@ -1,0 +1,27 @@
+#pragma once
+// RPGRocket: a self-propelled rocket. Speeds up to SpeedMax along its forward on its rigid
+// body; at its first contact it shows its hit effect and hurts the soldier hit zone it
+// struck (through that zone's DamageManager), then goes. Removed after Lifetime seconds anyway.
+#include <string>
+#include <vector>
+
+#include "platform/object/Component.h"
+#include "platform/object/Ref.h"
+
+class RPGRocket : public vk::Behaviour {
+public:
+    int Lifetime = 0;               ///< Seconds before it is removed.
+    float Speed = 80.f;             ///< Units per second now.
+    float SpeedMax = 80.f;          ///< Units per second it speeds up to.
+    float SpeedMult = 1.f;          ///< Speed gained per second.
+    float damage = 0.f;
+    vk::Ref<vk::GameObject> hitEffect;
+    std::vector<std::string> targetTag;  ///< Designer setting; nothing reads it.
+
+    void Start() override;
+    void FixedUpdate() override;
+    void OnCollisionEnter(const vk::Collision& c) override;
+
+private:
+    bool struck_ = false;
+};

@@ -1,0 +1,125 @@
+#include "enemies/WavesManager.h"
+
+#include <string>
+
+#include "core/GameController.h"
+#include "core/SoundController.h"
+#include "enemies/AIController.h"
+#include "enemies/AircraftCR.h"
+#include "enemies/WavesPoint.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/Reflection.h"
+#include "platform/runtime/World.h"
+#include "player/InputControl.h"
+
+namespace Vornek {
+
+VORNEK_REFLECT(WavesManager,
+    FIELD(wavesPoints), FIELD(currentWavesPoint), FIELD(remainingEnemies), FIELD(_cover), FIELD(enemyTemplate),
+    FIELD(spwanPoint), FIELD(enemies), FIELD(wavesEnemy), FIELD(totalNumberOfEnemy), FIELD(currentWave), FIELD(enemy),
+    FIELD(totalKilledEnemy), FIELD(nextWaveRequiredKill),
+    METHOD(TotalEnemyInWaves), METHOD(ShowEnemyWave), METHOD(OnEnemyDead), METHOD(GetRemainingEnemy), METHOD(ShowWave));
+
+void WavesManager::OnEnable() {
+    totalNumberOfEnemy = TotalEnemyInWaves();
+    if (SoundController* s = SoundController::Instance()) s->PlaySound(SoundController::SoundType::StartFireOfficer);
+}
+
+int WavesManager::TotalEnemyInWaves() {
+    int sum = 0;
+    for (int n : wavesEnemy) sum += n;
+    if (sum == 0) vk::Debug::LogError("Please insert Enemy in Waves list...");
+    return sum;
+}
+
+void WavesManager::ShowEnemyWave() { StartCoroutine("ShowWave", ShowWave()); }
+
+void WavesManager::OnEnemyDead() {
+    totalKilledEnemy += 1;
+    ShowEnemyWave();
+}
+
+bool WavesManager::GetNextWavePermission() {
+    nextWaveRequiredKill = 0;
+    for (int i = 0; i < currentWave && i < int(wavesEnemy.size()); ++i) nextWaveRequiredKill += wavesEnemy[std::size_t(i)];
+    return nextWaveRequiredKill == totalKilledEnemy + 1;
+}
+
+bool WavesManager::GroundWaveDue() {
+    GetNextWavePermission();
+    return currentWave >= wavesReleased_ && totalKilledEnemy + 1 >= nextWaveRequiredKill;
+}
+
+WavesPoint* WavesManager::EnemyCoverPoint() {
+    if (wavesPoints.empty()) return nullptr;
+    currentWavesPoint += 1;
+    if (currentWavesPoint >= int(wavesPoints.size())) currentWavesPoint = 0;
+    return wavesPoints[std::size_t(currentWavesPoint)].get();
+}
+
+WavesPoint* WavesManager::GetEnemyCoverPoint() {
+    _cover.reset();
+    if (int(wavesPoints.size()) < GetRemainingEnemy()) return nullptr;
+    for (std::size_t looked = 0; looked < wavesPoints.size(); ++looked) {
+        WavesPoint* spot = EnemyCoverPoint();
+        if (spot && !spot->isUsed) {
+            spot->isUsed = true;
+            _cover = spot;
+            break;
+        }
+        _cover.reset();
+    }
+    return _cover.get();
+}
+
+int WavesManager::GetRemainingEnemy() {
+    // A soldier killed this frame is still in the scene until the frame ends; it no longer counts.
+    int n = 0;
+    for (auto& e : enemies) n += e && !e->IsDestroyRequested();
+    remainingEnemies = n;
+    return n;
+}
+
+vk::Routine WavesManager::ShowWave() {
+    if (totalKilledEnemy >= totalNumberOfEnemy) {
+        GameController* gc = GameController::Instance();
+        if (gc && gc->inputControl) gc->inputControl->NextDestination();
+        co_return;
+    }
+    if (currentWave == 0 && !wavesEnemy.empty()) {
+        if (AircraftCR* air = AircraftCR::Instance()) air->DropSoldiersFor(wavesEnemy[0], this);
+        currentWave = 1;
+        co_return;
+    }
+    if (currentWave > 0 && currentWave < int(wavesEnemy.size()) && GroundWaveDue()) {
+        const int wave = currentWave;
+        wavesReleased_ = wave + 1;
+        for (int i = 0; i < wavesEnemy[std::size_t(wave)]; ++i) {  // the bound is read again at every step
+            if (enemyTemplate) {
+                vk::Vector3 at = spwanPoint ? spwanPoint->position() : transform()->position();
+                enemy = vk::Instantiate(enemyTemplate.get(), at, enemyTemplate->transform()->rotation());
+            } else {
+                enemy.reset();
+            }
+            enemies.push_back(enemy);
+            if (enemy) JoinEncounter(enemy->GetComponent<AIController>());
+            co_await vk::Seconds(1.f);
+        }
+        currentWave += 1;
+        if (AircraftCR* air = AircraftCR::Instance()) air->Attack();
+        // A kill that landed while this wave was arriving may already have reached the next
+        // release count: test again now that the wave has arrived.
+        if (totalKilledEnemy < totalNumberOfEnemy) ShowEnemyWave();
+        co_return;
+    }
+    if (GetNextWavePermission())
+        vk::Debug::Log(std::to_string(currentWave) + " Waves Enemy Greater Then instantiate Point ...check in Waves");
+}
+
+void WavesManager::JoinEncounter(AIController* soldier) {
+    if (!soldier) return;
+    soldier->wavesManager = this;
+    if (WavesPoint* spot = GetEnemyCoverPoint()) soldier->coverPoint = spot;
+}
+
+}  // namespace Vornek

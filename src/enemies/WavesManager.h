@@ -1,0 +1,72 @@
+#pragma once
+// WavesManager: releases the enemies of one encounter in numbered waves. Wave 0 comes by
+// helicopter (AircraftCR::DropSoldiers); every later wave is created on the ground at
+// `spwanPoint`, one soldier a second, and is followed by a jet bombing run. A ground wave is
+// released once the kills reported here (OnEnemyDead) reach one less than the size of the
+// waves before it; when every enemy of every wave is dead the player moves on to the next
+// cover. The encounter's start (ShowEnemyWave) comes from its EncounterStart component.
+#include <vector>
+
+#include "platform/object/Component.h"
+#include "platform/object/Ref.h"
+#include "platform/object/Transform.h"
+
+namespace Vornek {
+
+class AIController;
+class WavesPoint;
+
+class WavesManager : public vk::Behaviour {
+public:
+    std::vector<vk::Ref<WavesPoint>> wavesPoints;  ///< Cover spots for the soldiers of this encounter.
+    int currentWavesPoint = 0;                     ///< Rotating cursor into wavesPoints.
+    int remainingEnemies = 0;                      ///< Soldiers created here that still exist (last count).
+    vk::Ref<WavesPoint> _cover;                    ///< The spot handed out by the last GetEnemyCoverPoint.
+    vk::Ref<vk::GameObject> enemyTemplate;         ///< The soldier copied for every ground wave.
+    vk::Ref<vk::Transform> spwanPoint;             ///< Where ground-wave soldiers appear.
+    /// Every soldier created here, in creation order; an entry reads absent once that soldier
+    /// is gone. Entries are never removed. Helicopter soldiers are not in it.
+    std::vector<vk::Ref<vk::GameObject>> enemies;
+    std::vector<int> wavesEnemy;                   ///< Soldiers per wave; index 0 is the helicopter wave.
+    int totalNumberOfEnemy = 0;                    ///< Sum of wavesEnemy (set when enabled).
+    int currentWave = 0;                           ///< Index of the next wave to release.
+    vk::Ref<vk::GameObject> enemy;                 ///< The soldier created last.
+    int totalKilledEnemy = 0;                      ///< Kills reported here.
+    int nextWaveRequiredKill = 1;                  ///< Size of the waves before currentWave, as last computed.
+
+    void OnEnable() override;
+
+    /// Sum of wavesEnemy; logs the designer error when it is 0.
+    int TotalEnemyInWaves();
+    /// Starts a new ShowWave run beside any that is still creating a ground wave.
+    void ShowEnemyWave();
+    /// One kill of this encounter: counts it and runs the release test.
+    void OnEnemyDead();
+    /// Recomputes nextWaveRequiredKill; true exactly when it is one more than the kills.
+    bool GetNextWavePermission();
+    /// A free spot for a new soldier, or nullptr (more living ground soldiers than spots, or all taken).
+    WavesPoint* GetEnemyCoverPoint();
+    /// Advances the cursor (wrapping) and returns the spot there.
+    WavesPoint* EnemyCoverPoint();
+    /// Counts the entries of `enemies` that still exist.
+    int GetRemainingEnemy();
+
+    /// One release step: move the player on, call the helicopter, or create a ground wave.
+    vk::Routine ShowWave();
+
+    /// The next ground wave may be released now: the kills reach or pass its release count
+    /// (one less than the size of the waves before it) and it has not been released yet.
+    bool GroundWaveDue();
+
+    /// Makes a soldier one of this encounter: its death is reported here and it gets the
+    /// next free spot (keeping its own when none is free).
+    void JoinEncounter(AIController* soldier);
+
+private:
+    /// Waves below this index have been released (wave 0 with the helicopter call). It runs
+    /// ahead of currentWave while a released wave is still arriving, so that wave is never
+    /// released twice.
+    int wavesReleased_ = 1;
+};
+
+}  // namespace Vornek

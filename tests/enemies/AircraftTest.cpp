@@ -1,0 +1,176 @@
+// Air attacks: the parked fleet, jets and helicopters sent only when idle, a helicopter's
+// rope and its commandos, a bombing run from take-off to parking, the bomb's blast reaching
+// soldiers through their hit zones, and the rocket's acceleration and hit.
+#include "EnemyFixture.h"
+#include "enemies/AircraftBomb.h"
+#include "enemies/AircraftController.h"
+#include "enemies/DamageManager.h"
+#include "enemies/RPGRocket.h"
+
+namespace vk::test {
+namespace {
+
+using Vornek::AircraftController;
+using Vornek::AircraftCR;
+using Vornek::AircraftType;
+using Vornek::HeliState;
+
+class AircraftTest : public EnemyTest {};
+
+TEST_F(AircraftTest, FleetOfFourStandsHiddenInARowFromTheTemplatesInTurn) {
+    AircraftCR* air = Coordinator({Prefab("prefabs/jet"), Prefab("prefabs/helicopter")}, 4, {10, 20, 100});
+    ASSERT_EQ(air->aircraftController.size(), 4u);
+    const AircraftType kinds[] = {AircraftType::F16, AircraftType::Heli, AircraftType::F16, AircraftType::Heli};
+    for (int i = 0; i < 4; ++i) {
+        AircraftController* a = air->aircraftController[std::size_t(i)].get();
+        EXPECT_EQ(a->type, kinds[i]) << i;
+        EXPECT_FALSE(a->gameObject()->activeSelf()) << i;
+        EXPECT_EQ(a->transform()->parent(), air->transform()) << i;
+        EXPECT_EQ(a->transform()->position(), (Vector3{10.f + 7.f * float(i + 1), 20, 100})) << i;
+    }
+    EXPECT_FLOAT_EQ(air->aircraftPos, 28.f);
+}
+
+TEST_F(AircraftTest, ASecondAttackTakesTheNextIdleJetOrNothing) {
+    struct Case { int jets; int flying; };
+    for (Case c : {Case{2, 2}, Case{1, 1}}) {
+        AircraftCR::_instance.reset();
+        AircraftCR* air = Coordinator({Prefab("prefabs/jet")}, c.jets);
+        air->Attack();
+        StepFrames(2);
+        air->Attack();
+        StepFrames(2);
+        int flying = 0;
+        for (auto& a : air->aircraftController) flying += a->gameObject()->activeSelf();
+        EXPECT_EQ(flying, c.flying) << c.jets << " jets";
+        EXPECT_EQ(air->GetAttackerAircraft(AircraftType::F16), c.jets > c.flying ? air->aircraftController[2].get() : nullptr);
+        EXPECT_EQ(air->GetAttackerAircraft(AircraftType::Heli), nullptr) << "no helicopter in this fleet";
+        Object::Destroy(air->gameObject());
+        StepFrames(1);
+    }
+}
+
+TEST_F(AircraftTest, AJetFliesToItsTargetDropsTheBombAndParksAgain) {
+    AircraftCR* air = Coordinator({Prefab("prefabs/jet")}, 1);
+    air->bombTemplate = Prefab("prefabs/bomb");
+    air->Attack();
+    AircraftController* jet = air->aircraftController[0].get();
+    ASSERT_TRUE(jet->gameObject()->activeSelf());
+    EXPECT_EQ(jet->transform()->parent(), nullptr);
+    ASSERT_TRUE(StepUntil(10.f, [&] { return jet->currentState == HeliState::Land; }));
+    // 105 units at 30 units a second to the point above the target (0, 14, 15).
+    EXPECT_NEAR(Time::time, 3.5f, 0.2f);
+    EXPECT_EQ(jet->targetPosition, (Vector3{0, 14, 15}));
+    EXPECT_EQ(world.FindObjectsOfType<Vornek::AircraftBomb>().size(), 1u);
+    ASSERT_TRUE(StepUntil(10.f, [&] { return !jet->gameObject()->activeSelf(); }));
+    EXPECT_EQ(jet->currentState, HeliState::None);
+    EXPECT_EQ(jet->transform()->parent(), air->transform());
+    EXPECT_EQ(jet->transform()->position(), (Vector3{0, 14, -120})) << "parked where it landed";
+    EXPECT_EQ(world.FindObjectsOfType<Vornek::AircraftBomb>().size(), 0u) << "the bomb went off";
+    EXPECT_NE(air->GetAttackerAircraft(AircraftType::F16), nullptr) << "ready to fly again";
+}
+
+TEST_F(AircraftTest, AHelicopterDropsThreeCommandosTwoSecondsApartAtItsRopeAndLeaves) {
+    AircraftCR* air = Coordinator({Prefab("prefabs/helicopter")}, 1);
+    air->soldierTemplate = Prefab("prefabs/commando");
+    air->DropSoldiers(3);
+    AircraftController* heli = air->aircraftController[0].get();
+    Transform* rope = heli->commandoRope.get();
+    ASSERT_NE(rope, nullptr);
+
+    struct Drop { std::string name; double at; float fromRope; };
+    std::vector<Drop> drops;
+    std::vector<float> ropeDuringAttack, ropeDuringLand;
+    double hovering = -1;
+    for (int frame = 0; frame < 60 * 40 && heli->gameObject()->activeSelf(); ++frame) {
+        if (heli->currentState == HeliState::Attack) ropeDuringAttack.push_back(rope->localScale.y);
+        if (heli->currentState == HeliState::Land) ropeDuringLand.push_back(rope->localScale.y);
+        if (heli->isHit && hovering < 0) hovering = Time::timeAsDouble;
+        Ref<GameObject> before = heli->enemy;
+        StepFrames(1);
+        if (heli->enemy && heli->enemy.get() != before.get())
+            drops.push_back({heli->enemy->name, Time::timeAsDouble,
+                             Vector3::Distance(heli->enemy->transform()->position(), rope->position())});
+    }
+    ASSERT_EQ(drops.size(), 3u);
+    const char* names[] = {"Commando00", "Commando01", "Commando02"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(drops[i].name, names[i]);
+        EXPECT_LT(drops[i].fromRope, 0.1f) << names[i] << " appears at the rope";
+        if (i > 0) EXPECT_NEAR(drops[i].at - drops[i - 1].at, 2.0, 1.5 / 60.0) << names[i];
+    }
+    EXPECT_GT(hovering, 0.0);
+    EXPECT_FALSE(heli->gameObject()->activeSelf()) << "the helicopter left and parked";
+    EXPECT_EQ(FindObjectsOfType<Vornek::AIController>().size(), 3u);
+
+    // The rope grows 0.1 a frame up to 4 while dropping, and shrinks 0.1 a frame while leaving.
+    ASSERT_GT(ropeDuringAttack.size(), 45u);
+    for (std::size_t i = 1; i < 40; ++i) EXPECT_NEAR(ropeDuringAttack[i] - ropeDuringAttack[i - 1], 0.1f, 1e-4f) << i;
+    EXPECT_NEAR(ropeDuringAttack.back(), 4.f, 0.11f);
+    ASSERT_GT(ropeDuringLand.size(), 41u);
+    for (std::size_t i = 1; i < 40; ++i) EXPECT_NEAR(ropeDuringLand[i] - ropeDuringLand[i - 1], -0.1f, 1e-4f) << i;
+    EXPECT_LE(rope->localScale.y, 0.001f);
+}
+
+TEST_F(AircraftTest, ACommandoLeavesTheRopeAsTheEncountersSoldier) {
+    AircraftCR* air = Coordinator({Prefab("prefabs/helicopter")}, 1);
+    air->soldierTemplate = Prefab("prefabs/commando");
+    GameObject* go = Make("Waves");
+    auto* waves = go->AddComponent<Vornek::WavesManager>();
+    waves->wavesPoints = {Spot({3, 0, 12})};
+    air->DropSoldiersFor(1, waves);
+    AircraftController* heli = air->aircraftController[0].get();
+    ASSERT_TRUE(StepUntil(20.f, [&] { return bool(heli->enemy); }));
+    auto* ai = heli->enemy->GetComponent<Vornek::AIController>();
+    EXPECT_EQ(ai->enemyType, Vornek::AIController::Type::Commando);
+    EXPECT_EQ(ai->wavesManager.get(), waves);
+    EXPECT_EQ(ai->coverPoint.get(), waves->wavesPoints[0].get());
+    EXPECT_TRUE(heli->enemy->activeSelf());
+}
+
+TEST_F(AircraftTest, ABombGoesOffAtItsFirstContactAndItsBlastKillsASoldierNearby) {
+    Vornek::AIController* s = Soldier({2, 0, 10});
+    StepFrames(2);
+    GameObject* bomb = Instantiate(Prefab("prefabs/bomb"), {0, 6, 10}, Quaternion::Euler(90, 0, 0));
+    Ref<GameObject> ref = bomb;
+    ASSERT_TRUE(StepUntil(3.f, [&] { return !ref; }));
+    EXPECT_TRUE(s == nullptr || !Ref<Vornek::AIController>(s)) << "the blast reached the soldier's zones";
+    EXPECT_EQ(level->levelKilledEnemies, 1);
+}
+
+TEST_F(AircraftTest, RocketSpeedsUpToItsTopSpeedInPhysicsTime) {
+    GameObject* go = Make("Rocket");
+    go->SetActive(false);
+    go->transform()->SetPosition({0, 30, 0});
+    auto* rb = go->AddComponent<Rigidbody>();
+    rb->useGravity = false;
+    auto* rocket = go->AddComponent<RPGRocket>();
+    rocket->Lifetime = 10;
+    rocket->Speed = 40;
+    rocket->SpeedMax = 80;
+    rocket->SpeedMult = 10;
+    go->SetActive(true);
+    StepSeconds(2.f);
+    EXPECT_NEAR(rocket->Speed, 60.f, 0.25f);
+    StepSeconds(2.f);
+    EXPECT_NEAR(rocket->Speed, 80.f, 0.25f);
+    StepSeconds(1.f);
+    EXPECT_LE(rocket->Speed, 80.25f) << "no faster than its top speed";
+    EXPECT_NEAR(rb->velocity().z, rocket->Speed, 1e-3f);
+    StepSeconds(5.5f);
+    EXPECT_FALSE(Ref<GameObject>(go)) << "gone after its lifetime";
+}
+
+TEST_F(AircraftTest, ARocketHurtsTheSoldierZoneItStrikes) {
+    Vornek::AIController* s = Soldier({0, 0, 12});
+    StepFrames(2);
+    Vector3 body = s->transform()->position() + Vector3{0, 1.25f, 0};
+    GameObject* go = Instantiate(Prefab("prefabs/rocket"), {0, body.y, 4}, Quaternion::identity());
+    go->GetComponent<RPGRocket>()->damage = 30;
+    Ref<GameObject> ref = go;
+    ASSERT_TRUE(StepUntil(2.f, [&] { return !ref; }));
+    EXPECT_FLOAT_EQ(s->life.currentHealth, 70.f);
+}
+
+}  // namespace
+}  // namespace vk::test
