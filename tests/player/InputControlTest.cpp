@@ -31,15 +31,15 @@ TEST_F(CoverPathTest, CoverPointsJoinInPriorityOrderAndThePathRunsThroughEachSta
 TEST_F(CoverPathTest, EachMoveRunsAtItsOwnSpeed) {
     ReachFirstCover();
     // Left spot of cover 0, back to the middle, then the next point; then both sides of cover 1.
-    struct Move { const char* name; void (InputControl::*press)(); float speed; Cover cover; };
+    struct Move { const char* name; void (*press)(InputControl&); float speed; Cover cover; };
     const Move moves[] = {
-        {"left", &InputControl::LeftDestination, 10.f, Cover::Left},
-        {"back to middle", &InputControl::RightDestination, 20.f, Cover::Middle},
-        {"next point", &InputControl::NextDestination, 5.f, Cover::Middle},
-        {"right", &InputControl::RightDestination, 20.f, Cover::Right},
+        {"left", [](InputControl& c) { c.LeftDestination(); }, 10.f, Cover::Left},
+        {"back to middle", [](InputControl& c) { c.RightDestination(); }, 20.f, Cover::Middle},
+        {"next point", [](InputControl& c) { c.NextDestination(); }, 5.f, Cover::Middle},
+        {"right", [](InputControl& c) { c.RightDestination(); }, 20.f, Cover::Right},
     };
     for (const Move& m : moves) {
-        (input->*m.press)();
+        m.press(*input);
         ASSERT_TRUE(StepUntil(3.f, [&] { return agent->enabled(); })) << m.name;
         EXPECT_FLOAT_EQ(agent->speed, m.speed) << m.name;
         ASSERT_TRUE(SettleWithin(15.f)) << m.name;

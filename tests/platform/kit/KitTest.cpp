@@ -1,7 +1,9 @@
 #include <vector>
 
 #include "WorldFixture.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/kit/DamageReceiver.h"
+#include "platform/kit/TempAudioTimer.h"
 #include "platform/kit/ExplosiveObject.h"
 #include "platform/kit/FPSInput.h"
 #include "platform/kit/FPSPlayer.h"
@@ -200,6 +202,31 @@ TEST_F(KitTest, OnlyOwnedWeaponsAreSelectedAndEachSelectionIsReported) {
     EXPECT_EQ(weapons->currentWeapon, 2) << "wraps to the first owned";
     EXPECT_EQ(selections, (std::vector<int>{2, 4, 2}));
     EXPECT_EQ(weapons->totalWeapons(), 2);
+}
+
+TEST_F(KitTest, ClipsAtAPositionPlayFromReusedTemporaryObjectsAtTheEffectsVolume) {
+    auto savedVolume = KitHooks::effectsVolume;
+    KitHooks::effectsVolume = [] { return 0.25f; };
+    auto clip = AudioClip::Silence("shot", 0.5f);
+    auto temporaries = [] {
+        int n = 0;
+        for (auto& go : World::Current().objects()) n += go->name == "Temp audio";
+        return n;
+    };
+    KitAudio::PlayClipAt(clip, {1, 2, 3});
+    GameObject* go = GameObject::Find("Temp audio");
+    ASSERT_NE(go, nullptr);
+    EXPECT_EQ(go->transform()->position(), (Vector3{1, 2, 3}));
+    EXPECT_FLOAT_EQ(go->GetComponent<AudioSource>()->volume, 0.25f);
+    StepSeconds(0.4f);
+    EXPECT_TRUE(go->activeSelf());
+    StepSeconds(0.2f);
+    EXPECT_FALSE(go->activeSelf()) << "put away once the clip has played";
+    KitAudio::PlayClipAt(clip, {0, 0, 0});
+    EXPECT_TRUE(go->activeSelf());
+    KitAudio::PlayClipAt(clip, {0, 0, 0});
+    EXPECT_EQ(temporaries(), 2) << "a busy object is not taken; a free one is reused";
+    KitHooks::effectsVolume = savedVolume;
 }
 
 }  // namespace
