@@ -112,8 +112,8 @@ void main() {
     vec3 toEye = normalize(uCameraPos - vWorldPos);
     vec3 h = normalize(toSun + toEye);
     float gloss = exp2(10.0 * uSmoothness + 1.0);
-    float spec = pow(max(dot(n, h), 0.0), gloss) * uSmoothness * ndl;
-    vec3 col = base.rgb * (ambient + uSunColor * ndl * vis) + uSunColor * spec * vis * 0.5;
+    float specular = pow(max(dot(n, h), 0.0), gloss) * uSmoothness * ndl;
+    vec3 col = base.rgb * (ambient + uSunColor * ndl * vis) + uSunColor * specular * vis * 0.5;
     for (int i = 0; i < uPointCount; ++i) {
         vec3 d = uPointPosRange[i].xyz - vWorldPos;
         float dist = length(d);
