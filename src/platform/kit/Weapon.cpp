@@ -68,7 +68,9 @@ void Weapon::ShootPellet(float spreadDegrees) {
     RaycastHit hit;
     bool struck = Physics::Raycast(ray.origin, dir, hit, range, hitLayers, QueryTriggerInteraction::Ignore);
     Vector3 end = struck ? hit.point : ray.origin + dir * range;
-    Vector3 from = muzzle ? muzzle->position() : transform()->position();
+    // In third-person view the first-person model is hidden: the streak leaves the body's hands.
+    Vector3 from = look && look->thirdPerson && owner ? owner->position() + Vector3::up() * 1.35f + dir * 0.6f
+                 : muzzle ? muzzle->position() : transform()->position();
     Tracer::Emit(from, end);
     if (!struck || !hit.collider) return;
 
