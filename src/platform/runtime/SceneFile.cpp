@@ -161,9 +161,9 @@ private:
         where.clear();
     }
 
-    void ReadFields(const Value& fields, Component* c, const TypeInfo& t, bool skipType) {
+    void ReadFields(const Value& fields, Component* c, const TypeInfo& t, const char* typeKey) {
         for (auto& [k, v] : fields.members()) {
-            if (skipType && k == "type") continue;
+            if (typeKey && k == typeKey) continue;
             where = t.name + "." + k;
             if (k == "enabled") {
                 auto* b = dynamic_cast<Behaviour*>(c);
@@ -183,9 +183,11 @@ private:
     }
 
     void ReadComponent(const Value& v, GameObject* go) {
-        const Value* type = v.isObject() ? v.find("type") : nullptr;
+        // The class is named by "type", or by "component" for classes with a field called type.
+        const char* typeKey = v.isObject() && v.find("component") ? "component" : "type";
+        const Value* type = v.isObject() ? v.find(typeKey) : nullptr;
         if (!type || !type->isString()) {
-            Report("a component entry needs a \"type\" naming a component class");
+            Report("a component entry needs a \"type\" (or \"component\") naming a component class");
             return;
         }
         const TypeInfo* t = Reflection::Find(type->asString());
@@ -202,7 +204,7 @@ private:
             Report("could not add " + t->name);
             return;
         }
-        ReadFields(v, c, *t, true);
+        ReadFields(v, c, *t, typeKey);
     }
 
     void ReadOverrides(const Value& v, GameObject* root) {
@@ -216,7 +218,7 @@ private:
             Component* c = target->gameObject()->GetComponent(type);
             if (!c) { Report("override \"" + key + "\": " + (path.empty() ? root->name : path) + " has no " + type); continue; }
             if (!fields.isObject()) { Report("override \"" + key + "\" must be an object of fields"); continue; }
-            ReadFields(fields, c, *c->typeInfo(), false);
+            ReadFields(fields, c, *c->typeInfo(), nullptr);
         }
     }
 

@@ -13,7 +13,8 @@
 //       "overrides": { "AIController": { "health": 50 }, "Gun/Muzzle:ParticleSystem": { "rate": 3 } } }
 //   ]
 // }
-// A prefab file holds one object at the top level.
+// A prefab file holds one object at the top level. A component whose class has a field named
+// "type" names its class with "component" instead: {"component": "Light", "type": "Point"}.
 #include <filesystem>
 #include <string>
 #include <vector>

@@ -208,8 +208,16 @@ namespace {
 class TestSensor : public Behaviour {
 public:
     LayerMask mask;
+    std::string type = "plain";
 };
-VORNEK_REFLECT(TestSensor, FIELD(mask));
+VORNEK_REFLECT(TestSensor, FIELD(mask), FIELD(type));
+
+TEST_F(SceneFileTest, AClassWithAFieldCalledTypeIsNamedByComponent) {
+    std::vector<std::string> reports;
+    Load(R"({"objects": [{"name": "S", "components": [{"component": "TestSensor", "type": "radial"}]}]})", &reports);
+    EXPECT_TRUE(reports.empty());
+    EXPECT_EQ(At("S")->GetComponent<TestSensor>()->type, "radial");
+}
 
 TEST_F(SceneFileTest, LayerMasksReadFromNamesNumbersAndWords) {
     struct Case { const char* json; std::uint32_t bits; bool ok; };
