@@ -24,7 +24,7 @@ protected:
         PlayerPrefs::DeleteAll();
         Globals::currentLevelNumber = 1;
         std::vector<std::string> reports;
-        ASSERT_TRUE(world.LoadSceneFile(VORNEK_TEST_DATA_DIR "/../player/data/cover_path.json", LoadSceneMode::Single, &reports));
+        ASSERT_TRUE(world.LoadSceneFile(VORNEK_TESTS_DIR "/player/data/cover_path.json", LoadSceneMode::Single, &reports));
         ASSERT_TRUE(reports.empty()) << reports.front();
         gc = GameController::Instance();
         ASSERT_NE(gc, nullptr);
