@@ -15,6 +15,7 @@ protected:
     void SetUp() override {
         ImGui::CreateContext();
         ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;  // keep the working folder clean
         io.DisplaySize = ImVec2(1280, 720);
         unsigned char* pixels = nullptr;
         int w = 0, h = 0;
