@@ -41,17 +41,27 @@ Start StartOf(int i) {
     return {{x, 1.f + 1.3f * float(layer), z}, Quaternion::Euler(7.f * float(i % 5), 11.f * float(i % 7), 5.f * float(i % 3))};
 }
 
-// A fixed spread of rays from above into the pile, the same for both sides.
+// A fixed spread of rays from above down the columns, the same for both sides.
 struct RaySpec {
     Vector3 origin, direction;
 };
-std::vector<RaySpec> Rays() {
+std::vector<RaySpec> DownRays() {
     std::vector<RaySpec> rays;
     for (int i = 0; i < 256; ++i) {
         float a = 0.37f * float(i), r = 0.1f * float(i % 23);
         Vector3 origin{r * std::cos(a), 12.f, r * std::sin(a)};
         Vector3 target{0.3f * std::sin(1.7f * float(i)), 0.f, 0.3f * std::cos(2.3f * float(i))};
         rays.push_back({origin, (target - origin).normalized()});
+    }
+    return rays;
+}
+
+// Short, cheap rays: level across the lowest boxes, each meeting one or two of them.
+std::vector<RaySpec> SideRays() {
+    std::vector<RaySpec> rays;
+    for (int i = 0; i < 256; ++i) {
+        float x = -1.2f + 2.4f * float(i % 16) / 15.f, y = 0.6f + 0.05f * float(i / 16);
+        rays.push_back({{x, y, -6.f}, Vector3::forward()});
     }
     return rays;
 }
@@ -85,6 +95,7 @@ struct EngineSim {
             bodies[i]->SetAngularVelocity({});
             bodies[i]->WakeUp();
         }
+        Physics::SyncTransforms();  // as the raw side places its bodies at once
     }
     void Step() { physics->Step(kDt); }
     int Awake() const {
@@ -146,6 +157,7 @@ struct RawSim {
             b.setAngularVelocity(btVector3(0, 0, 0));
             b.activate(true);
         }
+        world.updateAabbs();  // bounding boxes follow placements only in a step otherwise
     }
     void Step() { world.stepSimulation(kDt, 0, kDt); }
 };
@@ -160,12 +172,29 @@ RawSim& Raw() {
     return sim;
 }
 
+// Both piles at their starting poses, unstepped: the same geometry on both sides for ray
+// casts (two simulations of a pile never come to rest in exactly the same shape).
+void Place() {
+    Engine().Reset();
+    Raw().Reset();
+}
+
+// Both piles dropped and come to rest.
+void Settle() {
+    Engine().Reset();
+    Raw().Reset();
+    for (int i = 0; i < kSettleSteps; ++i) {
+        Engine().Step();
+        Raw().Step();
+    }
+}
+
 using Clock = std::chrono::steady_clock;
 struct Figures {
     double ours = 0, raw = 0;
     bool measured() const { return raw > 0; }
 };
-Figures g_pile, g_asleep, g_ray;
+Figures g_pile, g_asleep, g_ray, g_shortRay;
 
 // Times one call of `a` and one of `b`, in alternating order from one call to the next, so
 // neither side always runs on a warm cache. Returns (seconds of a, seconds of b).
@@ -215,12 +244,7 @@ BENCHMARK(BM_PileStepVsRawBullet)->UseManualTime()->Unit(benchmark::kMicrosecond
 void BM_SleepingPileStepVsRawBullet(benchmark::State& state) {
     EngineSim& engine = Engine();
     RawSim& raw = Raw();
-    engine.Reset();
-    raw.Reset();
-    for (int i = 0; i < kSettleSteps; ++i) {
-        engine.Step();
-        raw.Step();
-    }
+    Settle();
     double ours = 0, bare = 0;
     bool oursFirst = true;
     for (auto _ : state) {
@@ -238,17 +262,16 @@ void BM_SleepingPileStepVsRawBullet(benchmark::State& state) {
 }
 BENCHMARK(BM_SleepingPileStepVsRawBullet)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
-// Closest-hit rays into the settled pile: Physics::Raycast with the default mask (which
-// builds a RaycastHit with its references) against rayTest with a ClosestRayResultCallback.
-void BM_RaycastVsRawRayTest(benchmark::State& state) {
-    EngineSim& engine = Engine();
+// Closest-hit rays at the columns of boxes: Physics::Raycast with the default mask (which builds
+// a RaycastHit with its references) against rayTest with a ClosestRayResultCallback. Rays
+// from above run down a column of boxes (costly for both); rays from the side are cheap,
+// which shows what our wrapper adds to a single short test.
+void RaysVsRawRayTest(benchmark::State& state, const std::vector<RaySpec>& rays, float length, Figures& out) {
     RawSim& raw = Raw();
-    static const std::vector<RaySpec> rays = Rays();
     std::size_t next = 0;
     int hitsOurs = 0, hitsRaw = 0;
     double ours = 0, bare = 0;
     bool oursFirst = true;
-    (void)engine;
     for (auto _ : state) {
         std::size_t first = next;
         next = (next + kRaysPerSample) % rays.size();
@@ -258,7 +281,7 @@ void BM_RaycastVsRawRayTest(benchmark::State& state) {
                 for (int k = 0; k < kRaysPerSample; ++k) {
                     const RaySpec& s = rays[(first + std::size_t(k)) % rays.size()];
                     RaycastHit hit;
-                    hitsOurs += Physics::Raycast(s.origin, s.direction, hit, 30.f);
+                    hitsOurs += Physics::Raycast(s.origin, s.direction, hit, length);
                     benchmark::DoNotOptimize(hit.distance);
                 }
             },
@@ -266,7 +289,7 @@ void BM_RaycastVsRawRayTest(benchmark::State& state) {
                 for (int k = 0; k < kRaysPerSample; ++k) {
                     const RaySpec& s = rays[(first + std::size_t(k)) % rays.size()];
                     btVector3 from(s.origin.x, s.origin.y, s.origin.z);
-                    btVector3 to = from + btVector3(s.direction.x, s.direction.y, s.direction.z) * 30.f;
+                    btVector3 to = from + btVector3(s.direction.x, s.direction.y, s.direction.z) * length;
                     btCollisionWorld::ClosestRayResultCallback cb(from, to);
                     raw.world.rayTest(from, to, cb);
                     hitsRaw += cb.hasHit();
@@ -278,13 +301,27 @@ void BM_RaycastVsRawRayTest(benchmark::State& state) {
         state.SetIterationTime(o);  // one iteration is a batch of kRaysPerSample rays
         oursFirst = !oursFirst;
     }
-    g_ray = {ours / double(state.iterations()) / kRaysPerSample * 1e6, bare / double(state.iterations()) / kRaysPerSample * 1e6};
-    state.counters["ours_us_per_ray"] = g_ray.ours;
-    state.counters["raw_us_per_ray"] = g_ray.raw;
+    const double rays_ = double(state.iterations()) * kRaysPerSample;
+    out = {ours / rays_ * 1e6, bare / rays_ * 1e6};
+    state.counters["ours_us_per_ray"] = out.ours;
+    state.counters["raw_us_per_ray"] = out.raw;
     state.counters["ratio"] = ours / bare;
     state.counters["hits_differ"] = hitsOurs - hitsRaw;
 }
-BENCHMARK(BM_RaycastVsRawRayTest)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+void BM_RaycastDownThePileVsRawRayTest(benchmark::State& state) {
+    Place();
+    static const std::vector<RaySpec> rays = DownRays();
+    RaysVsRawRayTest(state, rays, 30.f, g_ray);
+}
+BENCHMARK(BM_RaycastDownThePileVsRawRayTest)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+void BM_RaycastAcrossThePileVsRawRayTest(benchmark::State& state) {
+    Place();
+    static const std::vector<RaySpec> rays = SideRays();
+    RaysVsRawRayTest(state, rays, 12.f, g_shortRay);
+}
+BENCHMARK(BM_RaycastAcrossThePileVsRawRayTest)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace
 
@@ -299,8 +336,11 @@ int main(int argc, char** argv) {
         std::printf("same pile asleep, step / raw stepSimulation: %.2f / %.2f us = %.3f\n", g_asleep.ours, g_asleep.raw,
                     g_asleep.ours / g_asleep.raw);
     if (g_ray.measured())
-        std::printf("closest-hit ray, Physics::Raycast / raw rayTest: %.3f / %.3f us = %.3f (goal <= 1.2)\n", g_ray.ours, g_ray.raw,
-                    g_ray.ours / g_ray.raw);
+        std::printf("closest-hit ray down the pile, Physics::Raycast / raw rayTest: %.3f / %.3f us = %.3f (goal <= 1.2)\n",
+                    g_ray.ours, g_ray.raw, g_ray.ours / g_ray.raw);
+    if (g_shortRay.measured())
+        std::printf("closest-hit ray across the pile, Physics::Raycast / raw rayTest: %.3f / %.3f us = %.3f (goal <= 1.2)\n",
+                    g_shortRay.ours, g_shortRay.raw, g_shortRay.ours / g_shortRay.raw);
     benchmark::Shutdown();
     return 0;
 }

@@ -188,7 +188,8 @@ struct ColliderBinding : Proxy {
     const Transform* lastParent = nullptr;         // hierarchy when the body was last resolved
     const Transform* lastRoot = nullptr;
     bool awake = false;                            // own object woken for the coming step
-    std::size_t listenSignature = 0;                  // component signature when `listening` was found
+    std::size_t listenSignature = 0;               // component signature when `listening` was found
+    std::uint64_t listenStep = 0;                  // step `listening` was last confirmed
     const GameObject* listenBody = nullptr;
     bool listening = false;
 };
@@ -552,7 +553,9 @@ struct PhysicsWorld::Impl {
         for (auto& comp : go->components()) sig = sig * 31 + reinterpret_cast<std::uintptr_t>(comp.get());
         return sig;
     }
-    static bool Listening(ColliderBinding& c) {
+    bool Listening(ColliderBinding& c) const {
+        if (c.listenStep == step) return c.listening;
+        c.listenStep = step;
         const GameObject* go = c.collider->gameObject();
         const GameObject* bodyGo = c.body ? c.body->body->gameObject() : nullptr;
         if (bodyGo == go) bodyGo = nullptr;
@@ -575,6 +578,7 @@ struct PhysicsWorld::Impl {
     }
 
     // ---- per-step synchronisation ----
+    // (Per-step code reaches transforms through gameObject()->transform(), which is inline.)
     // Applies designer fields changed since they were last read (mass, isKinematic,
     // constraints, gravity, drag, layer). Run before each step and before any operation whose
     // result depends on them: a script that sets mass and then pushes expects the new mass.
@@ -611,7 +615,7 @@ struct PhysicsWorld::Impl {
         btRigidBody& rb = *b.rb;
         RefreshSettings(b, dt);
 
-        const Transform* t = r.transform();
+        const Transform* t = r.gameObject()->transform();
         Vector3 p = t->position();
         Quaternion q = t->rotation();
         bool moved = p != b.lastPos || q != b.lastRot;
@@ -637,7 +641,7 @@ struct PhysicsWorld::Impl {
 
     void SyncCollider(ColliderBinding& c) {
         Collider& col = *c.collider;
-        const Transform* t = col.transform();
+        const Transform* t = col.gameObject()->transform();
         // A new parent can put the collider under another body (or none).
         if (t->parent() != c.lastParent || t->root() != c.lastRoot) {
             BodyBinding* want = NearestBody(col);
@@ -714,7 +718,7 @@ struct PhysicsWorld::Impl {
         for (auto& bp : bodies) {
             BodyBinding& b = *bp;
             if (!b.writeBack && !(b.kinematic ? false : b.rb->isActive())) continue;
-            Transform* t = b.body->transform();
+            Transform* t = b.body->gameObject()->transform();
             const btTransform& w = b.rb->getWorldTransform();
             t->SetPosition(FromBt(w.getOrigin()));
             t->SetRotation(FromBt(w.getRotation()));
@@ -734,12 +738,25 @@ struct PhysicsWorld::Impl {
     }
 
     // ---- contacts ----
+    // The collision object a collider's contacts belong to is asleep (Bullet left it alone
+    // this step, so whatever touched it still does). Anything that rebuilds or refilters an
+    // object wakes it, so a sleeping object's pairs are the ones it had.
+    static bool Asleep(const Collider& c) {
+        const ColliderBinding* b = c.binding_;
+        if (!b) return false;
+        const btCollisionObject* o = b->ownObject ? b->ownObject.get() : b->body ? b->body->rb.get() : nullptr;
+        return o && !o->isActive();
+    }
+
     void ScanContacts(std::vector<PendingEnter>& enters, std::vector<PendingExit>& exits) {
         const int manifolds = dispatcher.getNumManifolds();
         for (int i = 0; i < manifolds; ++i) {
             btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
             const int n = m->getNumContacts();
             if (n == 0) continue;
+            // Bullet does not look at two sleeping objects; neither need we (their pairs stay
+            // in touch, below).
+            if (!m->getBody0()->isActive() && !m->getBody1()->isActive()) continue;
             Proxy* p0 = ProxyOf(m->getBody0());
             Proxy* p1 = ProxyOf(m->getBody1());
             if (!p0 || !p1) continue;
@@ -796,8 +813,10 @@ struct PhysicsWorld::Impl {
             enters.push_back(std::move(e));
         }
         for (auto it = pairs.begin(); it != pairs.end();) {
-            if (it->second.seen == step) { ++it; continue; }
-            if (it->second.entered) exits.push_back({it->first, it->second.a, it->second.b, it->second.trigger});
+            PairState& st = it->second;
+            if (st.seen != step && Asleep(*st.a) && Asleep(*st.b) && !Gone(st.a) && !Gone(st.b)) st.seen = step;
+            if (st.seen == step) { ++it; continue; }
+            if (st.entered) exits.push_back({it->first, st.a, st.b, st.trigger});
             it = pairs.erase(it);
         }
         auto byKey = [](const auto& x, const auto& y) { return x.key < y.key; };
@@ -1010,9 +1029,16 @@ void TellExit(const PhysicsWorld& w, const Ref<Collider>& a, const Ref<Collider>
 // ---------------------------------------------------------------------------------------
 // PhysicsWorld
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+namespace {
+// The live physics world (one World, hence one of these, exists at a time): queries find it
+// without a service look-up.
+PhysicsWorld* g_live = nullptr;
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) { g_live = this; }
 
 PhysicsWorld::~PhysicsWorld() {
+    if (g_live == this) g_live = nullptr;
     // Components outlive us only when the World tears down services first; cut them loose so
     // their destructors do not call back into a dead world.
     for (auto& c : impl_->colliders) {
@@ -1028,9 +1054,13 @@ PhysicsWorld::~PhysicsWorld() {
     for (ParticleSystem* p : impl_->particleSystems) p->world_ = nullptr;
 }
 
-PhysicsWorld& PhysicsWorld::Get() { return World::Current().ServiceOf<PhysicsWorld>(); }
+PhysicsWorld& PhysicsWorld::Get() {
+    if (g_live) return *g_live;
+    return World::Current().ServiceOf<PhysicsWorld>();
+}
 
 PhysicsWorld* PhysicsWorld::Find() {
+    if (g_live) return g_live;
     World* w = World::TryCurrent();
     return w ? w->service<PhysicsWorld>() : nullptr;
 }

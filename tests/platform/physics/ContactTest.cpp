@@ -351,5 +351,25 @@ TEST_F(PhysicsContactTest, BodyWhoseOnlyColliderIsATriggerFliesAndEnters) {
     EXPECT_EQ(zoneLog->events, (std::vector<std::string>{"+T Bullet", "-T Bullet"}));
 }
 
+
+TEST_F(PhysicsContactTest, SleepingBodyStaysInsideATriggerUntilTheTriggerMoves) {
+    Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject* zone = Box("Zone", {0, 1.6f, 0}, {3, 3, 3});  // just clear of the ground
+    zone->GetComponent<BoxCollider>()->isTrigger = true;
+    EventLog* zoneLog = Log(zone);
+    GameObject* crate = Box("Crate", {0, 1, 0});
+    Rigidbody* rb = Body(crate);
+    StepSeconds(5.f);
+    ASSERT_TRUE(rb->IsSleeping());
+    EXPECT_EQ(zoneLog->events, (std::vector<std::string>{"+T Crate"})) << "asleep inside: still inside";
+    zone->transform()->SetPosition({10, 1.6f, 0});  // a detector carried off
+    StepPhysics(2);
+    EXPECT_EQ(zoneLog->events, (std::vector<std::string>{"+T Crate", "-T Crate"}));
+    EXPECT_TRUE(rb->IsSleeping()) << "a trigger moving off does not wake what it leaves";
+    zone->transform()->SetPosition({0, 1.6f, 0});
+    StepPhysics(2);
+    EXPECT_EQ(zoneLog->Count("+T Crate"), 2) << "and coming back over a sleeping body finds it";
+}
+
 }  // namespace
 }  // namespace vk::test
