@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/Bot.h"
 #include "app/Options.h"
 #include "app/ProjectSettings.h"
 #include "app/Trace.h"
@@ -73,6 +74,7 @@ int RunGame(const Options& o) {
         first = list.front();
     }
     if (!world.LoadSceneNow(first)) return 2;
+    if (o.bot) StartBot(world);
 
     const bool fixedFrames = !windowed;
     const long maxFrames = o.frames >= 0 ? o.frames : (o.seconds >= 0 ? long(o.seconds * 60.0 + 0.5) : -1);

@@ -1,0 +1,438 @@
+// The bot: one behaviour kept across scene loads that reads the mission the way a player
+// reads the screen (enemies, cover, hit points, the result pop-up) and answers through the
+// same operations the HUD buttons and the aim area use.
+#include "app/Bot.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/ProjectSettings.h"
+#include "core/GameController.h"
+#include "core/LevelHandler.h"
+#include "core/MissionCompleted.h"
+#include "core/UIController.h"
+#include "enemies/AIController.h"
+#include "enemies/AircraftCR.h"
+#include "enemies/AircraftController.h"
+#include "enemies/DamageManager.h"
+#include "enemies/EncounterStart.h"
+#include "enemies/WavesManager.h"
+#include "platform/kit/FPSPlayer.h"
+#include "platform/kit/PlayerWalker.h"
+#include "platform/kit/Weapon.h"
+#include "platform/kit/WeaponManager.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "platform/runtime/Reflection.h"
+#include "platform/runtime/Time.h"
+#include "platform/runtime/World.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "player/InputControl.h"
+#include "player/SmoothMouseLook.h"
+#include "player/UI_Aim.h"
+#include "services/AdsManager.h"
+
+namespace vk::app {
+namespace {
+
+using Vornek::AIController;
+
+// How the bot plays: a quick but human hand.
+constexpr float kAimGain = 0.35f;          // share of the aim error corrected per frame
+constexpr float kMaxTurnPerFrame = 6.f;    // degrees
+constexpr float kFireToleranceDeg = 0.45f; // aim error below which it pulls the trigger
+constexpr int kBurstShots = 3;
+constexpr float kBurstPause = 0.45f;       // seconds between bursts
+constexpr float kLowHitPoints = 35.f;      // takes the free-health offer below this
+constexpr float kStallSeconds = 45.f;      // a cover with nothing left to fight for this long
+
+struct Target {
+    AIController* soldier = nullptr;
+    Vector3 head;
+    float distance = 0.f;
+    bool visible = false;
+};
+
+class MissionBot : public Behaviour {
+public:
+    BotOptions options;
+
+    void Update() override;
+
+private:
+    void Say(const char* fmt, ...);
+    void Watch(GameController& gc);
+    bool Finish(GameController& gc);
+    void Play(GameController& gc, InputControl& input);
+    void HealthOffer(GameController& gc);
+    Target PickTarget(const Vector3& eye, const Weapon* weapon) const;
+    void Aim(GameController& gc, const Target* target);
+    bool Settled(const InputControl& input) const;
+    Vornek::EncounterStart* EncounterAt(const InputControl& input) const;
+    void SetCrouch(GameController& gc, InputControl& input, bool want);
+
+    // What the bot has seen so far (for its event lines).
+    Ref<GameController> seenController_;
+    int lastPoint_ = -1;
+    bool announcedSettle_ = false;
+    int kills_ = 0, headHits_ = 0;
+    std::vector<Ref<Vornek::EncounterStart>> announcedEncounters_;
+    std::vector<Ref<Vornek::AircraftController>> flying_;
+    bool lowAnnounced_ = false;
+
+    // Hands.
+    bool firePressed_ = false;
+    int burstLeft_ = kBurstShots;
+    double nextBurstAt_ = 0;
+    bool crouchPressed_ = false;
+    double settledSince_ = -1;
+    double quietSince_ = -1;
+    int stalls_ = 0;
+    bool wasReloading_ = false;
+
+    // The health offer: 0 not taken, 1 pop-up asked for, 2 watching, 3 done.
+    int offer_ = 0;
+    int offerFrames_ = 0;
+
+    // The result.
+    int resultFrames_ = 0;
+    bool done_ = false;
+};
+
+void MissionBot::Say(const char* fmt, ...) {
+    char line[512];
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(line, sizeof line, fmt, args);
+    va_end(args);
+    std::printf("bot %7.1fs  %s\n", Time::timeAsDouble, line);
+    std::fflush(stdout);
+}
+
+void MissionBot::Update() {
+    if (done_) return;
+    GameController* gc = GameController::Instance();
+    if (!gc) return;
+    if (seenController_.get() != gc) {
+        seenController_ = gc;
+        Say("mission %d begins", gc->level);
+    }
+    if (Time::timeAsDouble > options.gameSecondsLimit) {
+        Say("out of time");
+        std::printf("bot summary: result=timeout game_time=%.1fs kills=%d head_hits=%d\n", Time::timeAsDouble, kills_, headHits_);
+        SetExitCode(1);
+        World::Current().RequestQuit();
+        done_ = true;
+        return;
+    }
+    Watch(*gc);
+    if (Finish(*gc)) return;
+    HealthOffer(*gc);
+    if (Time::timeScale <= 0.f || offer_ == 1 || offer_ == 2) return;
+    if (InputControl* input = gc->inputControl.get()) Play(*gc, *input);
+}
+
+// ---- what happens on the field -------------------------------------------------------------------
+
+void MissionBot::Watch(GameController& gc) {
+    InputControl* input = gc.inputControl.get();
+    if (input) {
+        if (input->currentPoint != lastPoint_) {
+            lastPoint_ = input->currentPoint;
+            announcedSettle_ = false;
+        }
+        if (!announcedSettle_ && Settled(*input)) {
+            announcedSettle_ = true;
+            Say("in cover %d of %d", input->currentPoint + 1, int(input->coverPoints.size()));
+        }
+    }
+    for (Vornek::EncounterStart* e : FindObjectsOfType<Vornek::EncounterStart>()) {
+        if (!e->started) continue;
+        bool known = false;
+        for (auto& k : announcedEncounters_) known |= k.get() == e;
+        if (known) continue;
+        announcedEncounters_.push_back(e);
+        std::string sizes;
+        if (e->wavesManager)
+            for (int n : e->wavesManager->wavesEnemy) sizes += (sizes.empty() ? "" : ", ") + std::to_string(n);
+        Say("encounter %s begins: waves %s", e->gameObject()->name.c_str(), sizes.c_str());
+    }
+    if (Vornek::AircraftCR* air = Vornek::AircraftCR::Instance()) {
+        for (auto& a : air->aircraftController) {
+            if (!a) continue;
+            bool wasFlying = false;
+            for (auto& f : flying_) wasFlying |= f.get() == a.get();
+            bool flying = a->gameObject()->activeSelf();
+            if (flying && !wasFlying) {
+                flying_.push_back(a);
+                if (a->type == Vornek::AircraftType::Heli)
+                    Say("helicopter inbound with %d soldiers", a->myData ? a->myData->maxSoldier : 0);
+                else
+                    Say("jet inbound on a bombing run");
+            }
+        }
+        std::erase_if(flying_, [](const Ref<Vornek::AircraftController>& f) { return !f || !f->gameObject()->activeSelf(); });
+    }
+    if (LevelHandler* level = gc.currentLevel.get()) {
+        while (kills_ < level->levelKilledEnemies) Say("enemy down (%d killed)", ++kills_);
+        if (level->headShotKilled > headHits_) {
+            headHits_ = level->headShotKilled;
+            Say("head hit (%d so far)", headHits_);
+        }
+    }
+    if (gc.fpsPlayer && gc.fpsPlayer->hitPoints < 50.f && !lowAnnounced_) {
+        lowAnnounced_ = true;
+        Say("hit points down to %.0f", gc.fpsPlayer->hitPoints);
+    }
+}
+
+bool MissionBot::Finish(GameController& gc) {
+    UIController* ui = gc.uiController.get();
+    if (!ui) return false;
+    bool won = ui->missionCompletePopup && ui->missionCompletePopup->activeInHierarchy();
+    bool lost = ui->missionFailPopup && ui->missionFailPopup->activeInHierarchy();
+    if (!won && !lost) return false;
+    if (++resultFrames_ < 3) return true;  // the pop-up pays and lights its stars in its first frame
+    int stars = 0;
+    std::string cash = "0", gold = "0";
+    if (won)
+        if (auto* panel = ui->missionCompletePopup->GetComponentInChildren<Vornek::MissionCompleted>(true)) {
+            for (auto& s : panel->stars) stars += s && s->gameObject()->activeSelf();
+            if (panel->cashText) cash = panel->cashText->text;
+            if (panel->goldText) gold = panel->goldText->text;
+        }
+    float hp = gc.fpsPlayer ? gc.fpsPlayer->hitPoints : 0.f;
+    int heads = gc.currentLevel ? gc.currentLevel->headShotKilled : headHits_;
+    int kills = gc.currentLevel ? gc.currentLevel->levelKilledEnemies : kills_;
+    Say("mission %s", won ? "complete" : "failed");
+    std::printf("bot summary: result=%s mission=%d game_time=%.1fs kills=%d head_hits=%d hit_points=%.0f stars=%d cash=%s gold=%s stalls=%d\n",
+                won ? "won" : "lost", gc.level, Time::timeAsDouble, kills, heads, hp, stars, cash.c_str(), gold.c_str(), stalls_);
+    std::fflush(stdout);
+    SetExitCode(won ? 0 : 1);
+    World::Current().RequestQuit();
+    done_ = true;
+    return true;
+}
+
+// ---- the free health for a video -------------------------------------------------------------
+
+void MissionBot::HealthOffer(GameController& gc) {
+    FPSPlayer* player = gc.fpsPlayer.get();
+    switch (offer_) {
+    case 0:
+        if (player && !player->isDead() && player->hitPoints < kLowHitPoints && gc.freeHealthBtn &&
+            gc.freeHealthBtn->activeInHierarchy() && AdsManager::Instance && Time::timeScale > 0.f) {
+            Say("hit points %.0f: taking the free-health offer", player->hitPoints);
+            gc.ShowFreeHealthPopup();
+            offer_ = 1;
+        }
+        break;
+    case 1:
+        gc.TakeFreeHealth();
+        offer_ = 2;
+        offerFrames_ = 0;
+        break;
+    case 2:
+        if (Time::timeScale > 0.f) {
+            Say("the video is over: hit points %.0f", player ? player->hitPoints : 0.f);
+            offer_ = 3;
+        } else if (++offerFrames_ > 600) {  // ten seconds of nothing: close the pop-up
+            Say("no video came; closing the offer");
+            gc.HideFreeHealthPopup();
+            offer_ = 3;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- fighting -------------------------------------------------------------------------------------
+
+bool MissionBot::Settled(const InputControl& input) const {
+    return (input.playerState == PlayerState::Cover || input.playerState == PlayerState::Shoot) && !input.nextPath;
+}
+
+Vornek::EncounterStart* MissionBot::EncounterAt(const InputControl& input) const {
+    if (input.currentPoint < 0 || input.currentPoint >= int(input.coverPoints.size())) return nullptr;
+    const CoverPoint* here = input.coverPoints[std::size_t(input.currentPoint)].get();
+    for (Vornek::EncounterStart* e : FindObjectsOfType<Vornek::EncounterStart>(true))
+        if (e->coverPoint.get() == here) return e;
+    return nullptr;
+}
+
+Target MissionBot::PickTarget(const Vector3& eye, const Weapon* weapon) const {
+    Target best;
+    float bestScore = Mathf::Infinity;
+    LayerMask mask = weapon ? weapon->hitLayers : Physics::DefaultRaycastLayers;
+    for (AIController* s : FindObjectsOfType<AIController>()) {
+        if (s->life.isDead || s->enemyType == AIController::Type::SkyDiver) continue;
+        Vornek::DamageManager* head = nullptr;
+        for (auto* z : s->GetComponentsInChildren<Vornek::DamageManager>())
+            if (z->bodyPart == Vornek::BodyParts::Head) head = z;
+        Vector3 at = head ? head->transform()->position() : s->transform()->position() + Vector3{0, 1.7f, 0};
+        Vector3 d = at - eye;
+        float dist = d.magnitude();
+        if (dist > 90.f) continue;
+        RaycastHit hit;
+        bool visible = Physics::Raycast(eye, d, hit, dist + 0.5f, mask, QueryTriggerInteraction::Ignore) && hit.collider &&
+                       hit.collider->GetComponentInParent<AIController>() == s;
+        // Nearest first, and one in sight before any behind cover.
+        float score = dist + (visible ? 0.f : 1000.f);
+        if (score < bestScore) {
+            bestScore = score;
+            best = {s, at, dist, visible};
+        }
+    }
+    return best;
+}
+
+void MissionBot::Aim(GameController& gc, const Target* target) {
+    UI_Aim* aim = gc.uiAim.get();
+    SmoothMouseLook* look = aim ? aim->PlayerAim.get() : nullptr;
+    if (!aim || !look) return;
+    // A finger resting on the aim area: the look takes the drag the bot gives it.
+    aim->canMouseLook = true;
+    look->allowAim(true);
+    if (!target || !gc.PlayerCamera) {
+        look->setMouseData({0.f, 0.f});
+        return;
+    }
+    Vector3 eye = gc.PlayerCamera->transform()->position();
+    Vector3 want = (target->head - eye).normalized();
+    Vector3 have = look->ViewRotation() * Vector3::forward();
+    auto yawOf = [](Vector3 v) { return std::atan2(v.x, v.z) * Mathf::Rad2Deg; };
+    auto pitchOf = [](Vector3 v) { return std::atan2(v.y, std::sqrt(v.x * v.x + v.z * v.z)) * Mathf::Rad2Deg; };
+    float dyaw = Mathf::DeltaAngle(yawOf(have), yawOf(want));
+    float dpitch = pitchOf(want) - pitchOf(have);
+    float turnYaw = Mathf::Clamp(dyaw * kAimGain, -kMaxTurnPerFrame, kMaxTurnPerFrame);
+    float turnPitch = Mathf::Clamp(dpitch * kAimGain, -kMaxTurnPerFrame, kMaxTurnPerFrame);
+    // The look turns by a tenth of the drag's pixels times its sensitivity each frame.
+    float perPixel = look->sensitivityAmt / 10.f;
+    if (perPixel <= 0.f) return;
+    look->setMouseData({turnYaw / perPixel, turnPitch / perPixel});
+}
+
+void MissionBot::SetCrouch(GameController& gc, InputControl& input, bool want) {
+    // The crouch button toggles at each press: press when the stance differs, release next frame.
+    if (crouchPressed_) {
+        if (gc.uiController) gc.uiController->OnCoverButtonClick(false);
+        else input.Crouch(false);
+        crouchPressed_ = false;
+        return;
+    }
+    if (input.IsCrouch() == want) return;
+    if (gc.uiController) gc.uiController->OnCoverButtonClick(true);
+    else input.Crouch(true);
+    crouchPressed_ = true;
+}
+
+void MissionBot::Play(GameController& gc, InputControl& input) {
+    FPSPlayer* player = gc.fpsPlayer.get();
+    if (!player || player->isDead() || gc.missionEnded()) return;
+    WeaponManager* weapons = player->weaponManager.get();
+    Weapon* weapon = weapons ? weapons->current() : nullptr;
+
+    // Release last frame's trigger press: the pistol fires once per press.
+    if (firePressed_) {
+        if (gc.uiController) gc.uiController->OnFireButtonClick(false);
+        else input.Fire(false);
+        firePressed_ = false;
+    }
+
+    const bool settled = Settled(input);
+    if (!settled) {
+        settledSince_ = -1;
+        quietSince_ = -1;
+        Aim(gc, nullptr);
+        return;
+    }
+    if (settledSince_ < 0) settledSince_ = Time::timeAsDouble;
+
+    Vector3 eye = gc.PlayerCamera ? gc.PlayerCamera->transform()->position() : input.transform()->position() + Vector3{0, 1.6f, 0};
+    Target target = PickTarget(eye, weapon);
+
+    // Reloading: duck behind the cover until the clip is full.
+    bool reloading = weapon && weapon->isReloading();
+    if (weapon && !reloading && weapon->bulletsLeft == 0 && weapon->ammo > 0) {
+        Say("reloading (%d rounds spare)", weapon->ammo);
+        if (gc.uiController) gc.uiController->OnReloadButtonClick();
+        else input.RelodWeapon();
+        reloading = true;
+    } else if (weapon && !reloading && !target.soldier && weapon->bulletsLeft < weapon->bulletsPerClip / 2 && weapon->ammo > 0) {
+        Say("topping up the clip");
+        if (gc.uiController) gc.uiController->OnReloadButtonClick();
+        else input.RelodWeapon();
+        reloading = true;
+    }
+    if (reloading != wasReloading_) wasReloading_ = reloading;
+    if (reloading || crouchPressed_) {
+        SetCrouch(gc, input, true);
+        Aim(gc, target.soldier ? &target : nullptr);
+        return;
+    }
+
+    if (target.soldier) {
+        quietSince_ = -1;
+        Aim(gc, &target);
+        Vector3 want = (target.head - eye).normalized();
+        Vector3 have = gc.uiAim && gc.uiAim->PlayerAim ? gc.uiAim->PlayerAim->ViewRotation() * Vector3::forward() : want;
+        float error = Vector3::Angle(have, want);
+        if (target.visible || input.IsCrouch()) {
+            bool ready = weapon && weapon->CooldownLeft() <= 0.f && weapon->bulletsLeft > 0 && Time::timeAsDouble >= nextBurstAt_;
+            // Crouched, the first press stands the player up (it fires nothing).
+            if (ready && (error < kFireToleranceDeg || input.IsCrouch())) {
+                if (gc.uiController) gc.uiController->OnFireButtonClick(true);
+                else input.Fire(true);
+                firePressed_ = true;
+                if (!input.IsCrouch() && --burstLeft_ <= 0) {
+                    burstLeft_ = kBurstShots;
+                    nextBurstAt_ = Time::timeAsDouble + kBurstPause;
+                }
+            }
+        }
+        return;
+    }
+
+    // Nobody to shoot at.
+    Aim(gc, nullptr);
+    Vornek::EncounterStart* encounter = EncounterAt(input);
+    bool over = !encounter || (encounter->started && encounter->wavesManager &&
+                               encounter->wavesManager->totalKilledEnemy >= encounter->wavesManager->totalNumberOfEnemy);
+    if (over && Time::timeAsDouble - settledSince_ > 1.0) {
+        Say(encounter ? "cover %d is clear: moving on" : "nothing at cover %d: moving on", input.currentPoint + 1);
+        if (gc.uiController) gc.uiController->OnNextCoverButtonClick();
+        else input.NextDestination();
+        settledSince_ = -1;
+        return;
+    }
+    bool airborne = !flying_.empty();
+    if (!encounter || !encounter->started || airborne) {
+        quietSince_ = -1;
+        return;
+    }
+    if (quietSince_ < 0) quietSince_ = Time::timeAsDouble;
+    if (Time::timeAsDouble - quietSince_ > kStallSeconds) {
+        ++stalls_;
+        Say("stalled: no enemy left in sight for %.0f s at cover %d; moving on", kStallSeconds, input.currentPoint + 1);
+        if (gc.uiController) gc.uiController->OnNextCoverButtonClick();
+        else input.NextDestination();
+        quietSince_ = -1;
+    }
+}
+
+}  // namespace
+
+VORNEK_REFLECT(MissionBot);
+
+void StartBot(World& world, BotOptions options) {
+    GameObject* go = world.CreateObject("Bot");
+    world.DontDestroyOnLoad(go);
+    go->AddComponent<MissionBot>()->options = options;
+}
+
+}  // namespace vk::app
