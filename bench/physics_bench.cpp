@@ -42,11 +42,11 @@ Start StartOf(int i) {
 }
 
 // A fixed spread of rays from above down the columns, the same for both sides.
-struct RaySpec {
+struct RayPath {
     Vector3 origin, direction;
 };
-std::vector<RaySpec> DownRays() {
-    std::vector<RaySpec> rays;
+std::vector<RayPath> DownRays() {
+    std::vector<RayPath> rays;
     for (int i = 0; i < 256; ++i) {
         float a = 0.37f * float(i), r = 0.1f * float(i % 23);
         Vector3 origin{r * std::cos(a), 12.f, r * std::sin(a)};
@@ -57,8 +57,8 @@ std::vector<RaySpec> DownRays() {
 }
 
 // Short, cheap rays: level across the lowest boxes, each meeting one or two of them.
-std::vector<RaySpec> SideRays() {
-    std::vector<RaySpec> rays;
+std::vector<RayPath> SideRays() {
+    std::vector<RayPath> rays;
     for (int i = 0; i < 256; ++i) {
         float x = -1.2f + 2.4f * float(i % 16) / 15.f, y = 0.6f + 0.05f * float(i / 16);
         rays.push_back({{x, y, -6.f}, Vector3::forward()});
@@ -266,7 +266,7 @@ BENCHMARK(BM_SleepingPileStepVsRawBullet)->UseManualTime()->Unit(benchmark::kMic
 // a RaycastHit with its references) against rayTest with a ClosestRayResultCallback. Rays
 // from above run down a column of boxes (costly for both); rays from the side are cheap,
 // which shows what our wrapper adds to a single short test.
-void RaysVsRawRayTest(benchmark::State& state, const std::vector<RaySpec>& rays, float length, Figures& out) {
+void RaysVsRawRayTest(benchmark::State& state, const std::vector<RayPath>& rays, float length, Figures& out) {
     RawSim& raw = Raw();
     std::size_t next = 0;
     int hitsOurs = 0, hitsRaw = 0;
@@ -279,7 +279,7 @@ void RaysVsRawRayTest(benchmark::State& state, const std::vector<RaySpec>& rays,
             oursFirst,
             [&] {
                 for (int k = 0; k < kRaysPerSample; ++k) {
-                    const RaySpec& s = rays[(first + std::size_t(k)) % rays.size()];
+                    const RayPath& s = rays[(first + std::size_t(k)) % rays.size()];
                     RaycastHit hit;
                     hitsOurs += Physics::Raycast(s.origin, s.direction, hit, length);
                     benchmark::DoNotOptimize(hit.distance);
@@ -287,7 +287,7 @@ void RaysVsRawRayTest(benchmark::State& state, const std::vector<RaySpec>& rays,
             },
             [&] {
                 for (int k = 0; k < kRaysPerSample; ++k) {
-                    const RaySpec& s = rays[(first + std::size_t(k)) % rays.size()];
+                    const RayPath& s = rays[(first + std::size_t(k)) % rays.size()];
                     btVector3 from(s.origin.x, s.origin.y, s.origin.z);
                     btVector3 to = from + btVector3(s.direction.x, s.direction.y, s.direction.z) * length;
                     btCollisionWorld::ClosestRayResultCallback cb(from, to);
@@ -311,14 +311,14 @@ void RaysVsRawRayTest(benchmark::State& state, const std::vector<RaySpec>& rays,
 
 void BM_RaycastDownThePileVsRawRayTest(benchmark::State& state) {
     Place();
-    static const std::vector<RaySpec> rays = DownRays();
+    static const std::vector<RayPath> rays = DownRays();
     RaysVsRawRayTest(state, rays, 30.f, g_ray);
 }
 BENCHMARK(BM_RaycastDownThePileVsRawRayTest)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 void BM_RaycastAcrossThePileVsRawRayTest(benchmark::State& state) {
     Place();
-    static const std::vector<RaySpec> rays = SideRays();
+    static const std::vector<RayPath> rays = SideRays();
     RaysVsRawRayTest(state, rays, 12.f, g_shortRay);
 }
 BENCHMARK(BM_RaycastAcrossThePileVsRawRayTest)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
