@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/object/Layers.h"
+#include "platform/physics/Physics.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/SceneFile.h"
 #include "platform/runtime/World.h"
@@ -31,6 +32,7 @@ void ApplyProjectSettings(World& world) {
             if (end && *end == 0 && i >= 0 && i < 32 && name.isString()) Layers::SetLayerName(int(i), name.asString());
             else Debug::LogError("SCENE: project.json: layer \"" + index + "\" must be a number 0..31 with a name");
         }
+    if (doc.find("physics")) Physics::ApplyProjectSettings(doc);
 }
 
 }  // namespace vk::app
