@@ -67,7 +67,7 @@ RoutineHandle RoutineScheduler::Start(Behaviour* owner, const std::string& name,
     info_[slot].name = name;
     e.root = routine.Release();
     e.leaf = e.root;
-    e.pred = nullptr;
+    info_[slot].pred = nullptr;
     ++running_;
     RoutineHandle h{slot, e.generation};
     Resume(slot);  // runs to its first wait now, as callers expect
@@ -101,7 +101,11 @@ void RoutineScheduler::Park(std::coroutine_handle<> leaf, detail::WaitKind kind,
     Waiting w{current_, e.generation};
     switch (kind) {
         case detail::WaitKind::NextFrame: nextFrame_.push_back(w); break;
-        case detail::WaitKind::Until: e.pred = pred; e.predState = state; until_.push_back(w); break;
+        case detail::WaitKind::Until:
+            info_[current_].pred = pred;
+            info_[current_].predState = state;
+            until_.push_back(w);
+            break;
         case detail::WaitKind::FixedStep: fixed_.push_back(w); break;
         case detail::WaitKind::EndOfFrame: endOfFrame_.push_back(w); break;
         case detail::WaitKind::Seconds:
@@ -164,7 +168,7 @@ void RoutineScheduler::ResumeList(std::vector<Waiting>& list, std::vector<Waitin
     for (const Waiting& w : scratch) {
         if (!Valid(w)) continue;
         Entry& e = slots_[w.slot];
-        bool ready = e.waitFrame < frame && (!checkPred || e.pred(e.predState));
+        bool ready = e.waitFrame < frame && (!checkPred || info_[w.slot].pred(info_[w.slot].predState));
         if (!ready) { list.push_back(w); continue; }
         Resume(w.slot);
     }

@@ -49,12 +49,12 @@ private:
         detail::WaitKind kind = detail::WaitKind::NextFrame;
         Routine::Handle root;
         std::coroutine_handle<> leaf;
-        bool (*pred)(void*) = nullptr;
-        void* predState = nullptr;
     };
     struct Info {
         const Behaviour* owner = nullptr;
         std::string name;
+        bool (*pred)(void*) = nullptr;  // the condition of an Until wait
+        void* predState = nullptr;
     };
     // Equal due times resume in heap order, which depends only on the order of waits, so
     // runs repeat exactly without a tie-break sequence number.
