@@ -145,7 +145,7 @@ void MissionBot::Watch(GameController& gc) {
             lastPoint_ = input->currentPoint;
             announcedSettle_ = false;
         }
-        if (!announcedSettle_ && Settled(*input)) {
+        if (!announcedSettle_ && Settled(*input) && input->currentPoint < int(input->coverPoints.size())) {
             announcedSettle_ = true;
             Say("in cover %d of %d", input->currentPoint + 1, int(input->coverPoints.size()));
         }

@@ -1,0 +1,214 @@
+// Whole battles headless: the bot plays missions 1 to 4 from a fresh store with the real
+// executable and wins each (its summary, payout and saved progress agree); with 4 hit
+// points and no rewarded video it loses and says so in its exit code; and a player who
+// never fires is worn down by the flanking soldier until the failure pop-up shows.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "WorldFixture.h"
+#include "core/GameController.h"
+#include "core/Globals.h"
+#include "core/LevelHandler.h"
+#include "core/UIController.h"
+#include "enemies/AIController.h"
+#include "platform/kit/FPSPlayer.h"
+#include "platform/store/PlayerPrefs.h"
+#include "player/InputControl.h"
+
+extern char** environ;
+
+namespace vk::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path TempDir(const std::string& name) {
+    fs::path d = fs::temp_directory_path() / ("vornek-battle-" + std::to_string(getpid()) + "-" + name);
+    fs::remove_all(d);
+    fs::create_directories(d);
+    return d;
+}
+
+std::string Slurp(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+/// A child vornek run: started with an argument list (no shell), its output kept in a file.
+struct ChildRun {
+    pid_t pid = -1;
+    fs::path output;
+    int exitCode = -1;
+    std::string out;
+
+    void Start(const std::vector<std::string>& args, const fs::path& log) {
+        output = log;
+        std::vector<std::string> all{std::string(VORNEK_BINARY_DIR) + "/vornek"};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    void Wait() {
+        int status = 0;
+        if (pid > 0 && waitpid(pid, &status, 0) == pid) exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        out = Slurp(output);
+    }
+};
+
+/// The numbers of the bot's summary line ("bot summary: result=won mission=1 ... cash=... ").
+std::map<std::string, std::string> Summary(const std::string& out) {
+    std::map<std::string, std::string> fields;
+    auto at = out.find("bot summary:");
+    if (at == std::string::npos) return fields;
+    std::string line = out.substr(at, out.find('\n', at) - at);
+    static const std::regex kv(R"((\w+)=([^\s]+))");
+    for (std::sregex_iterator i(line.begin(), line.end(), kv), end; i != end; ++i) fields[(*i)[1]] = (*i)[2];
+    return fields;
+}
+
+int Count(const std::string& text, const std::string& needle) {
+    int n = 0;
+    for (auto at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
+    return n;
+}
+
+TEST(Battle, TheBotWinsMissionsOneToFourFromAFreshStore) {
+    fs::path dir = TempDir("wins");
+    std::vector<ChildRun> runs(4);
+    for (int m = 1; m <= 4; ++m)
+        runs[std::size_t(m - 1)].Start({"--headless", "--scene", "Gameplay1", "--mission", std::to_string(m), "--bot",
+                                        "--data-dir", (dir / ("save" + std::to_string(m))).string()},
+                                       dir / ("m" + std::to_string(m) + ".log"));
+    for (ChildRun& r : runs) r.Wait();
+    for (int m = 1; m <= 4; ++m) {
+        const ChildRun& r = runs[std::size_t(m - 1)];
+        SCOPED_TRACE("mission " + std::to_string(m));
+        ASSERT_EQ(r.exitCode, 0) << r.out;
+        auto s = Summary(r.out);
+        ASSERT_EQ(s["result"], "won") << r.out;
+        EXPECT_EQ(s["mission"], std::to_string(m));
+        EXPECT_EQ(s["stalls"], "0") << "every encounter ran to its end";
+        const int kills = std::stoi(s["kills"]), heads = std::stoi(s["head_hits"]);
+        EXPECT_GT(kills, 10);
+        EXPECT_EQ(Count(r.out, "enemy down"), kills);
+        // The pop-up pays kills × head hits × 50 cash and 5 gold a head hit.
+        EXPECT_EQ(std::stoi(s["cash"]), kills * heads * 50);
+        EXPECT_EQ(std::stoi(s["gold"]), heads * 5);
+        EXPECT_GE(std::stoi(s["stars"]), 1);
+        EXPECT_LE(std::stoi(s["stars"]), 3);
+        // Every cover had its encounter: a helicopter first, then bombing runs after the ground waves.
+        const int covers = Count(r.out, "begins: waves");
+        EXPECT_GE(covers, 3);
+        EXPECT_LE(covers, 5);
+        EXPECT_EQ(Count(r.out, "helicopter inbound"), covers);
+        EXPECT_GE(Count(r.out, "jet inbound"), covers);
+        EXPECT_EQ(Count(r.out, "in cover "), covers);
+        EXPECT_EQ(Count(r.out, "moving on"), 0) << "each cover's wave manager moved the player on at its last kill";
+        EXPECT_NE(r.out.find("mission complete"), std::string::npos);
+        EXPECT_EQ(r.out.find("Please insert Enemy"), std::string::npos);
+
+        // The save: this mission cleared, the next one unlocked, the payout added to the starting purse.
+        fs::path save = dir / ("save" + std::to_string(m));
+        auto saved = [&](const std::string& key) {
+            ChildRun p;
+            p.Start({"prefs", "get", key, "--data-dir", save.string()}, dir / ("prefs" + std::to_string(m) + ".log"));
+            p.Wait();
+            return p.out.substr(0, p.out.find('\n'));
+        };
+        EXPECT_EQ(saved("LevelsCleared"), std::to_string(m));
+        EXPECT_EQ(saved("UnlockedMission"), "2");
+        EXPECT_EQ(saved("TotalCash"), std::to_string(100 + kills * heads * 50));
+        EXPECT_EQ(saved("TotalGold"), std::to_string(10 + heads * 5));
+    }
+}
+
+TEST(Battle, AFrailBotLivesOnlyWithTheFreeHealthVideo) {
+    // The game's content with a player of 4 hit points: the bot asks for the free health at once.
+    fs::path dir = TempDir("frail");
+    fs::path assets = dir / "assets";
+    fs::copy(VORNEK_ASSETS_DIR, assets, fs::copy_options::recursive);
+    fs::path scene = assets / "scenes" / "Gameplay1.json";
+    std::string text = Slurp(scene);
+    auto patch = [&](const std::string& from, const std::string& to) {
+        auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    };
+    patch(R"("type": "FPSPlayer",)", R"("type": "FPSPlayer", "hitPoints": 4,)");
+    std::ofstream(scene) << text;
+    fs::path noVideo = dir / "novideo";
+    fs::copy(assets, noVideo, fs::copy_options::recursive);
+    patch(R"("type": "AdsManager")", R"("type": "AdsManager", "standInRewardedAvailable": false)");
+    std::ofstream(noVideo / "scenes" / "Gameplay1.json") << text;
+
+    struct Case { const char* what; fs::path assets; int exitCode; const char* result; const char* offerLine; };
+    const Case cases[] = {
+        {"with the video", assets, 0, "won", "the video is over: hit points 100"},
+        {"without a video", noVideo, 1, "lost", "no video came; closing the offer"},
+    };
+    std::vector<ChildRun> runs(2);
+    for (std::size_t i = 0; i < 2; ++i)
+        runs[i].Start({"--headless", "--scene", "Gameplay1", "--mission", "4", "--bot", "--assets", cases[i].assets.string(),
+                       "--data-dir", (dir / ("save" + std::to_string(i))).string()},
+                      dir / ("run" + std::to_string(i) + ".log"));
+    for (ChildRun& r : runs) r.Wait();
+    for (std::size_t i = 0; i < 2; ++i) {
+        const Case& c = cases[i];
+        const ChildRun& r = runs[i];
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.what << "\n" << r.out;
+        EXPECT_EQ(Summary(r.out)["result"], c.result) << c.what;
+        EXPECT_EQ(Count(r.out, "taking the free-health offer"), 1) << c.what << ": the offer is there once a mission";
+        EXPECT_NE(r.out.find(c.offerLine), std::string::npos) << c.what;
+    }
+    EXPECT_NE(runs[1].out.find("mission failed"), std::string::npos);
+    EXPECT_NE(runs[1].out.find("GameFailed_Level_4"), std::string::npos);
+}
+
+class IdlePlayer : public WorldTest {};
+
+TEST_F(IdlePlayer, ASoldierLeftAloneKillsAnIdlePlayerAndTheMissionFails) {
+    PlayerPrefs::DeleteAll();
+    Globals::currentLevelNumber = 1;
+    std::vector<std::string> events;
+    world.SetTraceSink([&](const std::string& e, const Value&) { events.push_back(e); });
+    ASSERT_NE(world.LoadSceneNow("Gameplay1"), nullptr);
+    GameController* gc = GameController::Instance();
+    ASSERT_NE(gc, nullptr);
+    for (int frame = 0; frame < 60 * 240 && !gc->missionEnded(); ++frame) StepFrames(1);
+    ASSERT_TRUE(gc->missionEnded()) << "hit points left: " << gc->fpsPlayer->hitPoints;
+    EXPECT_EQ(std::count(events.begin(), events.end(), "mission_failed"), 1);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "mission_complete"), 0);
+    EXPECT_FLOAT_EQ(gc->fpsPlayer->hitPoints, 0.f);
+    EXPECT_EQ(gc->inputControl->currentPoint, 0) << "the player never left the first cover";
+    EXPECT_EQ(gc->currentLevel->levelKilledEnemies, 0);
+    int shooting = 0;
+    for (auto* s : FindObjectsOfType<Vornek::AIController>()) shooting += s->currentClip > 0 || s->currentAmmo > 0;
+    EXPECT_GT(shooting, 0);
+    StepFrames(2);
+    EXPECT_TRUE(gc->uiController->missionFailPopup->activeInHierarchy());
+    EXPECT_EQ(Time::timeScale, 0.f);
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace vk::test
