@@ -62,6 +62,15 @@ protected:
 
     void StepFrames(int n) { world.StepFrames(n); }
     void StepSeconds(float s) { world.StepSeconds(s); }
+    /// Steps frames until `done()` holds or `seconds` of frames pass; true if it held.
+    template <class Pred>
+    bool StepUntil(float seconds, Pred done) {
+        for (int i = 0; i < int(seconds * 60.f + 0.5f); ++i) {
+            if (done()) return true;
+            StepFrames(1);
+        }
+        return done();
+    }
 
     /// An object in the current scene, optionally under a parent.
     GameObject* Make(const std::string& name, Transform* parent = nullptr) { return GameObject::Create(name, parent); }

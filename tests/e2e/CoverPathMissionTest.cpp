@@ -26,14 +26,6 @@ protected:
         Globals::currentLevelNumber = 1;
         world.SetTraceSink([this](const std::string& e, const Value& f) { events.push_back({e, f}); });
     }
-    template <class Pred>
-    bool StepUntil(float seconds, Pred done) {
-        for (int i = 0; i < int(seconds * 60.f); ++i) {
-            if (done()) return true;
-            StepFrames(1);
-        }
-        return done();
-    }
     int Count(const std::string& e) const {
         int n = 0;
         for (auto& [name, f] : events) n += name == e;

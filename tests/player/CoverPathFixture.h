@@ -34,14 +34,6 @@ protected:
         walker = input->GetComponent<PlayerWalker>();
     }
 
-    template <class Pred>
-    bool StepUntil(float seconds, Pred done) {
-        for (int i = 0; i < int(seconds * 60.f); ++i) {
-            if (done()) return true;
-            StepFrames(1);
-        }
-        return done();
-    }
     /// In cover with the routine ended and no move under way.
     bool Settled() const {
         return (input->playerState == PlayerState::Cover || input->playerState == PlayerState::Shoot) && !input->nextPath &&

@@ -64,15 +64,6 @@ protected:
     }
     void Build() { ASSERT_TRUE(NavMesh::Build()) << "the test world should make a navigation mesh"; }
 
-    /// Steps until `done` holds or `seconds` pass; true if it held.
-    template <class Pred>
-    bool StepUntil(float seconds, Pred done) {
-        for (int i = 0; i < int(seconds * 60.f); ++i) {
-            if (done()) return true;
-            StepFrames(1);
-        }
-        return done();
-    }
 
     static float Flat(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
     static float Length(const std::vector<Vector3>& pts) {
