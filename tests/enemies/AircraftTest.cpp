@@ -129,12 +129,12 @@ TEST_F(AircraftTest, ACommandoLeavesTheRopeAsTheEncountersSoldier) {
 }
 
 TEST_F(AircraftTest, ABombGoesOffAtItsFirstContactAndItsBlastKillsASoldierNearby) {
-    Vornek::AIController* s = Soldier({2, 0, 10});
+    Ref<Vornek::AIController> s = Soldier({2, 0, 10});
     StepFrames(2);
     GameObject* bomb = Instantiate(Prefab("prefabs/bomb"), {0, 6, 10}, Quaternion::Euler(90, 0, 0));
     Ref<GameObject> ref = bomb;
     ASSERT_TRUE(StepUntil(3.f, [&] { return !ref; }));
-    EXPECT_TRUE(s == nullptr || !Ref<Vornek::AIController>(s)) << "the blast reached the soldier's zones";
+    EXPECT_FALSE(s) << "the blast reached the soldier's zones";
     EXPECT_EQ(level->levelKilledEnemies, 1);
 }
 
@@ -145,6 +145,7 @@ TEST_F(AircraftTest, RocketSpeedsUpToItsTopSpeedInPhysicsTime) {
     auto* rb = go->AddComponent<Rigidbody>();
     rb->useGravity = false;
     auto* rocket = go->AddComponent<RPGRocket>();
+    Ref<GameObject> ref = go;
     rocket->Lifetime = 10;
     rocket->Speed = 40;
     rocket->SpeedMax = 80;
@@ -158,7 +159,7 @@ TEST_F(AircraftTest, RocketSpeedsUpToItsTopSpeedInPhysicsTime) {
     EXPECT_LE(rocket->Speed, 80.25f) << "no faster than its top speed";
     EXPECT_NEAR(rb->velocity().z, rocket->Speed, 1e-3f);
     StepSeconds(5.5f);
-    EXPECT_FALSE(Ref<GameObject>(go)) << "gone after its lifetime";
+    EXPECT_FALSE(ref) << "gone after its lifetime";
 }
 
 TEST_F(AircraftTest, ARocketHurtsTheSoldierZoneItStrikes) {
