@@ -334,6 +334,10 @@ void MissionBot::SetCrouch(GameController& gc, InputControl& input, bool want) {
 void MissionBot::Play(GameController& gc, InputControl& input) {
     FPSPlayer* player = gc.fpsPlayer.get();
     if (!player || player->isDead() || gc.missionEnded()) return;
+    if (gc.uiController && gc.uiController->tutorial && gc.uiController->tutorial->activeInHierarchy()) {
+        Say("closing the tutorial");
+        gc.uiController->SkipTutorial();
+    }
     WeaponManager* weapons = player->weaponManager.get();
     Weapon* weapon = weapons ? weapons->current() : nullptr;
 

@@ -125,6 +125,7 @@ TEST(Battle, TheBotWinsMissionsOneToFourFromAFreshStore) {
         EXPECT_EQ(Count(r.out, "in cover "), covers);
         EXPECT_EQ(Count(r.out, "moving on"), 0) << "each cover's wave manager moved the player on at its last kill";
         EXPECT_NE(r.out.find("mission complete"), std::string::npos);
+        EXPECT_EQ(r.out.find("closing the tutorial") != std::string::npos, m == 2) << "only mission 2 shows the tutorial";
         EXPECT_EQ(r.out.find("Please insert Enemy"), std::string::npos);
 
         // The save: this mission cleared, the next one unlocked, the payout added to the starting purse.
