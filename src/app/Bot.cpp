@@ -92,7 +92,6 @@ private:
     double settledSince_ = -1;
     double quietSince_ = -1;
     int stalls_ = 0;
-    bool wasReloading_ = false;
 
     // The health offer: 0 not taken, 1 pop-up asked for, 2 watching, 3 done.
     int offer_ = 0;
@@ -373,7 +372,6 @@ void MissionBot::Play(GameController& gc, InputControl& input) {
         else input.RelodWeapon();
         reloading = true;
     }
-    if (reloading != wasReloading_) wasReloading_ = reloading;
     if (reloading || crouchPressed_) {
         SetCrouch(gc, input, true);
         Aim(gc, target.soldier ? &target : nullptr);
