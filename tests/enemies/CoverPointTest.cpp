@@ -9,10 +9,10 @@ namespace {
 class CoverPointTest : public EnemyTest {};
 
 TEST_F(CoverPointTest, CoverPointsJoinThePathInPriorityOrderAfterTheirDelay) {
-    struct Spec { const char* name; float priority; };
-    const Spec specs[] = {{"C", 25}, {"A", 5}, {"B", 12}};
+    struct Placed { const char* name; float priority; };
+    const Placed placed[] = {{"C", 25}, {"A", 5}, {"B", 12}};
     std::vector<CoverPoint*> made;
-    for (const Spec& s : specs) {
+    for (const Placed& s : placed) {
         GameObject* go = Make(s.name);
         go->SetActive(false);
         auto* cp = go->AddComponent<CoverPoint>();
