@@ -76,7 +76,8 @@ int RunGame(const Options& o) {
     if (!world.LoadSceneNow(first)) return 2;
     if (o.bot) StartBot(world);
 
-    const bool fixedFrames = !windowed;
+    // Headless runs (with or without a hidden window for a screenshot) advance exactly 1/60 s a frame.
+    const bool fixedFrames = o.headless || !windowed;
     const long maxFrames = o.frames >= 0 ? o.frames : (o.seconds >= 0 ? long(o.seconds * 60.0 + 0.5) : -1);
     auto last = std::chrono::steady_clock::now();
     long frames = 0;
