@@ -51,15 +51,6 @@ protected:
         StepFrames(1);
     }
 
-    template <class Pred>
-    bool StepUntil(float seconds, Pred done) {
-        for (int i = 0; i < int(seconds * 60.f + 0.5f); ++i) {
-            if (done()) return true;
-            StepFrames(1);
-        }
-        return done();
-    }
-
     GameObject* Prefab(const std::string& path) {
         GameObject* p = world.LoadPrefab(path);
         EXPECT_NE(p, nullptr) << path;
