@@ -92,16 +92,19 @@ void AircraftController::Park() {
     gameObject()->SetActive(false);  // ends the flight routine
 }
 
-// ---- the jet ------------------------------------------------------------------------------------
-
-vk::Routine AircraftController::BomberController() {
+// Both flights: one step a frame until the aircraft is parked (state None) or put away.
+vk::Routine AircraftController::RunSteps(void (AircraftController::*step)()) {
     for (;;) {
-        BomberStep();
+        (this->*step)();
         if (!gameObject()->activeInHierarchy()) co_return;
         co_await vk::NextFrame();
         if (currentState == HeliState::None) co_return;
     }
 }
+
+// ---- the jet ------------------------------------------------------------------------------------
+
+vk::Routine AircraftController::BomberController() { return RunSteps(&AircraftController::BomberStep); }
 
 void AircraftController::BomberStep() {
     Transform* t = transform();
@@ -148,14 +151,7 @@ void AircraftController::BomberStep() {
 
 // ---- the helicopter -------------------------------------------------------------------------------
 
-vk::Routine AircraftController::SoldierController() {
-    for (;;) {
-        SoldierStep();
-        if (!gameObject()->activeInHierarchy()) co_return;
-        co_await vk::NextFrame();
-        if (currentState == HeliState::None) co_return;
-    }
-}
+vk::Routine AircraftController::SoldierController() { return RunSteps(&AircraftController::SoldierStep); }
 
 void AircraftController::SoldierStep() {
     Transform* t = transform();

@@ -74,6 +74,7 @@ public:
     vk::Routine SoldierController();
 
 private:
+    vk::Routine RunSteps(void (AircraftController::*step)());
     void BomberStep();
     void SoldierStep();
     void DropSoldier();
