@@ -16,6 +16,22 @@ namespace vk {
 
 namespace {
 
+// Bodies pass the broad phase whole: which of their colliders a query may touch is decided
+// per child shape once a shape is struck.
+bool WantsProxy(btBroadphaseProxy* proxy, LayerMask mask, bool triggers) {
+    const Proxy* p = ProxyOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    if (!p) return false;
+    return p->isBody || PhysicsWorld::Impl::Accepts(static_cast<const ColliderBinding&>(*p), mask, triggers);
+}
+
+/// The collider a ray result struck, or nullptr when the mask or trigger setting excludes it.
+ColliderBinding* AcceptedCollider(const PhysicsWorld::Impl* impl, const btCollisionWorld::LocalRayResult& r, LayerMask mask,
+                                  bool triggers) {
+    int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    ColliderBinding* c = impl->ColliderAt(ProxyOf(r.m_collisionObject), child);
+    return c && PhysicsWorld::Impl::Accepts(*c, mask, triggers) ? c : nullptr;
+}
+
 struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
     const PhysicsWorld::Impl* impl;
     LayerMask mask;
@@ -23,15 +39,10 @@ struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
     ColliderBinding* hitCollider = nullptr;
     ClosestRay(const PhysicsWorld::Impl* i, const btVector3& from, const btVector3& to, LayerMask m, bool t)
         : ClosestRayResultCallback(from, to), impl(i), mask(m), triggers(t) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const Proxy* p = ProxyOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-        if (!p) return false;
-        return p->isBody || PhysicsWorld::Impl::Accepts(static_cast<const ColliderBinding&>(*p), mask, triggers);
-    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return WantsProxy(proxy, mask, triggers); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        ColliderBinding* c = impl->ColliderAt(ProxyOf(r.m_collisionObject), child);
-        if (!c || !PhysicsWorld::Impl::Accepts(*c, mask, triggers)) return m_closestHitFraction;
+        ColliderBinding* c = AcceptedCollider(impl, r, mask, triggers);
+        if (!c) return m_closestHitFraction;
         hitCollider = c;
         return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
     }
@@ -48,15 +59,10 @@ struct AllRays : btCollisionWorld::RayResultCallback {
     bool triggers;
     std::vector<Hit> hits;
     AllRays(const PhysicsWorld::Impl* i, LayerMask m, bool t) : impl(i), mask(m), triggers(t) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const Proxy* p = ProxyOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-        if (!p) return false;
-        return p->isBody || PhysicsWorld::Impl::Accepts(static_cast<const ColliderBinding&>(*p), mask, triggers);
-    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return WantsProxy(proxy, mask, triggers); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        ColliderBinding* c = impl->ColliderAt(ProxyOf(r.m_collisionObject), child);
-        if (!c || !PhysicsWorld::Impl::Accepts(*c, mask, triggers)) return m_closestHitFraction;
+        ColliderBinding* c = AcceptedCollider(impl, r, mask, triggers);
+        if (!c) return m_closestHitFraction;
         btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         hits.push_back({c, float(r.m_hitFraction), n});
         m_collisionObject = r.m_collisionObject;
@@ -72,11 +78,7 @@ struct SphereContacts : btCollisionWorld::ContactResultCallback {
     std::vector<ColliderBinding*> found;
     SphereContacts(const PhysicsWorld::Impl* i, const btCollisionObject* p, LayerMask m, bool t)
         : impl(i), probe(p), mask(m), triggers(t) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const Proxy* p = ProxyOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-        if (!p) return false;
-        return p->isBody || PhysicsWorld::Impl::Accepts(static_cast<const ColliderBinding&>(*p), mask, triggers);
-    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return WantsProxy(proxy, mask, triggers); }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int, const btCollisionObjectWrapper* w1, int,
                              int) override {
         if (cp.getDistance() > 0.f) return 0.f;
