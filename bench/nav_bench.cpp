@@ -1,5 +1,5 @@
 // Navigation step cost: 50 agents patrolling across a pillared 60 x 60 floor, stepped
-// through NavMeshAgent components and NavigationWorld::Step, against a bare dtCrowd::update
+// through NavAgent components and NavigationWorld::Step, against a bare dtCrowd::update
 // on the same mesh tile with the same agents, parameters and patrols. Prints the ratio
 // (goal: at most 1.10).
 #include <benchmark/benchmark.h>
@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "platform/nav/NavMesh.h"
-#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavAgent.h"
 #include "platform/nav/NavMeshSource.h"
 #include "platform/nav/NavigationWorld.h"
-#include "platform/object/GameObject.h"
+#include "platform/object/Entity.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/World.h"
 
@@ -36,15 +36,15 @@ const float kSnap[3] = {2.f, 4.f, 2.f};  // as the engine snaps destinations
 
 // Each agent walks between a point on a ring and the opposite point, so every path crosses
 // the middle and avoidance always has neighbours to work on.
-Vector3 Patrol(int i, int leg) {
-    const float a = 2.f * Mathf::PI * float(i) / float(kAgents);
+Vec3 Patrol(int i, int leg) {
+    const float a = 2.f * math::PI * float(i) / float(kAgents);
     const float r = leg % 2 ? -22.f : 22.f;
     return {r * std::cos(a), 0.f, r * std::sin(a)};
 }
 
 void BuildLevel() {
-    auto box = [](Vector3 c, Vector3 size) {
-        GameObject* go = GameObject::Create("Geometry");
+    auto box = [](Vec3 c, Vec3 size) {
+        Entity* go = Entity::Create("Geometry");
         go->transform()->SetPosition(c);
         go->AddComponent<NavMeshSource>()->size = size;
     };
@@ -59,25 +59,25 @@ void BuildLevel() {
 struct EngineSim {
     World world;
     NavigationWorld* nav = nullptr;
-    std::vector<NavMeshAgent*> agents;
+    std::vector<NavAgent*> agents;
     std::vector<int> leg;
 
     EngineSim() {
-        Debug::SetPrinting(false);
+        Log::SetPrinting(false);
         BuildLevel();
         NavMesh::Build();
         nav = &world.ServiceOf<NavigationWorld>();
         for (int i = 0; i < kAgents; ++i) {
-            GameObject* go = GameObject::Create("Agent");
+            Entity* go = Entity::Create("Agent");
             go->transform()->SetPosition(Patrol(i, 0));
-            agents.push_back(go->AddComponent<NavMeshAgent>());
+            agents.push_back(go->AddComponent<NavAgent>());
             leg.push_back(1);
             agents.back()->SetDestination(Patrol(i, 1));
         }
     }
     void Step() {
         for (int i = 0; i < kAgents; ++i) {
-            Vector3 d = agents[i]->transform()->position() - Patrol(i, leg[i]);
+            Vec3 d = agents[i]->transform()->position() - Patrol(i, leg[i]);
             if (d.x * d.x + d.z * d.z < kArriveSqr) agents[i]->SetDestination(Patrol(i, ++leg[i]));
         }
         nav->Step(kDt);
@@ -128,7 +128,7 @@ struct RawSim {
         ap.obstacleAvoidanceType = 1;
         for (int i = 0; i < kAgents; ++i) {
             float pos[3], nearest[3];
-            Vector3 s = Patrol(i, 0);
+            Vec3 s = Patrol(i, 0);
             pos[0] = s.x, pos[1] = s.y, pos[2] = s.z;
             dtPolyRef ref = 0;
             query->findNearestPoly(pos, kSnap, &filter, &ref, nearest);
@@ -143,7 +143,7 @@ struct RawSim {
         dtFreeNavMesh(mesh);
     }
     void Retarget(int i) {
-        Vector3 t = Patrol(i, ++leg[i]);
+        Vec3 t = Patrol(i, ++leg[i]);
         float pos[3] = {t.x, t.y, t.z}, nearest[3];
         dtPolyRef ref = 0;
         query->findNearestPoly(pos, kSnap, &filter, &ref, nearest);
@@ -152,7 +152,7 @@ struct RawSim {
     void Step() {
         for (int i = 0; i < kAgents; ++i) {
             const float* p = crowd->getAgent(idx[i])->npos;
-            Vector3 t = Patrol(i, leg[i]);
+            Vec3 t = Patrol(i, leg[i]);
             if ((p[0] - t.x) * (p[0] - t.x) + (p[2] - t.z) * (p[2] - t.z) < kArriveSqr) Retarget(i);
         }
         crowd->update(kDt, nullptr);
@@ -203,7 +203,7 @@ void BM_NavigationStepVsRawCrowd(benchmark::State& state) {
     state.counters["raw_us"] = g_rawMicros;
     state.counters["ratio"] = engineSec / rawSec;
     int moving = 0;
-    for (NavMeshAgent* a : engine.agents) moving += a->velocity().magnitude() > 0.5f;
+    for (NavAgent* a : engine.agents) moving += a->velocity().magnitude() > 0.5f;
     state.counters["moving"] = moving;
 }
 BENCHMARK(BM_NavigationStepVsRawCrowd)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);

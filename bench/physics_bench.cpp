@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/object/GameObject.h"
+#include "platform/object/Entity.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/runtime/Log.h"
@@ -31,26 +31,26 @@ constexpr int kRaysPerSample = 64;
 
 // Columns over a 3 × 3 area, so the boxes land on each other.
 struct Start {
-    Vector3 position;
-    Quaternion rotation;
+    Vec3 position;
+    Quat rotation;
 };
 Start StartOf(int i) {
     int layer = i / 9, cell = i % 9;
     float x = float(cell % 3 - 1) * 0.8f + 0.05f * float(layer % 3);
     float z = float(cell / 3 - 1) * 0.8f - 0.04f * float(layer % 2);
-    return {{x, 1.f + 1.3f * float(layer), z}, Quaternion::Euler(7.f * float(i % 5), 11.f * float(i % 7), 5.f * float(i % 3))};
+    return {{x, 1.f + 1.3f * float(layer), z}, Quat::Euler(7.f * float(i % 5), 11.f * float(i % 7), 5.f * float(i % 3))};
 }
 
 // A fixed spread of rays from above down the columns, the same for both sides.
 struct RayPath {
-    Vector3 origin, direction;
+    Vec3 origin, direction;
 };
 std::vector<RayPath> DownRays() {
     std::vector<RayPath> rays;
     for (int i = 0; i < 256; ++i) {
         float a = 0.37f * float(i), r = 0.1f * float(i % 23);
-        Vector3 origin{r * std::cos(a), 12.f, r * std::sin(a)};
-        Vector3 target{0.3f * std::sin(1.7f * float(i)), 0.f, 0.3f * std::cos(2.3f * float(i))};
+        Vec3 origin{r * std::cos(a), 12.f, r * std::sin(a)};
+        Vec3 target{0.3f * std::sin(1.7f * float(i)), 0.f, 0.3f * std::cos(2.3f * float(i))};
         rays.push_back({origin, (target - origin).normalized()});
     }
     return rays;
@@ -61,7 +61,7 @@ std::vector<RayPath> SideRays() {
     std::vector<RayPath> rays;
     for (int i = 0; i < 256; ++i) {
         float x = -1.2f + 2.4f * float(i % 16) / 15.f, y = 0.6f + 0.05f * float(i / 16);
-        rays.push_back({{x, y, -6.f}, Vector3::forward()});
+        rays.push_back({{x, y, -6.f}, Vec3::forward()});
     }
     return rays;
 }
@@ -74,12 +74,12 @@ struct EngineSim {
     std::vector<Rigidbody*> bodies;
 
     EngineSim() {
-        Debug::SetPrinting(false);
-        GameObject* ground = GameObject::Create("Ground");
+        Log::SetPrinting(false);
+        Entity* ground = Entity::Create("Ground");
         ground->transform()->SetPosition({0, -0.5f, 0});
         ground->AddComponent<BoxCollider>()->size = {40, 1, 40};
         for (int i = 0; i < kBoxes; ++i) {
-            GameObject* go = GameObject::Create("Box");
+            Entity* go = Entity::Create("Box");
             go->AddComponent<BoxCollider>();
             bodies.push_back(go->AddComponent<Rigidbody>());
         }
@@ -98,7 +98,7 @@ struct EngineSim {
         Physics::SyncTransforms();  // as the raw side places its bodies at once
     }
     void Step() { physics->Step(kDt); }
-    int Awake() const {
+    int OnCreate() const {
         int n = 0;
         for (Rigidbody* b : bodies) n += !b->IsSleeping();
         return n;
@@ -258,12 +258,12 @@ void BM_SleepingPileStepVsRawBullet(benchmark::State& state) {
     g_asleep = {ours / n * 1e6, bare / n * 1e6};
     state.counters["raw_us"] = g_asleep.raw;
     state.counters["ratio"] = ours / bare;
-    state.counters["awake"] = engine.Awake();
+    state.counters["awake"] = engine.OnCreate();
 }
 BENCHMARK(BM_SleepingPileStepVsRawBullet)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 // Closest-hit rays at the columns of boxes: Physics::Raycast with the default mask (which builds
-// a RaycastHit with its references) against rayTest with a ClosestRayResultCallback. Rays
+// a RayHit with its references) against rayTest with a ClosestRayResultCallback. Rays
 // from above run down a column of boxes (costly for both); rays from the side are cheap,
 // which shows what our wrapper adds to a single short test.
 void RaysVsRawRayTest(benchmark::State& state, const std::vector<RayPath>& rays, float length, Figures& out) {
@@ -280,7 +280,7 @@ void RaysVsRawRayTest(benchmark::State& state, const std::vector<RayPath>& rays,
             [&] {
                 for (int k = 0; k < kRaysPerSample; ++k) {
                     const RayPath& s = rays[(first + std::size_t(k)) % rays.size()];
-                    RaycastHit hit;
+                    RayHit hit;
                     hitsOurs += Physics::Raycast(s.origin, s.direction, hit, length);
                     benchmark::DoNotOptimize(hit.distance);
                 }

@@ -30,7 +30,7 @@ constexpr int kComponents = 10000;
 
 void BM_UpdatePass(benchmark::State& state) {
     vk::World world;
-    for (int i = 0; i < kComponents; ++i) vk::GameObject::Create("t")->AddComponent<BenchTicker>();
+    for (int i = 0; i < kComponents; ++i) vk::Entity::Create("t")->AddComponent<BenchTicker>();
     world.StepFrames(1);
     for (auto _ : state) world.StepFrames(1);
     state.SetItemsProcessed(state.iterations() * kComponents);
@@ -39,7 +39,7 @@ void BM_UpdatePass(benchmark::State& state) {
 void BM_BareVirtualLoop(benchmark::State& state) {
     vk::World world;
     std::vector<vk::Behaviour*> list;
-    for (int i = 0; i < kComponents; ++i) list.push_back(vk::GameObject::Create("t")->AddComponent<BenchTicker>());
+    for (int i = 0; i < kComponents; ++i) list.push_back(vk::Entity::Create("t")->AddComponent<BenchTicker>());
     for (auto _ : state) {
         for (vk::Behaviour* b : list) b->Update();
         benchmark::ClobberMemory();
@@ -59,9 +59,9 @@ public:
 
 void BM_RoutinesWaiting(benchmark::State& state) {
     vk::World world;
-    auto* w = vk::GameObject::Create("w")->AddComponent<BenchWaiter>();
+    auto* w = vk::Entity::Create("w")->AddComponent<BenchWaiter>();
     // Periods of one frame, so every routine resumes every frame.
-    for (int i = 0; i < kRoutines; ++i) w->StartCoroutine(w->Loop(1.f / 120.f));
+    for (int i = 0; i < kRoutines; ++i) w->StartRoutine(w->Loop(1.f / 120.f));
     world.StepFrames(2);
     std::size_t before = g_allocations;
     long frames = 0;
@@ -161,7 +161,7 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 int main(int argc, char** argv) {
-    vk::Debug::SetPrinting(false);
+    vk::Log::SetPrinting(false);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -75,11 +75,11 @@ struct RawDb {
 
 void BM_StoreSetInt(benchmark::State& state) {
     BenchDir dir;
-    if (!vk::PlayerPrefs::Open(dir.path)) state.SkipWithError("could not open the store");
+    if (!vk::SaveStore::Open(dir.path)) state.SkipWithError("could not open the store");
     int i = 0;
     for (auto _ : state)
-        if (!vk::PlayerPrefs::SetInt("TotalCash", i++)) state.SkipWithError("write failed");
-    vk::PlayerPrefs::Close();
+        if (!vk::SaveStore::SetInt("TotalCash", i++)) state.SkipWithError("write failed");
+    vk::SaveStore::Close();
 }
 
 void BM_RawUpsert(benchmark::State& state) {
@@ -92,10 +92,10 @@ void BM_RawUpsert(benchmark::State& state) {
 
 void BM_StoreGetInt(benchmark::State& state) {
     BenchDir dir;
-    vk::PlayerPrefs::Open(dir.path);
-    vk::PlayerPrefs::SetInt("TotalCash", 100);
-    for (auto _ : state) benchmark::DoNotOptimize(vk::PlayerPrefs::GetInt("TotalCash", 0));
-    vk::PlayerPrefs::Close();
+    vk::SaveStore::Open(dir.path);
+    vk::SaveStore::SetInt("TotalCash", 100);
+    for (auto _ : state) benchmark::DoNotOptimize(vk::SaveStore::GetInt("TotalCash", 0));
+    vk::SaveStore::Close();
 }
 
 void BM_RawSelect(benchmark::State& state) {

@@ -27,12 +27,12 @@ struct LogLine {
 class LogCapture {
 public:
     LogCapture() {
-        Debug::SetPrinting(false);
-        id_ = Debug::AddListener([this](LogLevel l, std::string_view m) { lines.push_back({l, std::string(m)}); });
+        Log::SetPrinting(false);
+        id_ = Log::AddListener([this](LogLevel l, std::string_view m) { lines.push_back({l, std::string(m)}); });
     }
     ~LogCapture() {
-        Debug::RemoveListener(id_);
-        Debug::SetPrinting(true);
+        Log::RemoveListener(id_);
+        Log::SetPrinting(true);
     }
     std::vector<std::string> Errors() const {
         std::vector<std::string> out;
@@ -73,18 +73,18 @@ protected:
     }
 
     /// An object in the current scene, optionally under a parent.
-    GameObject* Make(const std::string& name, Transform* parent = nullptr) { return GameObject::Create(name, parent); }
+    Entity* Make(const std::string& name, Transform* parent = nullptr) { return Entity::Create(name, parent); }
 
     /// The first active object at a path ("HUD/Pause/Resume") or name; fails the test if none.
-    GameObject* At(const std::string& path) {
-        GameObject* go = GameObject::Find(path);
+    Entity* At(const std::string& path) {
+        Entity* go = Entity::Find(path);
         EXPECT_NE(go, nullptr) << "no active object at " << path;
         return go;
     }
 
     /// Calls a named operation on the first component of `path` that has it.
     bool Press(const std::string& path, const std::string& method, const Arg& arg = Arg()) {
-        GameObject* go = At(path);
+        Entity* go = At(path);
         if (!go) return false;
         for (auto& c : go->components())
             if (c->typeInfo() && c->typeInfo()->FindMethod(method)) return Reflection::Call(c.get(), method, arg);

@@ -52,7 +52,7 @@ constexpr float kStallSeconds = 45.f;      // a cover with nothing left to fight
 
 struct Target {
     AIController* soldier = nullptr;
-    Vector3 head;
+    Vec3 head;
     float distance = 0.f;
     bool visible = false;
 };
@@ -69,7 +69,7 @@ private:
     bool Finish(GameController& gc);
     void Play(GameController& gc, InputControl& input);
     void HealthOffer(GameController& gc);
-    Target PickTarget(const Vector3& eye, const Weapon* weapon) const;
+    Target PickTarget(const Vec3& eye, const Weapon* weapon) const;
     void Aim(GameController& gc, const Target* target);
     bool Settled(const InputControl& input) const;
     Vornek::EncounterStart* EncounterAt(const InputControl& input) const;
@@ -149,7 +149,7 @@ void MissionBot::Watch(GameController& gc) {
             Say("in cover %d of %d", input->currentPoint + 1, int(input->coverPoints.size()));
         }
     }
-    for (Vornek::EncounterStart* e : FindObjectsOfType<Vornek::EncounterStart>()) {
+    for (Vornek::EncounterStart* e : FindAll<Vornek::EncounterStart>()) {
         if (!e->started) continue;
         bool known = false;
         for (auto& k : announcedEncounters_) known |= k.get() == e;
@@ -158,14 +158,14 @@ void MissionBot::Watch(GameController& gc) {
         std::string sizes;
         if (e->wavesManager)
             for (int n : e->wavesManager->wavesEnemy) sizes += (sizes.empty() ? "" : ", ") + std::to_string(n);
-        Say("encounter %s begins: waves %s", e->gameObject()->name.c_str(), sizes.c_str());
+        Say("encounter %s begins: waves %s", e->entity()->name.c_str(), sizes.c_str());
     }
     if (Vornek::AircraftCR* air = Vornek::AircraftCR::Instance()) {
         for (auto& a : air->aircraftController) {
             if (!a) continue;
             bool wasFlying = false;
             for (auto& f : flying_) wasFlying |= f.get() == a.get();
-            bool flying = a->gameObject()->activeSelf();
+            bool flying = a->entity()->activeSelf();
             if (flying && !wasFlying) {
                 flying_.push_back(a);
                 if (a->type == Vornek::AircraftType::Heli)
@@ -174,7 +174,7 @@ void MissionBot::Watch(GameController& gc) {
                     Say("jet inbound on a bombing run");
             }
         }
-        std::erase_if(flying_, [](const Ref<Vornek::AircraftController>& f) { return !f || !f->gameObject()->activeSelf(); });
+        std::erase_if(flying_, [](const Ref<Vornek::AircraftController>& f) { return !f || !f->entity()->activeSelf(); });
     }
     if (LevelHandler* level = gc.currentLevel.get()) {
         while (kills_ < level->levelKilledEnemies) Say("enemy down (%d killed)", ++kills_);
@@ -200,7 +200,7 @@ bool MissionBot::Finish(GameController& gc) {
     std::string cash = "0", gold = "0";
     if (won)
         if (auto* panel = ui->missionCompletePopup->GetComponentInChildren<Vornek::MissionCompleted>(true)) {
-            for (auto& s : panel->stars) stars += s && s->gameObject()->activeSelf();
+            for (auto& s : panel->stars) stars += s && s->entity()->activeSelf();
             if (panel->cashText) cash = panel->cashText->text;
             if (panel->goldText) gold = panel->goldText->text;
         }
@@ -259,26 +259,26 @@ bool MissionBot::Settled(const InputControl& input) const {
 Vornek::EncounterStart* MissionBot::EncounterAt(const InputControl& input) const {
     if (input.currentPoint < 0 || input.currentPoint >= int(input.coverPoints.size())) return nullptr;
     const CoverPoint* here = input.coverPoints[std::size_t(input.currentPoint)].get();
-    for (Vornek::EncounterStart* e : FindObjectsOfType<Vornek::EncounterStart>(true))
+    for (Vornek::EncounterStart* e : FindAll<Vornek::EncounterStart>(true))
         if (e->coverPoint.get() == here) return e;
     return nullptr;
 }
 
-Target MissionBot::PickTarget(const Vector3& eye, const Weapon* weapon) const {
+Target MissionBot::PickTarget(const Vec3& eye, const Weapon* weapon) const {
     Target best;
-    float bestScore = Mathf::Infinity;
+    float bestScore = math::Infinity;
     LayerMask mask = weapon ? weapon->hitLayers : Physics::DefaultRaycastLayers;
-    for (AIController* s : FindObjectsOfType<AIController>()) {
+    for (AIController* s : FindAll<AIController>()) {
         if (s->life.isDead || s->enemyType == AIController::Type::SkyDiver) continue;
         Vornek::DamageManager* head = nullptr;
         for (auto* z : s->GetComponentsInChildren<Vornek::DamageManager>())
             if (z->bodyPart == Vornek::BodyParts::Head) head = z;
-        Vector3 at = head ? head->transform()->position() : s->transform()->position() + Vector3{0, 1.7f, 0};
-        Vector3 d = at - eye;
+        Vec3 at = head ? head->transform()->position() : s->transform()->position() + Vec3{0, 1.7f, 0};
+        Vec3 d = at - eye;
         float dist = d.magnitude();
         if (dist > 90.f) continue;
-        RaycastHit hit;
-        bool visible = Physics::Raycast(eye, d, hit, dist + 0.5f, mask, QueryTriggerInteraction::Ignore) && hit.collider &&
+        RayHit hit;
+        bool visible = Physics::Raycast(eye, d, hit, dist + 0.5f, mask, TriggerQuery::Ignore) && hit.collider &&
                        hit.collider->GetComponentInParent<AIController>() == s;
         // Nearest first, and one in sight before any behind cover.
         float score = dist + (visible ? 0.f : 1000.f);
@@ -301,15 +301,15 @@ void MissionBot::Aim(GameController& gc, const Target* target) {
         look->setMouseData({0.f, 0.f});
         return;
     }
-    Vector3 eye = gc.PlayerCamera->transform()->position();
-    Vector3 want = (target->head - eye).normalized();
-    Vector3 have = look->ViewRotation() * Vector3::forward();
-    auto yawOf = [](Vector3 v) { return std::atan2(v.x, v.z) * Mathf::Rad2Deg; };
-    auto pitchOf = [](Vector3 v) { return std::atan2(v.y, std::sqrt(v.x * v.x + v.z * v.z)) * Mathf::Rad2Deg; };
-    float dyaw = Mathf::DeltaAngle(yawOf(have), yawOf(want));
+    Vec3 eye = gc.PlayerCamera->transform()->position();
+    Vec3 want = (target->head - eye).normalized();
+    Vec3 have = look->ViewRotation() * Vec3::forward();
+    auto yawOf = [](Vec3 v) { return std::atan2(v.x, v.z) * math::Rad2Deg; };
+    auto pitchOf = [](Vec3 v) { return std::atan2(v.y, std::sqrt(v.x * v.x + v.z * v.z)) * math::Rad2Deg; };
+    float dyaw = math::DeltaAngle(yawOf(have), yawOf(want));
     float dpitch = pitchOf(want) - pitchOf(have);
-    float turnYaw = Mathf::Clamp(dyaw * kAimGain, -kMaxTurnPerFrame, kMaxTurnPerFrame);
-    float turnPitch = Mathf::Clamp(dpitch * kAimGain, -kMaxTurnPerFrame, kMaxTurnPerFrame);
+    float turnYaw = math::Clamp(dyaw * kAimGain, -kMaxTurnPerFrame, kMaxTurnPerFrame);
+    float turnPitch = math::Clamp(dpitch * kAimGain, -kMaxTurnPerFrame, kMaxTurnPerFrame);
     // The look turns by a tenth of the drag's pixels times its sensitivity each frame.
     float perPixel = look->sensitivityAmt / 10.f;
     if (perPixel <= 0.f) return;
@@ -356,7 +356,7 @@ void MissionBot::Play(GameController& gc, InputControl& input) {
     }
     if (settledSince_ < 0) settledSince_ = Time::timeAsDouble;
 
-    Vector3 eye = gc.PlayerCamera ? gc.PlayerCamera->transform()->position() : input.transform()->position() + Vector3{0, 1.6f, 0};
+    Vec3 eye = gc.PlayerCamera ? gc.PlayerCamera->transform()->position() : input.transform()->position() + Vec3{0, 1.6f, 0};
     Target target = PickTarget(eye, weapon);
 
     // Reloading: duck behind the cover until the clip is full.
@@ -381,9 +381,9 @@ void MissionBot::Play(GameController& gc, InputControl& input) {
     if (target.soldier) {
         quietSince_ = -1;
         Aim(gc, &target);
-        Vector3 want = (target.head - eye).normalized();
-        Vector3 have = gc.uiAim && gc.uiAim->PlayerAim ? gc.uiAim->PlayerAim->ViewRotation() * Vector3::forward() : want;
-        float error = Vector3::Angle(have, want);
+        Vec3 want = (target.head - eye).normalized();
+        Vec3 have = gc.uiAim && gc.uiAim->PlayerAim ? gc.uiAim->PlayerAim->ViewRotation() * Vec3::forward() : want;
+        float error = Vec3::Angle(have, want);
         if (target.visible || input.IsCrouch()) {
             bool ready = weapon && weapon->CooldownLeft() <= 0.f && weapon->bulletsLeft > 0 && Time::timeAsDouble >= nextBurstAt_;
             // Crouched, the first press stands the player up (it fires nothing).
@@ -432,8 +432,8 @@ void MissionBot::Play(GameController& gc, InputControl& input) {
 VORNEK_REFLECT(MissionBot);
 
 void StartBot(World& world, BotOptions options) {
-    GameObject* go = world.CreateObject("Bot");
-    world.DontDestroyOnLoad(go);
+    Entity* go = world.CreateObject("Bot");
+    world.KeepAcrossScenes(go);
     go->AddComponent<MissionBot>()->options = options;
 }
 

@@ -23,10 +23,10 @@ std::vector<std::filesystem::path> JsonFilesUnder(const std::filesystem::path& d
 }  // namespace
 
 int RunCheck(const std::filesystem::path& assetsArg) {
-    Debug::SetPrinting(false);  // reports are printed below, once each
+    Log::SetPrinting(false);  // reports are printed below, once each
     int problems = 0, files = 0;
     std::vector<std::string> errorsOutsideReports;
-    int listener = Debug::AddListener([&](LogLevel l, std::string_view m) {
+    int listener = Log::AddListener([&](LogLevel l, std::string_view m) {
         if (l == LogLevel::Error && !m.starts_with("SCENE: ")) errorsOutsideReports.emplace_back(m);
     });
     auto report = [&](const std::string& where, const std::vector<std::string>& reports) {
@@ -55,7 +55,7 @@ int RunCheck(const std::filesystem::path& assetsArg) {
         wo.assetsDir = assets;
         World world(wo);
         std::vector<std::string> reports;
-        if (!world.LoadSceneFile(file, LoadSceneMode::Single, &reports) && reports.empty())
+        if (!world.LoadSceneFile(file, LoadMode::Single, &reports) && reports.empty())
             reports.push_back("SCENE: " + file.string() + ": did not load");
         world.StepFrames(1);  // Start and one frame: wiring errors show up here
         report(file.string(), reports);
@@ -77,7 +77,7 @@ int RunCheck(const std::filesystem::path& assetsArg) {
         CheckAnimatorFile(file, reports);
         report(file.string(), reports);
     }
-    Debug::RemoveListener(listener);
+    Log::RemoveListener(listener);
     std::printf("check: %d files, %d problems\n", files, problems);
     return problems == 0 ? 0 : 1;
 }

@@ -12,18 +12,18 @@
 #include "platform/render/Window.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/World.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 
 namespace vk::app {
 
 std::filesystem::path DataDirFor(const std::filesystem::path& requested) {
-    return requested.empty() ? PlayerPrefs::DefaultDataDir() : requested;
+    return requested.empty() ? SaveStore::DefaultDataDir() : requested;
 }
 
 int RunGame(const Options& o) {
-    Debug::SetPrintLevel(o.logLevel);
+    Log::SetPrintLevel(o.logLevel);
     std::filesystem::path dataDir = DataDirFor(o.dataDir);
-    PlayerPrefs::Open(dataDir);
+    SaveStore::Open(dataDir);
 
     WorldOptions wo;
     wo.assetsDir = o.assets;
@@ -53,9 +53,9 @@ int RunGame(const Options& o) {
         w.inspectorAvailable = true;
 #endif
         windowed = InstallWindow(world, w);
-        if (!windowed) Debug::Log("vornek: no window could be opened; running headless");
+        if (!windowed) Log::Info("vornek: no window could be opened; running headless");
     }
-    Debug::Log(windowed ? "vornek: running in a window (" + GraphicsDescription() + ")" : "vornek: running headless at 60 frames a second of game time");
+    Log::Info(windowed ? "vornek: running in a window (" + GraphicsDescription() + ")" : "vornek: running headless at 60 frames a second of game time");
     if (!o.screenshot.empty()) {
         if (!windowed) {
             std::fprintf(stderr, "vornek: --screenshot needs a display or the offscreen video driver (try xvfb-run)\n");
@@ -98,7 +98,7 @@ int RunGame(const Options& o) {
         ++frames;
         if (!o.screenshot.empty() && ScreenshotDone()) break;
     }
-    Debug::Log("vornek: stopped after " + std::to_string(frames) + " frames (" + std::to_string(Time::time) + " s of game time)");
+    Log::Info("vornek: stopped after " + std::to_string(frames) + " frames (" + std::to_string(Time::time) + " s of game time)");
     return ExitCode();
 }
 

@@ -2,11 +2,11 @@
 #include <cstdio>
 
 #include "app/Options.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 
 namespace vk::app {
 namespace {
-void Print(const PlayerPrefs::Entry& e, bool withKey) {
+void Print(const SaveStore::Entry& e, bool withKey) {
     const char* type = e.type == PrefType::Int ? "int" : e.type == PrefType::Float ? "float" : "string";
     if (withKey) std::printf("%s\t%s\t", e.key.c_str(), type);
     if (e.type == PrefType::Int) std::printf("%d\n", e.intValue);
@@ -21,8 +21,8 @@ int RunPrefs(const std::filesystem::path& dataDirArg, const std::string& key) {
         std::fprintf(stderr, "prefs: no save in %s (play once, or pass --data-dir)\n", dir.c_str());
         return 1;
     }
-    if (!PlayerPrefs::Open(dir)) return 1;
-    auto all = PlayerPrefs::All();
+    if (!SaveStore::Open(dir)) return 1;
+    auto all = SaveStore::All();
     if (key.empty()) {
         for (auto& e : all) Print(e, true);
         return 0;

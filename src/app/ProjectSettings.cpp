@@ -22,7 +22,7 @@ void ApplyProjectSettings(World& world) {
     Value doc;
     std::string err;
     if (!ReadJsonFile(file, doc, err)) {
-        Debug::LogError("SCENE: project settings not applied: " + err);
+        Log::Error("SCENE: project settings not applied: " + err);
         return;
     }
     if (const Value* layers = doc.find("layers"); layers && layers->isObject())
@@ -30,7 +30,7 @@ void ApplyProjectSettings(World& world) {
             char* end = nullptr;
             long i = std::strtol(index.c_str(), &end, 10);
             if (end && *end == 0 && i >= 0 && i < 32 && name.isString()) Layers::SetLayerName(int(i), name.asString());
-            else Debug::LogError("SCENE: project.json: layer \"" + index + "\" must be a number 0..31 with a name");
+            else Log::Error("SCENE: project.json: layer \"" + index + "\" must be a number 0..31 with a name");
         }
     if (doc.find("physics")) Physics::ApplyProjectSettings(doc);
 }

@@ -16,7 +16,7 @@
 #include "platform/runtime/Scene.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/World.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 #include "platform/ui/Text.h"
 #include "platform/kit/ThirdPersonBody.h"
 #include "player/CameraHandler.h"
@@ -24,7 +24,7 @@
 #include "player/UI_Aim.h"
 
 using Vornek::SoundController;
-using vk::PlayerPrefs;
+using vk::SaveStore;
 
 VORNEK_REFLECT(GameController,
     FIELD(playerChracters), FIELD(HUD), FIELD(guiTextComponent), FIELD(ObjsToHide), FIELD(PlayerCamera),
@@ -45,7 +45,7 @@ vk::Value MissionFields() { return vk::Value::Object({{"mission", Globals::curre
 }  // namespace
 
 GameController* GameController::Instance() {
-    if (!_instance) _instance = vk::FindObjectOfType<GameController>();
+    if (!_instance) _instance = vk::FindFirst<GameController>();
     return _instance.get();
 }
 
@@ -60,20 +60,20 @@ int GameController::NextMission(int mission) { return mission >= 15 ? 1 : missio
 
 // ---- mission start -------------------------------------------------------------------------
 
-void GameController::Awake() {
+void GameController::OnCreate() {
     if (AdsManager::Instance) AdsManager::Instance->SetEvent("MissionStart_Level_" + std::to_string(Globals::currentLevelNumber));
     vk::World::Current().Trace("mission_started", MissionFields());
     if (gameType == GameType::TPS && mainCamera)
         if (auto* cam = mainCamera->GetComponentInChildren<vk::CameraControl>(true)) cam->SwitchToThirdPerson();
     level = Globals::currentLevelNumber;
-    weaponType = WeaponType(PlayerPrefs::GetInt(SavedKeys::CurrentGun, SavedKeys::CurrentGunDefault));
+    weaponType = WeaponType(SaveStore::GetInt(SavedKeys::CurrentGun, SavedKeys::CurrentGunDefault));
     if (level < 1 || level > int(levels.size()) || !levels[std::size_t(level - 1)]) {
-        vk::Debug::LogError("GameController: mission " + std::to_string(level) + " has no entry in levels (" +
+        vk::Log::Error("GameController: mission " + std::to_string(level) + " has no entry in levels (" +
                             std::to_string(levels.size()) + " levels): add a LevelHandler for it to the scene");
         return;
     }
     currentLevel = levels[std::size_t(level - 1)];
-    currentLevel->gameObject()->SetActive(true);
+    currentLevel->entity()->SetActive(true);
     if (FPSMAIN && currentLevel->playerStartPos) {
         FPSMAIN->transform()->SetPosition(currentLevel->playerStartPos->position());
         FPSMAIN->transform()->localRotation = currentLevel->playerStartPos->localRotation;
@@ -82,7 +82,7 @@ void GameController::Awake() {
 
 void GameController::Start() {
     SetCamFOV();
-    Invoke("OnGameStart", 1.f);
+    CallLater("OnGameStart", 1.f);
     if (SoundController* s = SoundController::Instance()) s->PlayMusic(SoundController::SoundType::GamePlay);
     int chosen = GetSelcetedCharacterIndex();
     if (chosen >= 0 && chosen < int(playerChracters.size()) && playerChracters[std::size_t(chosen)])
@@ -94,7 +94,7 @@ void GameController::SetCamFOV() {
 }
 
 int GameController::GetSelcetedCharacterIndex() const {
-    return PlayerPrefs::GetInt(SavedKeys::SelectChracter, SavedKeys::SelectChracterDefault);
+    return SaveStore::GetInt(SavedKeys::SelectChracter, SavedKeys::SelectChracterDefault);
 }
 
 void GameController::OnGameStart() {
@@ -115,7 +115,7 @@ void GameController::OnMissionComplete() {
     missionEnded_ = true;
     vk::World::Current().Trace("mission_complete", MissionFields());
     PlaySound(SoundController::SoundType::LevelComplete);
-    StartCoroutine("MissionComplete", MissionComplete());
+    StartRoutine("MissionComplete", MissionComplete());
 }
 
 vk::Routine GameController::MissionComplete() {
@@ -139,7 +139,7 @@ void GameController::ChangeScene(void (AdsManager::*placement)(), const std::str
     if (loadingScreen) loadingScreen->SetActive(true);
     vk::Time::timeScale = 1.f;
     PlaySound(SoundController::SoundType::Click);
-    vk::SceneManager::LoadScene(scene, vk::LoadSceneMode::Single);
+    vk::Scenes::Load(scene, vk::LoadMode::Single);
 }
 
 void GameController::RestartLevel() { ChangeScene(&AdsManager::OnReplayButton, "Gameplay1"); }
@@ -151,7 +151,7 @@ void GameController::OnNextButton() {
     vk::Time::timeScale = 1.f;
     PlaySound(SoundController::SoundType::Click);
     Globals::currentLevelNumber = NextMission(Globals::currentLevelNumber);
-    vk::SceneManager::LoadScene("GamePlay1", vk::LoadSceneMode::Single);
+    vk::Scenes::Load("GamePlay1", vk::LoadMode::Single);
 }
 
 // A restart must leave one gameplay world: the scene at build position 3 (missions 11 on) or
@@ -162,7 +162,7 @@ void GameController::OnLoadLevelAditive() {
     Vornek::Loading* bar = loadingScreen ? loadingScreen->GetComponentInChildren<Vornek::Loading>(true) : nullptr;
     if (loadingScreen) loadingScreen->SetActive(true);
     if (bar) bar->Level(index);
-    else vk::SceneManager::LoadScene(index, vk::LoadSceneMode::Single);
+    else vk::Scenes::Load(index, vk::LoadMode::Single);
 }
 
 void GameController::OnNextCover() {
@@ -208,8 +208,8 @@ void GameController::UnlockPurchaseGuns() {
     if (!fpsPlayer || !fpsPlayer->weaponManager) return;
     vk::WeaponManager& weapons = *fpsPlayer->weaponManager;
     for (int i = 0; i < SavedKeys::GunsCount; ++i) {
-        if (!PlayerPrefs::HasKey(SavedKeys::Guns(i))) continue;
-        int w = PlayerPrefs::GetInt(SavedKeys::Guns(i));
+        if (!SaveStore::HasKey(SavedKeys::Guns(i))) continue;
+        int w = SaveStore::GetInt(SavedKeys::Guns(i));
         if (vk::Weapon* weapon = weapons.WeaponAt(w)) {
             weapon->haveWeapon = true;
             weapon->addsToTotalWeaps = true;

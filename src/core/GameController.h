@@ -28,18 +28,18 @@ class UI_Aim;
 class GameController : public vk::Behaviour {
 public:
     static inline vk::Ref<GameController> _instance;
-    std::vector<vk::Ref<vk::GameObject>> playerChracters;
-    vk::Ref<vk::GameObject> HUD;
+    std::vector<vk::Ref<vk::Entity>> playerChracters;
+    vk::Ref<vk::Entity> HUD;
     vk::Ref<vk::Text> guiTextComponent;
-    std::vector<vk::Ref<vk::GameObject>> ObjsToHide;
+    std::vector<vk::Ref<vk::Entity>> ObjsToHide;
     vk::Ref<vk::Camera> PlayerCamera;
-    vk::Ref<vk::GameObject> FPSMAIN;
+    vk::Ref<vk::Entity> FPSMAIN;
     vk::Ref<vk::Transform> playerHead;
     vk::Ref<InputControl> inputControl;
     vk::Ref<vk::FPSPlayer> fpsPlayer;
     vk::Ref<vk::ThirdPersonBody> playerCharacter;
     vk::Ref<CameraHandler> cameraHandler;
-    vk::Ref<vk::GameObject> mainCamera;
+    vk::Ref<vk::Entity> mainCamera;
     GameType gameType = GameType::TPS;
     PathType pathType = PathType::Free;
     WeaponType weaponType = WeaponType::M1911;
@@ -48,10 +48,10 @@ public:
     std::vector<vk::Ref<LevelHandler>> levels;
     int level = 1;
     vk::Ref<UIController> uiController;
-    vk::Ref<vk::GameObject> loadingScreen;
+    vk::Ref<vk::Entity> loadingScreen;
     vk::Ref<vk::FPSPlayer> player;
-    vk::Ref<vk::GameObject> FreeHealthPopup;
-    vk::Ref<vk::GameObject> freeHealthBtn;
+    vk::Ref<vk::Entity> FreeHealthPopup;
+    vk::Ref<vk::Entity> freeHealthBtn;
 
     /// The stored controller, or the first active one in the scene (nullptr when none).
     static GameController* Instance();
@@ -80,7 +80,7 @@ public:
     /// A mission-complete or mission-failed report has been acted on.
     bool missionEnded() const { return missionEnded_; }
 
-    void Awake() override;
+    void OnCreate() override;
     void Start() override;
 
 private:

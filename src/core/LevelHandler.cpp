@@ -13,7 +13,7 @@ VORNEK_REFLECT(LevelHandler,
     FIELD(currentWave), FIELD(enemyKilledInWave),
     METHOD(UpdateEnemyKillCount), METHOD(generateNextWave), METHOD(generateSwimKit), METHOD(ChangeFPSType));
 
-void LevelHandler::Awake() {
+void LevelHandler::OnCreate() {
     for (auto& go : ObjsToHide)
         if (go) go->SetActive(false);
 }
@@ -26,7 +26,7 @@ void LevelHandler::Start() {
         if (FPSWeapons) FPSWeapons->SetActive(true);
         if (player)
             if (auto* input = player->GetComponent<InputControl>()) input->ChangeGameType();
-        StartCoroutine("ChangeFPSType", ChangeFPSType());
+        StartRoutine("ChangeFPSType", ChangeFPSType());
     }
 }
 
@@ -48,7 +48,7 @@ void LevelHandler::UpdateEnemyKillCount() {
         currentWave + 1 < int(EnemyWaves.size())) {
         ++currentWave;
         enemyKilledInWave = 0;
-        Invoke("generateNextWave", 1.5f);
+        CallLater("generateNextWave", 1.5f);
     }
 }
 

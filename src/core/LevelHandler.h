@@ -21,20 +21,20 @@ public:
     int levelKilledEnemies = 0;
     int headShotKilled = 0;
     bool isFPSLevel = false;
-    vk::Ref<vk::GameObject> player;
-    vk::Ref<vk::GameObject> FPSWeapons;
-    std::vector<vk::Ref<vk::GameObject>> ObjsToHide;
-    std::vector<vk::Ref<vk::GameObject>> ObjsToShow;
+    vk::Ref<vk::Entity> player;
+    vk::Ref<vk::Entity> FPSWeapons;
+    std::vector<vk::Ref<vk::Entity>> ObjsToHide;
+    std::vector<vk::Ref<vk::Entity>> ObjsToShow;
     std::string levelCompleteDetails;
     std::string levelFailDetails;
     bool isLevelTwo = false;
     bool isKillEnemies = false;
-    vk::Ref<vk::GameObject> cylinder;
-    vk::Ref<vk::GameObject> cylinderMsg;
+    vk::Ref<vk::Entity> cylinder;
+    vk::Ref<vk::Entity> cylinderMsg;
     vk::Ref<GameController> gc;
     int TotalEnemies = 0;
     int killedEnemies = 0;
-    std::vector<vk::Ref<vk::GameObject>> EnemyWaves;
+    std::vector<vk::Ref<vk::Entity>> EnemyWaves;
     std::vector<int> WavesIndex;
     int currentWave = 0;
     int enemyKilledInWave = 0;
@@ -47,6 +47,6 @@ public:
     /// Waits 0.5 s, then shows ObjsToShow (first-person missions).
     vk::Routine ChangeFPSType();
 
-    void Awake() override;
+    void OnCreate() override;
     void Start() override;
 };

@@ -24,16 +24,16 @@ std::string Loading::ProgressText(float progress) {
 
 void Loading::Level(int index) {
     isLoading = true;
-    async = vk::SceneManager::LoadSceneAsync(index);
+    async = vk::Scenes::LoadAsync(index);
 }
 
 void Loading::Level(const std::string& levelName) {
     isLoading = true;
-    async = vk::SceneManager::LoadSceneAsync(levelName);
+    async = vk::Scenes::LoadAsync(levelName);
 }
 
 // The bar is a fill bar whatever the scene made it (scene files cannot name an image's type).
-void Loading::Awake() {
+void Loading::OnCreate() {
     if (loadingBar) loadingBar->type = vk::Image::Type::Filled;
 }
 

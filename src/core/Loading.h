@@ -9,7 +9,7 @@
 #include "platform/object/Ref.h"
 
 namespace vk {
-class AsyncOperation;
+class SceneLoad;
 class Image;
 class Text;
 }  // namespace vk
@@ -20,7 +20,7 @@ class Loading : public vk::Behaviour {
 public:
     vk::Ref<vk::Text> loadingText;
     vk::Ref<vk::Image> loadingBar;
-    std::shared_ptr<vk::AsyncOperation> async;
+    std::shared_ptr<vk::SceneLoad> async;
     bool isLoading = false;
 
     /// "NN %" for a progress of 0..1 (two digits at least, rounded, no decimals).
@@ -28,7 +28,7 @@ public:
 
     void Level(int index);
     void Level(const std::string& levelName);
-    void Awake() override;
+    void OnCreate() override;
     void Update() override;
 };
 

@@ -10,7 +10,7 @@
 #include "platform/runtime/Reflection.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/World.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -24,12 +24,12 @@ int MissionCompleted::StarsFor(float hitPoints, int headShots) {
 }
 
 void MissionCompleted::Start() {
-    using vk::PlayerPrefs;
-    currentMission = PlayerPrefs::GetInt(SavedKeys::CurrentMission, SavedKeys::CurrentMissionDefault);
-    unlockedMission = PlayerPrefs::GetInt(SavedKeys::UnlockedMission, SavedKeys::UnlockedMissionDefault);
+    using vk::SaveStore;
+    currentMission = SaveStore::GetInt(SavedKeys::CurrentMission, SavedKeys::CurrentMissionDefault);
+    unlockedMission = SaveStore::GetInt(SavedKeys::UnlockedMission, SavedKeys::UnlockedMissionDefault);
     if (currentMission >= unlockedMission) {
         ++unlockedMission;
-        PlayerPrefs::SetInt(SavedKeys::UnlockedMission, unlockedMission);
+        SaveStore::SetInt(SavedKeys::UnlockedMission, unlockedMission);
     }
     GameController* gc = GameController::Instance();
     LevelHandler* level = gc ? gc->currentLevel.get() : nullptr;
@@ -47,7 +47,7 @@ void MissionCompleted::Start() {
     if (cashText) cashText->text = std::to_string(cash);
     int lit = StarsFor(hp, heads);
     for (int i = 0; i < int(stars.size()); ++i)
-        if (stars[std::size_t(i)]) stars[std::size_t(i)]->gameObject()->SetActive(i < lit);
+        if (stars[std::size_t(i)]) stars[std::size_t(i)]->entity()->SetActive(i < lit);
     vk::Time::timeScale = 0.f;
     int dollars = level ? level->TotalEnemies * 5 : 0;
     vk::World::Current().Trace("result", vk::Value::Object({{"cash", cash}, {"gold", gold}, {"stars", lit}, {"dollars", dollars}}));

@@ -31,7 +31,7 @@ void Paused::OnSensitivityChanged(float value) {
 
 void Paused::ResumeButton() {
     vk::Time::timeScale = 1.f;
-    gameObject()->SetActive(false);
+    entity()->SetActive(false);
 }
 
 void Paused::RestartButton() {

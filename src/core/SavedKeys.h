@@ -1,6 +1,6 @@
 #pragma once
 // The saved progress: every key the game reads or writes in the persistent store
-// (platform/store/PlayerPrefs.h), with the value a read returns while the key is absent.
+// (platform/store/SaveStore.h), with the value a read returns while the key is absent.
 // Each value is one entry, read where it is needed and written the moment it changes.
 // Keys are case-sensitive and their spelling is part of the save format: never rename one.
 #include <string>       // Required for: std::string [Used in Guns(), Purchased()]

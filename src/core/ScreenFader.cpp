@@ -11,11 +11,11 @@ VORNEK_REFLECT(ScreenFader, FIELD(fadeImage), FIELD(fadeSpeed), FIELD(fadeColor)
                METHOD(ScreenFade));
 
 ScreenFader* ScreenFader::Instance() {
-    if (!_instance) _instance = vk::FindObjectOfType<ScreenFader>();
+    if (!_instance) _instance = vk::FindFirst<ScreenFader>();
     return _instance.get();
 }
 
-void ScreenFader::Awake() {
+void ScreenFader::OnCreate() {
     if (!fadeImage) fadeImage = GetComponent<vk::Image>();
 }
 
@@ -24,8 +24,8 @@ void ScreenFader::SetAlpha(float a) {
 }
 
 void ScreenFader::Fade() {
-    if (fadeImage) fadeImage->gameObject()->SetActive(true);
-    RestartCoroutine("ScreenFade", ScreenFade());
+    if (fadeImage) fadeImage->entity()->SetActive(true);
+    RestartRoutine("ScreenFade", ScreenFade());
 }
 
 vk::Routine ScreenFader::ScreenFade() {

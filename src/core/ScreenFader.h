@@ -25,7 +25,7 @@ public:
     void Fade();
     vk::Routine ScreenFade();
 
-    void Awake() override;
+    void OnCreate() override;
 
 private:
     void SetAlpha(float a);

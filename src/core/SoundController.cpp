@@ -3,7 +3,7 @@
 #include "core/SavedKeys.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/runtime/World.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 
 namespace Vornek {
 
@@ -12,23 +12,23 @@ VORNEK_REFLECT(SoundController,
     METHOD(PlayMusic), METHOD(PlaySound), METHOD(SetMusicVolume), METHOD(SetSoundVolume), METHOD(GetSoundList));
 
 SoundController* SoundController::Instance() {
-    if (!_instance) _instance = vk::FindObjectOfType<SoundController>();
+    if (!_instance) _instance = vk::FindFirst<SoundController>();
     return _instance.get();
 }
 
-void SoundController::Awake() { GetSoundList(); }
+void SoundController::OnCreate() { GetSoundList(); }
 
 void SoundController::Start() {
     if (isCreated) {
-        vk::Object::Destroy(gameObject());
+        vk::Object::Destroy(entity());
     } else {
         isCreated = true;
         kept_ = true;
         _instance = this;
-        vk::Object::DontDestroyOnLoad(gameObject());
+        vk::Object::KeepAcrossScenes(entity());
     }
-    SetMusicVolume(vk::PlayerPrefs::GetFloat(SavedKeys::MusicVolume, SavedKeys::MusicVolumeDefault));
-    SetSoundVolume(vk::PlayerPrefs::GetFloat(SavedKeys::SoundVolume, SavedKeys::SoundVolumeDefault));
+    SetMusicVolume(vk::SaveStore::GetFloat(SavedKeys::MusicVolume, SavedKeys::MusicVolumeDefault));
+    SetSoundVolume(vk::SaveStore::GetFloat(SavedKeys::SoundVolume, SavedKeys::SoundVolumeDefault));
 }
 
 void SoundController::OnDestroy() {
@@ -37,7 +37,7 @@ void SoundController::OnDestroy() {
 
 void SoundController::GetSoundList() {
     soundsList.clear();
-    for (vk::AudioSource* s : vk::FindObjectsOfType<vk::AudioSource>())
+    for (vk::AudioSource* s : vk::FindAll<vk::AudioSource>())
         if (s != musicSource.get()) soundsList.push_back(s);
 }
 
@@ -61,13 +61,13 @@ void SoundController::PlaySound(SoundType type) {
 void SoundController::SetMusicVolume(float vol) {
     musicVolume = vol;
     if (musicSource) musicSource->volume = vol;
-    vk::PlayerPrefs::SetFloat(SavedKeys::MusicVolume, vol);
+    vk::SaveStore::SetFloat(SavedKeys::MusicVolume, vol);
 }
 
 void SoundController::SetSoundVolume(float vol) {
     soundVolume = vol;
     if (soundSource) soundSource->volume = vol;
-    vk::PlayerPrefs::SetFloat(SavedKeys::SoundVolume, vol);
+    vk::SaveStore::SetFloat(SavedKeys::SoundVolume, vol);
     for (auto& s : soundsList)
         if (s) s->volume = vol;
 }

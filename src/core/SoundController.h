@@ -57,7 +57,7 @@ public:
     void SetMusicVolume(float vol);
     void SetSoundVolume(float vol);
 
-    void Awake() override;
+    void OnCreate() override;
     void Start() override;
     void OnDestroy() override;
 

@@ -6,13 +6,13 @@
 #include "core/SavedKeys.h"
 #include "platform/runtime/Reflection.h"
 #include "platform/runtime/Time.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "player/InputControl.h"
 #include "services/AdsManager.h"
 
-using vk::PlayerPrefs;
+using vk::SaveStore;
 
 VORNEK_REFLECT(UIController,
     FIELD(levelCompleteText), FIELD(levelFailText), FIELD(missionCompletePopup), FIELD(missionFailPopup),
@@ -32,17 +32,17 @@ InputControl* Input() {
     GameController* gc = GameController::Instance();
     return gc ? gc->inputControl.get() : nullptr;
 }
-void SetActive(const vk::Ref<vk::GameObject>& go, bool on) {
+void SetActive(const vk::Ref<vk::Entity>& go, bool on) {
     if (go) go->SetActive(on);
 }
 }  // namespace
 
-void UIController::Awake() {
+void UIController::OnCreate() {
     if (GameController* gc = GameController::Instance()) gc->uiController = this;
 }
 
 void UIController::Start() {
-    if (AdsManager::Instance) AdsManager::Instance->SetCanvas(gameObject());
+    if (AdsManager::Instance) AdsManager::Instance->SetCanvas(entity());
     if (Globals::currentLevelNumber == 2) SetActive(tutorial, true);
 }
 
@@ -102,9 +102,9 @@ void UIController::OnMissionComplete(const std::string& missionDetailes) {
     if (levelCompleteText) levelCompleteText->text = missionDetailes;
     GameController* gc = GameController::Instance();
     int total = gc && gc->currentLevel ? gc->currentLevel->TotalEnemies : 0;
-    PlayerPrefs::SetInt(SavedKeys::Dollars, PlayerPrefs::GetInt(SavedKeys::Dollars, SavedKeys::DollarsDefault) + total * 5);
-    if (PlayerPrefs::GetInt(SavedKeys::LevelsCleared, SavedKeys::LevelsClearedDefault) < mission)
-        PlayerPrefs::SetInt(SavedKeys::LevelsCleared, mission);
+    SaveStore::SetInt(SavedKeys::Dollars, SaveStore::GetInt(SavedKeys::Dollars, SavedKeys::DollarsDefault) + total * 5);
+    if (SaveStore::GetInt(SavedKeys::LevelsCleared, SavedKeys::LevelsClearedDefault) < mission)
+        SaveStore::SetInt(SavedKeys::LevelsCleared, mission);
     if (AdsManager::Instance) AdsManager::Instance->OnGameComplete();
 }
 
@@ -125,10 +125,10 @@ void UIController::UpdateEnemiesCounter(int killed, int total) {
     if (totalEnemies) totalEnemies->text = " / " + std::to_string(total);
 }
 
-int UIController::GetTotalCash() const { return PlayerPrefs::GetInt(SavedKeys::TotalCash, SavedKeys::TotalCashDefault); }
-void UIController::SetTotalCash(int cash) { PlayerPrefs::SetInt(SavedKeys::TotalCash, cash + GetTotalCash()); }
-int UIController::GetTotalGold() const { return PlayerPrefs::GetInt(SavedKeys::TotalGold, SavedKeys::TotalGoldDefault); }
-void UIController::SetTotalGold(int gold) { PlayerPrefs::SetInt(SavedKeys::TotalGold, gold + GetTotalGold()); }
+int UIController::GetTotalCash() const { return SaveStore::GetInt(SavedKeys::TotalCash, SavedKeys::TotalCashDefault); }
+void UIController::SetTotalCash(int cash) { SaveStore::SetInt(SavedKeys::TotalCash, cash + GetTotalCash()); }
+int UIController::GetTotalGold() const { return SaveStore::GetInt(SavedKeys::TotalGold, SavedKeys::TotalGoldDefault); }
+void UIController::SetTotalGold(int gold) { SaveStore::SetInt(SavedKeys::TotalGold, gold + GetTotalGold()); }
 
 void UIController::SetCoverButton(bool isActive) {
     SetActive(leftCoverButton, isActive);

@@ -19,22 +19,22 @@ class UIController : public vk::Behaviour {
 public:
     vk::Ref<vk::Text> levelCompleteText;
     vk::Ref<vk::Text> levelFailText;
-    vk::Ref<vk::GameObject> missionCompletePopup;
-    vk::Ref<vk::GameObject> missionFailPopup;
-    vk::Ref<vk::GameObject> hangBtn;
-    vk::Ref<vk::GameObject> totalEnemiesUI;
+    vk::Ref<vk::Entity> missionCompletePopup;
+    vk::Ref<vk::Entity> missionFailPopup;
+    vk::Ref<vk::Entity> hangBtn;
+    vk::Ref<vk::Entity> totalEnemiesUI;
     vk::Ref<vk::Text> totalEnemies;
     vk::Ref<vk::Text> killedEnemies;
-    vk::Ref<vk::GameObject> tutorial;
+    vk::Ref<vk::Entity> tutorial;
     vk::Ref<vk::Image> iconImage;
     std::vector<vk::Sprite> weaponIcons;
     int weaponIndex = 0;
-    vk::Ref<vk::GameObject> pausePanel;
-    vk::Ref<vk::GameObject> leftCoverButton;
-    vk::Ref<vk::GameObject> rightCoverButton;
-    vk::Ref<vk::GameObject> Door;
+    vk::Ref<vk::Entity> pausePanel;
+    vk::Ref<vk::Entity> leftCoverButton;
+    vk::Ref<vk::Entity> rightCoverButton;
+    vk::Ref<vk::Entity> Door;
 
-    void Awake() override;
+    void OnCreate() override;
     void Start() override;
 
     void SkipTutorial();

@@ -8,13 +8,13 @@
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/kit/FPSPlayer.h"
-#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavAgent.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/World.h"
 
 namespace Vornek {
 
-using vk::Vector3;
+using vk::Vec3;
 
 VORNEK_REFLECT(AIController,
     FIELD(enemyType), FIELD(state), FIELD(agent), FIELD(agentStoppingDistance), FIELD(audioSource), FIELD(anim),
@@ -37,28 +37,28 @@ GameController* Controller() { return GameController::Instance(); }
 void AIController::Start() {
     Initial();
     switch (enemyType) {
-    case Type::Commando: StartCoroutine("Commando", Commando()); break;
+    case Type::Commando: StartRoutine("Commando", Commando()); break;
     case Type::Soldier: SoldierType(); break;
     case Type::SkyDiver: break;  // inert until another script starts it
     }
 }
 
 void AIController::Initial() {
-    agent = GetComponent<vk::NavMeshAgent>();
+    agent = GetComponent<vk::NavAgent>();
     anim = GetComponent<vk::Animator>();
     audioSource = GetComponent<vk::AudioSource>();
     agentStoppingDistance = agent ? agent->stoppingDistance : 0.f;
     bulletTracer.reset();
-    if (spawnPoint && spawnPoint->childCount() > 0) bulletTracer = spawnPoint->GetChild(0)->gameObject();
+    if (spawnPoint && spawnPoint->childCount() > 0) bulletTracer = spawnPoint->GetChild(0)->entity();
     if (audioSource)
         if (SoundController* s = SoundController::Instance()) audioSource->volume = s->soundVolume;
 }
 
 void AIController::SoldierType() {
-    if (state != State::NONE) StartCoroutine("FSM", FSM());
+    if (state != State::NONE) StartRoutine("FSM", FSM());
 }
 
-void AIController::CommandoType() { StartCoroutine("Commando", Commando()); }
+void AIController::CommandoType() { StartRoutine("Commando", Commando()); }
 
 // ---- the state machine --------------------------------------------------------------------------
 
@@ -85,19 +85,19 @@ vk::Routine AIController::Step() {
         state = State::RUN;
         break;
     case State::RUN:
-        if (agent && agent->hasPath() && agent->pathStatus() == vk::NavMeshPathStatus::PathComplete && agent->enabled() &&
+        if (agent && agent->hasPath() && agent->pathStatus() == vk::NavPathStatus::PathComplete && agent->enabled() &&
             agent->remainingDistance() < agentStoppingDistance + stoppingDistance) {
             agent->isStopped = true;
             state = State::RELOAD;
         } else if (agent && agent->enabled() && agent->hasPath() &&
-                   agent->pathStatus() != vk::NavMeshPathStatus::PathComplete) {
+                   agent->pathStatus() != vk::NavPathStatus::PathComplete) {
             state = State::IDLE;  // asks for the route again a second later
         }
         break;
     case State::FIRE: {
         GameController* gc = Controller();
         if (gc && gc->fpsPlayer &&
-            Vector3::Distance(transform()->position(), gc->fpsPlayer->transform()->position()) < bulletRange)
+            Vec3::Distance(transform()->position(), gc->fpsPlayer->transform()->position()) < bulletRange)
             Fire();
         break;
     }
@@ -120,7 +120,7 @@ vk::Routine AIController::Step() {
 void AIController::Fire() {
     if (vk::Time::time > fireRatevalue && spawnPoint) {
         ray = vk::Ray(spawnPoint->position(), spawnPoint->forward());
-        if (vk::Physics::Raycast(ray, hit, bulletRange, hitLayerMask, vk::QueryTriggerInteraction::Ignore) && hit.collider) {
+        if (vk::Physics::Raycast(ray, hit, bulletRange, hitLayerMask, vk::TriggerQuery::Ignore) && hit.collider) {
             ShootAnimation();
             if (fireSound && audioSource) audioSource->PlayOneShot(fireSound);
             hitCollider = hit.collider;
@@ -142,12 +142,12 @@ void AIController::Fire() {
 void AIController::LookAtTarget(vk::Transform* _target) {
     if (!_target) return;
     lookRotation = (_target->position() - transform()->position()).normalized();
-    direction = vk::Quaternion::LookRotation(lookRotation);
+    direction = vk::Quat::LookRotation(lookRotation);
     if (spawnPoint) spawnPoint->LookAt(_target->position());
-    transform()->SetRotation(vk::Quaternion::Slerp(transform()->rotation(), direction, 20.f * vk::Time::deltaTime));
+    transform()->SetRotation(vk::Quat::Slerp(transform()->rotation(), direction, 20.f * vk::Time::deltaTime));
 }
 
-void AIController::FireBullet() { StartCoroutine("MuzzleFlash", MuzzleFlash()); }
+void AIController::FireBullet() { StartRoutine("MuzzleFlash", MuzzleFlash()); }
 
 vk::Routine AIController::MuzzleFlash() {
     if (muzzleFlash) muzzleFlash->SetActive(true);
@@ -188,12 +188,12 @@ void AIController::Die() {
     life.isDead = true;
     GameController* gc = Controller();
     if (life.ragdoll) {
-        vk::GameObject* body = vk::Instantiate(life.ragdoll.get(), transform()->position(), transform()->rotation());
+        vk::Entity* body = vk::Spawn(life.ragdoll.get(), transform()->position(), transform()->rotation());
         if (body) {
-            Vector3 f = gc && gc->playerHead ? gc->playerHead->forward() : transform()->forward() * -1.f;
+            Vec3 f = gc && gc->playerHead ? gc->playerHead->forward() : transform()->forward() * -1.f;
             forceDirection = {f.x, 0.7f, f.z};
             for (vk::Rigidbody* rb : body->GetComponentsInChildren<vk::Rigidbody>())
-                rb->AddForce(forceDirection * 150.f * life.force, vk::ForceMode::Force);
+                rb->AddForce(forceDirection * 150.f * life.force, vk::ForceKind::Force);
             vk::Object::Destroy(body, 8.f);
         }
     }
@@ -201,9 +201,9 @@ void AIController::Die() {
     if (SoundController* s = SoundController::Instance()) s->PlaySound(SoundController::SoundType::RandomFire);
     // The soldier goes at once: its routines end here, the object at the end of the frame
     // (before that, the wave manager no longer counts it among the living).
-    StopAllCoroutines();
-    vk::Object::Destroy(gameObject());
-    vk::World::Current().Trace("enemy_killed", vk::Value::Object({{"name", gameObject()->name}}));
+    StopAllRoutines();
+    vk::Object::Destroy(entity());
+    vk::World::Current().Trace("enemy_killed", vk::Value::Object({{"name", entity()->name}}));
     if (gc && gc->currentLevel) gc->currentLevel->levelKilledEnemies += 1;
     if (wavesManager) wavesManager->OnEnemyDead();
 }
@@ -230,7 +230,7 @@ vk::Routine AIController::CommandoStep() {
     case CommandoState::Fall: {
         vk::Transform* t = transform();
         t->SetPosition(t->position() - t->up() * (fallingSpeed * vk::Time::deltaTime));
-        if (vk::Physics::Raycast(t->position(), -t->up(), 0.5f, hitMask, vk::QueryTriggerInteraction::Ignore))
+        if (vk::Physics::Raycast(t->position(), -t->up(), 0.5f, hitMask, vk::TriggerQuery::Ignore))
             commandoState = CommandoState::Land;
         break;
     }

@@ -3,7 +3,7 @@
 // agent, settles, and fires bursts at the player's head, reloading between clips; takes hits
 // through the DamageManager of its hit zones, dies on a head-shot or when its health runs
 // out and leaves a ragdoll pushed away from the player. A Commando first slides down a
-// helicopter's rope. Needs a NavMeshAgent, an Animator and an AudioSource on its object.
+// helicopter's rope. Needs a NavAgent, an Animator and an AudioSource on its object.
 // Its death is reported to its encounter's wave manager and to the active level's kills.
 #include <memory>
 #include <string>
@@ -19,7 +19,7 @@
 namespace vk {
 class Animator;
 class AudioSource;
-class NavMeshAgent;
+class NavAgent;
 }  // namespace vk
 
 namespace Vornek {
@@ -46,7 +46,7 @@ public:
         std::shared_ptr<vk::AudioClip> deadSound;  ///< Designer setting; nothing plays it.
         float health = 0.f;                         ///< What a head-shot takes away.
         float currentHealth = 0.f;                  ///< Health left.
-        vk::Ref<vk::GameObject> ragdoll;            ///< The dead body left behind.
+        vk::Ref<vk::Entity> ragdoll;            ///< The dead body left behind.
         float force = 5.f;                          ///< Scale of the push given to the ragdoll.
         VORNEK_RECORD_IN_CLASS(Life, FIELD(isDead), FIELD(deadSound), FIELD(health), FIELD(currentHealth),
                                FIELD(ragdoll), FIELD(force))
@@ -64,13 +64,13 @@ public:
 
     Type enemyType = Type::Soldier;
     State state = State::NONE;          ///< Designer value: the state the machine begins in (NONE: never starts).
-    vk::Ref<vk::NavMeshAgent> agent;
+    vk::Ref<vk::NavAgent> agent;
     float agentStoppingDistance = 0.f;
     vk::Ref<vk::AudioSource> audioSource;
     vk::Ref<vk::Animator> anim;
     vk::Ref<WavesPoint> coverPoint;     ///< The spot the soldier runs to.
     float stoppingDistance = 1.f;       ///< Extra arrival margin over the agent's own stopping distance.
-    vk::Ref<vk::GameObject> bulletTracer;
+    vk::Ref<vk::Entity> bulletTracer;
     vk::Ref<vk::Transform> spawnPoint;  ///< The muzzle: origin and direction of every shot.
     float fireRate = 1.f;               ///< Seconds between two shots.
     float fireRatevalue = 0.f;          ///< Game time after which the next shot may go.
@@ -78,21 +78,21 @@ public:
     int ammoSize = 3;                   ///< Shots per clip.
     int clipSize = 3;                   ///< Clips fired from cover before every clip ends in a new run.
     float damage = 10.f;                ///< Hit points one shot takes from the player.
-    vk::Ref<vk::GameObject> muzzleFlash;
+    vk::Ref<vk::Entity> muzzleFlash;
     int currentClip = 0;
     int currentAmmo = 0;
     vk::Ray ray;
-    vk::RaycastHit hit;
+    vk::RayHit hit;
     float reloadTime = 0.f;             ///< Seconds of the reload wait.
     std::shared_ptr<vk::AudioClip> fireSound;
     vk::LayerMask hitLayerMask;         ///< Layers a shot can hit.
     vk::Ref<vk::Collider> hitCollider;  ///< What the last shot hit.
-    vk::Quaternion direction;
-    vk::Vector3 lookRotation;
+    vk::Quat direction;
+    vk::Vec3 lookRotation;
     Life life;
     bool isAlert = false;
     vk::Ref<vk::Transform> alertRayPoint;
-    vk::Vector3 forceDirection;
+    vk::Vec3 forceDirection;
     vk::LayerMask hitMask;              ///< Ground for a falling commando.
     float fallingSpeed = 3.f;           ///< Rope descent, units per second.
     CommandoState commandoState = CommandoState::Start;

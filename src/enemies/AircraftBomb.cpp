@@ -9,13 +9,13 @@ VORNEK_REFLECT(AircraftBomb, FIELD(explosion), FIELD(destroyTime));
 
 void AircraftBomb::Start() { explosion = GetComponent<vk::ExplosiveObject>(); }
 
-void AircraftBomb::OnCollisionEnter(const vk::Collision&) {
+void AircraftBomb::OnContactBegan(const vk::Collision&) {
     if (struck_ || !explosion) return;
     struck_ = true;
     // One point more than it can take: the kit detonates it.
     explosion->ApplyDamage(explosion->hitPoints + 1.f, transform()->forward(), transform()->position(), transform(),
                            false, false, false);
-    vk::Object::Destroy(gameObject(), destroyTime);
+    vk::Object::Destroy(entity(), destroyTime);
 }
 
 }  // namespace Vornek

@@ -17,7 +17,7 @@ public:
     float destroyTime = 1.5f;                ///< Seconds from the contact to the removal.
 
     void Start() override;
-    void OnCollisionEnter(const vk::Collision& c) override;
+    void OnContactBegan(const vk::Collision& c) override;
 
 private:
     bool struck_ = false;

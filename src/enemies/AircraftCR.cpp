@@ -18,18 +18,18 @@ VORNEK_REFLECT(AircraftCR,
     METHOD(AddAircraftForce), METHOD(Attack), METHOD(DropSoldiers));
 
 AircraftCR* AircraftCR::Instance() {
-    if (!_instance) _instance = vk::FindObjectOfType<AircraftCR>();
+    if (!_instance) _instance = vk::FindFirst<AircraftCR>();
     return _instance.get();
 }
 
-void AircraftCR::Awake() { AddAircraftForce(); }
+void AircraftCR::OnCreate() { AddAircraftForce(); }
 
 void AircraftCR::AddAircraftForce() {
     if (aircrafts.empty()) return;
     std::size_t t = 0;
     for (int i = 0; i < totalForce; ++i) {
         aircraftPos += 7.f;
-        vk::Vector3 at = transform()->position() + vk::Vector3{aircraftPos, 0.f, 0.f};
+        vk::Vec3 at = transform()->position() + vk::Vec3{aircraftPos, 0.f, 0.f};
         obj = SpawnHidden(aircrafts[t].get(), at, transform()->localRotation);
         if (obj) {
             obj->transform()->SetParent(transform(), true);
@@ -41,7 +41,7 @@ void AircraftCR::AddAircraftForce() {
 
 AircraftController* AircraftCR::GetAttackerAircraft(AircraftType type) {
     for (auto& a : aircraftController)
-        if (a && !a->gameObject()->activeSelf() && a->type == type) return a.get();
+        if (a && !a->entity()->activeSelf() && a->type == type) return a.get();
     return nullptr;
 }
 
@@ -86,12 +86,12 @@ void AircraftCR::DropSoldiersFor(int soldier, WavesManager* encounter) {
 }
 
 void AircraftCR::Send(AircraftController* aircraft) {
-    vk::World::Current().Trace("aircraft_sent", vk::Value::Object({{"name", aircraft->gameObject()->name},
+    vk::World::Current().Trace("aircraft_sent", vk::Value::Object({{"name", aircraft->entity()->name},
                                                                     {"type", int(aircraft->type)}}));
     if (startAirbases) aircraft->transform()->SetPosition(startAirbases->position());
     aircraft->myData = currentAircraft;
     aircraft->transform()->SetParent(nullptr, true);
-    aircraft->gameObject()->SetActive(true);
+    aircraft->entity()->SetActive(true);
     aircraft->Attack();
 }
 

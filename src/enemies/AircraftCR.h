@@ -20,9 +20,9 @@ class AircraftCR : public vk::Behaviour {
 public:
     static inline vk::Ref<AircraftCR> _instance;
 
-    std::vector<vk::Ref<vk::GameObject>> aircrafts;  ///< Aircraft templates, copied in turn.
-    vk::Ref<vk::GameObject> bombTemplate;
-    vk::Ref<vk::GameObject> soldierTemplate;         ///< The commando the helicopters drop.
+    std::vector<vk::Ref<vk::Entity>> aircrafts;  ///< Aircraft templates, copied in turn.
+    vk::Ref<vk::Entity> bombTemplate;
+    vk::Ref<vk::Entity> soldierTemplate;         ///< The commando the helicopters drop.
     vk::Ref<vk::Transform> startAirbases;            ///< Where every flight starts.
     vk::Ref<vk::Transform> endAirbases;              ///< Where every flight ends.
     int totalForce = 0;                              ///< Aircraft copies to build.
@@ -32,14 +32,14 @@ public:
     /// The one flight record, reused for every flight (the aircraft read it live).
     std::shared_ptr<CurrentAirCraft> currentAircraft = std::make_shared<CurrentAirCraft>();
     float aircraftPos = 0.f;                         ///< Running offset of the parked copies.
-    vk::Ref<vk::GameObject> obj;                     ///< The copy built last.
+    vk::Ref<vk::Entity> obj;                     ///< The copy built last.
     vk::Ref<AircraftController> _aircraftController; ///< The aircraft handled last.
     int randTarget = 0;                              ///< Target index of the last helicopter flight.
 
     /// The stored coordinator, or the first active one in the scene (nullptr when none).
     static AircraftCR* Instance();
 
-    void Awake() override;
+    void OnCreate() override;
 
     void AddAircraftForce();
     /// Sends an idle jet on a bombing run of the current target point.

@@ -14,10 +14,10 @@
 
 namespace Vornek {
 
-using vk::Quaternion;
+using vk::Quat;
 using vk::Time;
 using vk::Transform;
-using vk::Vector3;
+using vk::Vec3;
 
 VORNEK_REFLECT(AircraftController,
     FIELD(type), FIELD(aircraftWeapon), FIELD(audioSource), FIELD(currentState), FIELD(wing), FIELD(bombDropPoint),
@@ -34,23 +34,23 @@ void PlaySound(SoundController::SoundType type) {
 
 // Moves `t` toward `target` by linear interpolation with `factor`, landing exactly on the
 // target once the factor reaches 1 (a factor that is not a number lands there too).
-void LerpTo(Transform* t, Vector3 target, float factor) {
+void LerpTo(Transform* t, Vec3 target, float factor) {
     if (!(factor < 1.f)) {
         t->SetPosition(target);
         return;
     }
-    Vector3 p = t->position();
+    Vec3 p = t->position();
     t->SetPosition(p + (target - p) * std::max(factor, 0.f));
 }
 
 // The factor that covers `unitsPerSecond` this frame: frame time ÷ remaining distance × speed.
-float SpeedFactor(const Transform* t, Vector3 target, float unitsPerSecond) {
-    float d = Vector3::Distance(t->position(), target);
+float SpeedFactor(const Transform* t, Vec3 target, float unitsPerSecond) {
+    float d = Vec3::Distance(t->position(), target);
     return d > 0.f ? Time::deltaTime / d * unitsPerSecond : 1.f;
 }
 
-void TurnTo(Transform* t, Quaternion target, float factor) {
-    t->SetRotation(Quaternion::Slerp(t->rotation(), target, factor));
+void TurnTo(Transform* t, Quat target, float factor) {
+    t->SetRotation(Quat::Slerp(t->rotation(), target, factor));
 }
 
 }  // namespace
@@ -65,20 +65,20 @@ void AircraftController::Attack() {
     if (!myData) return;
     aircraftWeapon = myData->weapon;
     SetTarget();
-    if (aircraftWeapon == AircraftWeapons::Soldiers) StartCoroutine("SoldierController", SoldierController());
-    else if (aircraftWeapon == AircraftWeapons::BOMBER) StartCoroutine("BomberController", BomberController());
+    if (aircraftWeapon == AircraftWeapons::Soldiers) StartRoutine("SoldierController", SoldierController());
+    else if (aircraftWeapon == AircraftWeapons::BOMBER) StartRoutine("BomberController", BomberController());
 }
 
 void AircraftController::SetTarget() {
     if (!myData || !myData->AttackObj || !myData->CurrentAirbase) return;
-    Vector3 target = myData->AttackObj->position(), base = myData->CurrentAirbase->position();
+    Vec3 target = myData->AttackObj->position(), base = myData->CurrentAirbase->position();
     targetPosition = {target.x, base.y, target.z};
-    targetRotation = Quaternion::LookRotation((target - base).normalized());
+    targetRotation = Quat::LookRotation((target - base).normalized());
 }
 
 bool AircraftController::RayCastHit() {
     ray = vk::Ray(transform()->position(), -transform()->up());
-    return vk::Physics::Raycast(ray, hit, hitDistance, hitMask, vk::QueryTriggerInteraction::Ignore);
+    return vk::Physics::Raycast(ray, hit, hitDistance, hitMask, vk::TriggerQuery::Ignore);
 }
 
 void AircraftController::WingsRotation() {
@@ -89,14 +89,14 @@ void AircraftController::WingsRotation() {
 void AircraftController::Park() {
     currentState = HeliState::None;
     if (AircraftCR* air = AircraftCR::Instance()) transform()->SetParent(air->transform(), true);
-    gameObject()->SetActive(false);  // ends the flight routine
+    entity()->SetActive(false);  // ends the flight routine
 }
 
 // Both flights: one step a frame until the aircraft is parked (state None) or put away.
 vk::Routine AircraftController::RunSteps(void (AircraftController::*step)()) {
     for (;;) {
         (this->*step)();
-        if (!gameObject()->activeInHierarchy()) co_return;
+        if (!entity()->activeInHierarchy()) co_return;
         co_await vk::NextFrame();
         if (currentState == HeliState::None) co_return;
     }
@@ -127,20 +127,20 @@ void AircraftController::BomberStep() {
     case HeliState::Attack: {
         PlaySound(SoundController::SoundType::RocketFire);
         if (myData && myData->Bomb && bombDropPoint) {
-            vk::GameObject* bomb = vk::Instantiate(myData->Bomb.get(), bombDropPoint->position(), bombDropPoint->localRotation);
+            vk::Entity* bomb = vk::Spawn(myData->Bomb.get(), bombDropPoint->position(), bombDropPoint->localRotation);
             if (bomb)
                 if (auto* rb = bomb->GetComponent<vk::Rigidbody>())
-                    rb->AddForce(bomb->transform()->forward() * 15.f, vk::ForceMode::VelocityChange);
+                    rb->AddForce(bomb->transform()->forward() * 15.f, vk::ForceKind::VelocityChange);
         }
         if (myData && myData->NextAirbase)
-            landRotation = Quaternion::LookRotation(myData->NextAirbase->position() - t->position());
+            landRotation = Quat::LookRotation(myData->NextAirbase->position() - t->position());
         currentState = HeliState::Land;
         break;
     }
     case HeliState::Land: {
         WingsRotation();
         if (!myData || !myData->NextAirbase) break;
-        Vector3 end = myData->NextAirbase->position();
+        Vec3 end = myData->NextAirbase->position();
         LerpTo(t, end, SpeedFactor(t, end, myData->Speed));
         TurnTo(t, landRotation, Time::deltaTime);
         if (t->position() == end) Park();
@@ -166,7 +166,7 @@ void AircraftController::SoldierStep() {
         break;
     case HeliState::Fly: {
         WingsRotation();
-        float d = Vector3::Distance(t->position(), targetPosition);
+        float d = Vec3::Distance(t->position(), targetPosition);
         LerpTo(t, targetPosition, d > 6.f ? 2.f * Time::deltaTime : SpeedFactor(t, targetPosition, speed * 0.5f));
         TurnTo(t, targetRotation, Time::deltaTime * speed * 0.5f);
         if (t->position() == targetPosition) {
@@ -181,7 +181,7 @@ void AircraftController::SoldierStep() {
         if (!isHit) {
             isHit = RayCastHit();
             if (myData && myData->AttackObj) {
-                Vector3 target = myData->AttackObj->position();
+                Vec3 target = myData->AttackObj->position();
                 LerpTo(t, target, SpeedFactor(t, target, speed / 10.f));
                 TurnTo(t, myData->AttackObj->rotation(), Time::deltaTime * speed / 20.f);
             }
@@ -198,7 +198,7 @@ void AircraftController::SoldierStep() {
                 isDone = false;
                 isHit = false;
                 if (myData && myData->NextAirbase)
-                    landRotation = Quaternion::LookRotation(myData->NextAirbase->position() - t->position());
+                    landRotation = Quat::LookRotation(myData->NextAirbase->position() - t->position());
                 currentState = HeliState::Land;
             }
         }
@@ -207,7 +207,7 @@ void AircraftController::SoldierStep() {
         if (commandoRope && commandoRope->localScale.y > 0.f) commandoRope->localScale.y -= ropeDropPickSpeed;
         WingsRotation();
         if (!myData || !myData->NextAirbase) break;
-        Vector3 end = myData->NextAirbase->position();
+        Vec3 end = myData->NextAirbase->position();
         LerpTo(t, end, SpeedFactor(t, end, speed / 3.f));
         TurnTo(t, landRotation, Time::deltaTime);
         if (t->position() == end) Park();

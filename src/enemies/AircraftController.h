@@ -30,7 +30,7 @@ public:
     struct Wings {
         std::string name = "wing";
         vk::Ref<vk::Transform> wingTransform;
-        vk::Vector3 rotation;  ///< Degrees per second about the part's own axes.
+        vk::Vec3 rotation;  ///< Degrees per second about the part's own axes.
         VORNEK_RECORD_IN_CLASS(Wings, FIELD(name), FIELD(wingTransform), FIELD(rotation))
     };
 
@@ -41,20 +41,20 @@ public:
     HeliState currentState = HeliState::None;
     std::vector<Wings> wing;
     vk::Ref<vk::Transform> bombDropPoint;      ///< Where the bomb appears and how it is turned.
-    vk::Quaternion landRotation;
-    vk::Vector3 targetPosition;
-    vk::Quaternion targetRotation;
+    vk::Quat landRotation;
+    vk::Vec3 targetPosition;
+    vk::Quat targetRotation;
     float waitTime = 2.f;                      ///< Seconds before the first soldier, between them and after the last.
     float currentWaitTime = 0.f;
     int currentSoldier = 0;
     bool isDone = false;
-    vk::Ref<vk::GameObject> enemy;
+    vk::Ref<vk::Entity> enemy;
     vk::Ref<AIController> aiController;
     vk::Ref<vk::Transform> commandoRope;       ///< Its local y scale is the rope length; soldiers appear at it.
     float scaleLimit = 4.f;                    ///< Full rope length.
     float ropeDropPickSpeed = 0.1f;            ///< Rope length change per frame.
     vk::Ray ray;
-    vk::RaycastHit hit;
+    vk::RayHit hit;
     vk::LayerMask hitMask;                     ///< Ground for the helicopter.
     float hitDistance = 5.f;                   ///< Length of the ground probe.
     bool isHit = false;

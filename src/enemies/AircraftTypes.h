@@ -27,9 +27,9 @@ struct CurrentAirCraft {
     vk::Ref<vk::Transform> NextAirbase;      ///< Where it ends.
     vk::Ref<vk::Transform> AttackObj;        ///< The target point.
     float Speed = 0.f;                       ///< Units per second.
-    vk::Ref<vk::GameObject> Bomb;            ///< Bomb template (jets).
+    vk::Ref<vk::Entity> Bomb;            ///< Bomb template (jets).
     int maxSoldier = 0;                      ///< Soldiers to drop (helicopters).
-    vk::Ref<vk::GameObject> soldierTemplate; ///< Soldier template (helicopters).
+    vk::Ref<vk::Entity> soldierTemplate; ///< Soldier template (helicopters).
 };
 VORNEK_RECORD(CurrentAirCraft, FIELD(weapon), FIELD(CurrentAirbase), FIELD(NextAirbase), FIELD(AttackObj), FIELD(Speed),
               FIELD(Bomb), FIELD(maxSoldier), FIELD(soldierTemplate))

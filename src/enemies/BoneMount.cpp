@@ -11,7 +11,7 @@ void BoneMount::Start() {
     vk::Transform* parent = transform()->parent();
     vk::Transform* target = parent && !bone.empty() ? parent->Find(bone) : nullptr;
     if (!target) {
-        vk::Debug::LogError("ENEMY: " + gameObject()->name + " has no bone \"" + bone +
+        vk::Log::Error("ENEMY: " + entity()->name + " has no bone \"" + bone +
                             "\" below its parent to mount on; it stays where it is");
         return;
     }

@@ -11,11 +11,11 @@ void DamageManager::OnEnable() {
     aiController = GetComponentInParent<AIController>();
 }
 
-void DamageManager::ApplyDamage(float damage, vk::Vector3, vk::Vector3, vk::Transform*, bool, bool) {
+void DamageManager::ApplyDamage(float damage, vk::Vec3, vk::Vec3, vk::Transform*, bool, bool) {
     if (aiController) aiController->OnHit(damage, bodyPart);
 }
 
-void DamageManager::ApplyDamage(float damage, vk::Vector3 attackDir, vk::Vector3 attackerPos, vk::Transform* attacker,
+void DamageManager::ApplyDamage(float damage, vk::Vec3 attackDir, vk::Vec3 attackerPos, vk::Transform* attacker,
                                 bool isPlayer, bool isExplosion, bool) {
     ApplyDamage(damage, attackDir, attackerPos, attacker, isPlayer, isExplosion);
 }

@@ -18,10 +18,10 @@ public:
     void OnEnable() override;
 
     /// One hit on this zone; only `damage` is used (the soldier decides what a head hit does).
-    void ApplyDamage(float damage, vk::Vector3 attackDir, vk::Vector3 attackerPos, vk::Transform* attacker,
+    void ApplyDamage(float damage, vk::Vec3 attackDir, vk::Vec3 attackerPos, vk::Transform* attacker,
                      bool isPlayer, bool isExplosion);
     /// The kit's form of a hit (weapons, blasts): the same as above.
-    void ApplyDamage(float damage, vk::Vector3 attackDir, vk::Vector3 attackerPos, vk::Transform* attacker,
+    void ApplyDamage(float damage, vk::Vec3 attackDir, vk::Vec3 attackerPos, vk::Transform* attacker,
                      bool isPlayer, bool isExplosion, bool isHead) override;
 };
 

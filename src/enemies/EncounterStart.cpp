@@ -13,7 +13,7 @@ namespace Vornek {
 VORNEK_REFLECT(EncounterStart, FIELD(coverPoint), FIELD(wavesManager), FIELD(targetPointIndex), FIELD(started),
                METHOD(Begin));
 
-void EncounterStart::Awake() {
+void EncounterStart::OnCreate() {
     if (!wavesManager) wavesManager = GetComponentInChildren<WavesManager>(true);
 }
 
@@ -36,9 +36,9 @@ void EncounterStart::Begin() {
     started = true;
     GameController* gc = GameController::Instance();
     if (targetPointIndex >= 0 && gc && gc->currentLevel) gc->currentLevel->currentWaveIndex = targetPointIndex;
-    vk::World::Current().Trace("encounter_started", vk::Value::Object({{"name", gameObject()->name}}));
+    vk::World::Current().Trace("encounter_started", vk::Value::Object({{"name", entity()->name}}));
     if (!wavesManager) return;
-    wavesManager->gameObject()->SetActive(true);
+    wavesManager->entity()->SetActive(true);
     wavesManager->ShowEnemyWave();
 }
 

@@ -26,7 +26,7 @@ public:
     /// Begins the encounter now (once).
     void Begin();
 
-    void Awake() override;
+    void OnCreate() override;
     void Update() override;
 };
 

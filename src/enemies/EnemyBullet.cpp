@@ -10,18 +10,18 @@ VORNEK_REFLECT(EnemyBullet,
 void EnemyBullet::Start() {
     initialVelocity = transform()->forward() * MuzzleVelocity;
     if (!rig) rig = GetComponent<vk::Rigidbody>();
-    vk::Object::Destroy(gameObject(), LifeTime);
+    vk::Object::Destroy(entity(), LifeTime);
     if (!rig) return;
     rig->mass = 1.f;
     rig->drag = 0.f;
     rig->angularDrag = 0.f;
     rig->SetVelocity(initialVelocity);
-    transform()->SetRotation(vk::Quaternion::LookRotation(initialVelocity));
+    transform()->SetRotation(vk::Quat::LookRotation(initialVelocity));
 }
 
-void EnemyBullet::FixedUpdate() {
+void EnemyBullet::OnFixedStep() {
     ray = vk::Ray(transform()->position(), transform()->forward());
-    if (vk::Physics::Raycast(ray, hit, 0.5f, layerMask)) vk::Object::Destroy(gameObject());
+    if (vk::Physics::Raycast(ray, hit, 0.5f, layerMask)) vk::Object::Destroy(entity());
 }
 
 }  // namespace Vornek

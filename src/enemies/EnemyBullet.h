@@ -12,17 +12,17 @@ namespace Vornek {
 
 class EnemyBullet : public vk::Behaviour {
 public:
-    vk::Vector3 initialVelocity;
+    vk::Vec3 initialVelocity;
     float MuzzleVelocity = 200.f;  ///< Units per second.
     float LifeTime = 2.f;          ///< Seconds before it is removed.
     float Damage = 5.f;            ///< Designer setting; nothing reads it.
     vk::Ref<vk::Rigidbody> rig;    ///< The bullet's body; found on the bullet when not set.
     vk::LayerMask layerMask;       ///< What stops the bullet.
     vk::Ray ray;
-    vk::RaycastHit hit;
+    vk::RayHit hit;
 
     void Start() override;
-    void FixedUpdate() override;
+    void OnFixedStep() override;
 };
 
 }  // namespace Vornek

@@ -9,23 +9,23 @@
 VORNEK_REFLECT(RPGRocket, FIELD(Lifetime), FIELD(Speed), FIELD(SpeedMax), FIELD(SpeedMult), FIELD(damage),
                FIELD(hitEffect), FIELD(targetTag));
 
-void RPGRocket::Start() { vk::Object::Destroy(gameObject(), float(Lifetime)); }
+void RPGRocket::Start() { vk::Object::Destroy(entity(), float(Lifetime)); }
 
-void RPGRocket::FixedUpdate() {
+void RPGRocket::OnFixedStep() {
     auto* rb = GetComponent<vk::Rigidbody>();
     if (!rb) return;
     if (Speed < SpeedMax) Speed += SpeedMult * vk::Time::fixedDeltaTime;
     rb->SetVelocity(transform()->forward() * Speed);
 }
 
-void RPGRocket::OnCollisionEnter(const vk::Collision& c) {
+void RPGRocket::OnContactBegan(const vk::Collision& c) {
     if (struck_) return;
     struck_ = true;
     if (hitEffect)
-        if (vk::GameObject* fx = vk::Instantiate(hitEffect.get(), transform()->position(), vk::Quaternion::identity()))
+        if (vk::Entity* fx = vk::Spawn(hitEffect.get(), transform()->position(), vk::Quat::identity()))
             vk::Object::Destroy(fx, 3.f);
-    if (c.gameObject)
-        if (auto* zone = c.gameObject->GetComponent<Vornek::DamageManager>())
+    if (c.entity)
+        if (auto* zone = c.entity->GetComponent<Vornek::DamageManager>())
             zone->ApplyDamage(damage, transform()->eulerAngles(), transform()->position(), transform(), true, false);
-    vk::Object::Destroy(gameObject());
+    vk::Object::Destroy(entity());
 }

@@ -15,12 +15,12 @@ public:
     float SpeedMax = 80.f;          ///< Units per second it speeds up to.
     float SpeedMult = 1.f;          ///< Speed gained per second.
     float damage = 0.f;
-    vk::Ref<vk::GameObject> hitEffect;
+    vk::Ref<vk::Entity> hitEffect;
     std::vector<std::string> targetTag;  ///< Designer setting; nothing reads it.
 
     void Start() override;
-    void FixedUpdate() override;
-    void OnCollisionEnter(const vk::Collision& c) override;
+    void OnFixedStep() override;
+    void OnContactBegan(const vk::Collision& c) override;
 
 private:
     bool struck_ = false;

@@ -7,7 +7,7 @@ namespace Vornek {
 VORNEK_REFLECT(RagdollManager, FIELD(destroy), FIELD(destroyTime));
 
 void RagdollManager::Start() {
-    if (destroy) vk::Object::Destroy(gameObject(), destroyTime);
+    if (destroy) vk::Object::Destroy(entity(), destroyTime);
 }
 
 }  // namespace Vornek

@@ -7,7 +7,7 @@ namespace Vornek {
 
 class Rotator : public vk::Behaviour {
 public:
-    vk::Vector3 rotate;  ///< Degrees per second about the object's own x, y and z axes.
+    vk::Vec3 rotate;  ///< Degrees per second about the object's own x, y and z axes.
 
     void Update() override;
 };

@@ -4,11 +4,11 @@
 
 namespace Vornek {
 
-vk::GameObject* SpawnHidden(vk::GameObject* original, vk::Vector3 position, vk::Quaternion rotation) {
+vk::Entity* SpawnHidden(vk::Entity* original, vk::Vec3 position, vk::Quat rotation) {
     if (!original) return nullptr;
     if (original->activeInHierarchy()) {
         // A live template wakes its copy at once; hide the copy straight after.
-        vk::GameObject* copy = vk::Instantiate(original, position, rotation);
+        vk::Entity* copy = vk::Spawn(original, position, rotation);
         if (copy) copy->SetActive(false);
         return copy;
     }
@@ -16,7 +16,7 @@ vk::GameObject* SpawnHidden(vk::GameObject* original, vk::Vector3 position, vk::
     // own flag cleared, so the copy is born inactive and wakes only when shown.
     const bool wasActive = original->activeSelf();
     original->SetActive(false);
-    vk::GameObject* copy = vk::Instantiate(original, position, rotation);
+    vk::Entity* copy = vk::Spawn(original, position, rotation);
     original->SetActive(wasActive);
     return copy;
 }

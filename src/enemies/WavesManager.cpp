@@ -28,11 +28,11 @@ void WavesManager::OnEnable() {
 int WavesManager::TotalEnemyInWaves() {
     int sum = 0;
     for (int n : wavesEnemy) sum += n;
-    if (sum == 0) vk::Debug::LogError("Please insert Enemy in Waves list...");
+    if (sum == 0) vk::Log::Error("Please insert Enemy in Waves list...");
     return sum;
 }
 
-void WavesManager::ShowEnemyWave() { StartCoroutine("ShowWave", ShowWave()); }
+void WavesManager::ShowEnemyWave() { StartRoutine("ShowWave", ShowWave()); }
 
 void WavesManager::OnEnemyDead() {
     totalKilledEnemy += 1;
@@ -96,8 +96,8 @@ vk::Routine WavesManager::ShowWave() {
         wavesReleased_ = wave + 1;
         for (int i = 0; i < wavesEnemy[std::size_t(wave)]; ++i) {  // the bound is read again at every step
             if (enemyTemplate) {
-                vk::Vector3 at = spwanPoint ? spwanPoint->position() : transform()->position();
-                enemy = vk::Instantiate(enemyTemplate.get(), at, enemyTemplate->transform()->rotation());
+                vk::Vec3 at = spwanPoint ? spwanPoint->position() : transform()->position();
+                enemy = vk::Spawn(enemyTemplate.get(), at, enemyTemplate->transform()->rotation());
             } else {
                 enemy.reset();
             }
@@ -113,7 +113,7 @@ vk::Routine WavesManager::ShowWave() {
         co_return;
     }
     if (GetNextWavePermission())
-        vk::Debug::Log(std::to_string(currentWave) + " Waves Enemy Greater Then instantiate Point ...check in Waves");
+        vk::Log::Info(std::to_string(currentWave) + " Waves Enemy Greater Then instantiate Point ...check in Waves");
 }
 
 void WavesManager::JoinEncounter(AIController* soldier) {

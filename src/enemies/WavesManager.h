@@ -22,15 +22,15 @@ public:
     int currentWavesPoint = 0;                     ///< Rotating cursor into wavesPoints.
     int remainingEnemies = 0;                      ///< Soldiers created here that still exist (last count).
     vk::Ref<WavesPoint> _cover;                    ///< The spot handed out by the last GetEnemyCoverPoint.
-    vk::Ref<vk::GameObject> enemyTemplate;         ///< The soldier copied for every ground wave.
+    vk::Ref<vk::Entity> enemyTemplate;         ///< The soldier copied for every ground wave.
     vk::Ref<vk::Transform> spwanPoint;             ///< Where ground-wave soldiers appear.
     /// Every soldier created here, in creation order; an entry reads absent once that soldier
     /// is gone. Entries are never removed. Helicopter soldiers are not in it.
-    std::vector<vk::Ref<vk::GameObject>> enemies;
+    std::vector<vk::Ref<vk::Entity>> enemies;
     std::vector<int> wavesEnemy;                   ///< Soldiers per wave; index 0 is the helicopter wave.
     int totalNumberOfEnemy = 0;                    ///< Sum of wavesEnemy (set when enabled).
     int currentWave = 0;                           ///< Index of the next wave to release.
-    vk::Ref<vk::GameObject> enemy;                 ///< The soldier created last.
+    vk::Ref<vk::Entity> enemy;                 ///< The soldier created last.
     int totalKilledEnemy = 0;                      ///< Kills reported here.
     int nextWaveRequiredKill = 1;                  ///< Size of the waves before currentWave, as last computed.
 

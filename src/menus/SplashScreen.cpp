@@ -5,9 +5,9 @@
 
 VORNEK_REFLECT(SplashScreen);
 
-void SplashScreen::Start() { StartCoroutine("ShowThenLoadMenu", ShowThenLoadMenu()); }
+void SplashScreen::Start() { StartRoutine("ShowThenLoadMenu", ShowThenLoadMenu()); }
 
 vk::Routine SplashScreen::ShowThenLoadMenu() {
     co_await vk::Seconds(2.f);
-    vk::SceneManager::LoadScene("Main Menu", vk::LoadSceneMode::Single);
+    vk::Scenes::Load("Main Menu", vk::LoadMode::Single);
 }

@@ -26,13 +26,13 @@ void CameraHandler::Update() {
     if (waveSlice == 0.f) {
         tempPos.y = midPoint;
     } else {
-        totalAxes = vk::Mathf::Clamp(std::fabs(horizontal) + std::fabs(vertical), 0.f, 1.f);
+        totalAxes = vk::math::Clamp(std::fabs(horizontal) + std::fabs(vertical), 0.f, 1.f);
         translateChange = waveSlice * bobbingAmount * totalAxes;
         tempPos.y = midPoint + translateChange;
     }
 }
 
-// After the camera rig placed the camera (its LateUpdate runs first, being higher up).
-void CameraHandler::LateUpdate() {
+// After the camera rig placed the camera (its OnAfterUpdate runs first, being higher up).
+void CameraHandler::OnAfterUpdate() {
     if (isBobbing) transform()->localPosition += tempPos;
 }

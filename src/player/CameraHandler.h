@@ -17,9 +17,9 @@ public:
     float totalAxes = 0.f;
     float horizontal = 0.f;       ///< Designer-set; nothing changes them.
     float vertical = 0.f;
-    vk::Vector3 tempPos;
+    vk::Vec3 tempPos;
 
     void Start() override;
     void Update() override;
-    void LateUpdate() override;
+    void OnAfterUpdate() override;
 };

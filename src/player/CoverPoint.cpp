@@ -6,9 +6,9 @@
 VORNEK_REFLECT(CoverPoint,
     FIELD(prorityIndex), FIELD(mainCover), FIELD(leftCover), FIELD(rightCover), FIELD(isSlideOffset), METHOD(Add));
 
-void CoverPoint::Awake() {
+void CoverPoint::OnCreate() {
     mainCover.myTransform = transform();
-    StartCoroutine("Add", Add());
+    StartRoutine("Add", Add());
 }
 
 vk::Routine CoverPoint::Add() {

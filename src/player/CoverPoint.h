@@ -23,7 +23,7 @@ public:
     Cover rightCover;
     bool isSlideOffset = true;
 
-    void Awake() override;
+    void OnCreate() override;
     /// Waits prorityIndex ÷ 10 seconds (game time), then joins the player's path.
     vk::Routine Add();
 };

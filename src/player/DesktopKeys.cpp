@@ -9,11 +9,11 @@
 #include "player/InputControl.h"
 
 using vk::Input;
-using vk::KeyCode;
+using vk::Key;
 
 VORNEK_REFLECT(DesktopKeys, FIELD(input));
 
-void DesktopKeys::Awake() {
+void DesktopKeys::OnCreate() {
     if (!input) input = GetComponent<InputControl>();
 }
 
@@ -22,15 +22,15 @@ void DesktopKeys::Update() {
     UIController* ui = gc ? gc->uiController.get() : nullptr;
     if (!input || !ui || vk::Time::timeScale <= 0.f) return;
     if (input->FPSPlayerComponent && input->FPSPlayerComponent->restarting) return;
-    if (Input::GetKeyDown(KeyCode::R)) ui->OnReloadButtonClick();
-    if (Input::GetKeyDown(KeyCode::Space)) ui->OnNextCoverButtonClick();
-    if (Input::GetKeyDown(KeyCode::Q)) ui->OnLeftCoverButtonClick();
-    if (Input::GetKeyDown(KeyCode::E)) ui->OnRightCoverButtonClick();
-    if (Input::GetKeyDown(KeyCode::Z)) ui->OnZoomButtonClick();
-    if (Input::GetKeyDown(KeyCode::V)) ui->OnGameTypeButtonClick();
+    if (Input::GetKeyDown(Key::R)) ui->OnReloadButtonClick();
+    if (Input::GetKeyDown(Key::Space)) ui->OnNextCoverButtonClick();
+    if (Input::GetKeyDown(Key::Q)) ui->OnLeftCoverButtonClick();
+    if (Input::GetKeyDown(Key::E)) ui->OnRightCoverButtonClick();
+    if (Input::GetKeyDown(Key::Z)) ui->OnZoomButtonClick();
+    if (Input::GetKeyDown(Key::V)) ui->OnGameTypeButtonClick();
     // Held buttons: pressed while the key is down.
-    if (Input::GetKeyDown(KeyCode::C)) ui->OnCoverButtonClick(true);
-    if (Input::GetKeyUp(KeyCode::C)) ui->OnCoverButtonClick(false);
-    if (Input::GetKeyDown(KeyCode::G)) ui->OnGrenadeButtonClick(true);
-    if (Input::GetKeyUp(KeyCode::G)) ui->OnGrenadeButtonClick(false);
+    if (Input::GetKeyDown(Key::C)) ui->OnCoverButtonClick(true);
+    if (Input::GetKeyUp(Key::C)) ui->OnCoverButtonClick(false);
+    if (Input::GetKeyDown(Key::G)) ui->OnGrenadeButtonClick(true);
+    if (Input::GetKeyUp(Key::G)) ui->OnGrenadeButtonClick(false);
 }

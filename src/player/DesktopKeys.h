@@ -12,6 +12,6 @@ class DesktopKeys : public vk::Behaviour {
 public:
     vk::Ref<InputControl> input;  ///< Found on the object when not set.
 
-    void Awake() override;
+    void OnCreate() override;
     void Update() override;
 };

@@ -5,7 +5,7 @@
 
 VORNEK_REFLECT(DragHandler, FIELD(rotateObject), FIELD(deltaOfPointer), FIELD(speed));
 
-void DragHandler::Turn(const vk::PointerEventData& e) {
+void DragHandler::Turn(const vk::PointerEvent& e) {
     lastEvent_ = &e;
     if (!rotateObject) return;
     deltaOfPointer += e.delta * vk::Time::deltaTime * speed;

@@ -6,19 +6,19 @@
 #include "platform/ui/PointerEvents.h"
 
 class DragHandler : public vk::Behaviour,
-                    public vk::IBeginDragHandler,
-                    public vk::IDragHandler,
-                    public vk::IEndDragHandler {
+                    public vk::DragStart,
+                    public vk::Drag,
+                    public vk::DragEnd {
 public:
-    vk::Ref<vk::GameObject> rotateObject;
-    vk::Vector2 deltaOfPointer;
+    vk::Ref<vk::Entity> rotateObject;
+    vk::Vec2 deltaOfPointer;
     float speed = 1.f;
 
-    void OnBeginDrag(const vk::PointerEventData& e) override { Turn(e); }
-    void OnDrag(const vk::PointerEventData& e) override { Turn(e); }
-    void OnEndDrag(const vk::PointerEventData& e) override { Turn(e); }
+    void OnDragStart(const vk::PointerEvent& e) override { Turn(e); }
+    void OnDrag(const vk::PointerEvent& e) override { Turn(e); }
+    void OnDragEnd(const vk::PointerEvent& e) override { Turn(e); }
 
 private:
-    void Turn(const vk::PointerEventData& e);
-    const vk::PointerEventData* lastEvent_ = nullptr;
+    void Turn(const vk::PointerEvent& e);
+    const vk::PointerEvent* lastEvent_ = nullptr;
 };

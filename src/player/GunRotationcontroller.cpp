@@ -6,4 +6,4 @@
 
 VORNEK_REFLECT(GunRotationcontroller);
 
-void GunRotationcontroller::Update() { transform()->Rotate(vk::Vector3::up(), vk::Time::deltaTime * 60.f); }
+void GunRotationcontroller::Update() { transform()->Rotate(vk::Vec3::up(), vk::Time::deltaTime * 60.f); }

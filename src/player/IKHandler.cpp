@@ -18,15 +18,15 @@ void IKHandler::OnActiveIK(bool isActive) {
     IsIKActive = isActive;
 }
 
-void IKHandler::OnAnimatorIK(int) {
+void IKHandler::OnIKPass(int) {
     if (!IsIKActive || !anim) return;
-    Vector3 goal = anim->GetIKPosition(AvatarIKGoal::RightHand);
+    Vec3 goal = anim->GetIKPosition(IkGoal::RightHand);
     if (headTarget) {
         anim->SetLookAtWeight(1.f);
         anim->SetLookAtPosition(headTarget->position());
     }
     if (handTarget) {
-        anim->SetIKPositionWeight(AvatarIKGoal::RightHand, 1.f);
-        anim->SetIKPosition(AvatarIKGoal::RightHand, {goal.x, handTarget->position().y, goal.z});
+        anim->SetIKPositionWeight(IkGoal::RightHand, 1.f);
+        anim->SetIKPosition(IkGoal::RightHand, {goal.x, handTarget->position().y, goal.z});
     }
 }

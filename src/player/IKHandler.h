@@ -19,5 +19,5 @@ public:
 
     void OnActiveIK(bool isActive);
     void Start() override;
-    void OnAnimatorIK(int layerIndex) override;
+    void OnIKPass(int layerIndex) override;
 };

@@ -10,7 +10,7 @@
 #include "platform/kit/FPSPlayer.h"
 #include "platform/kit/PlayerWalker.h"
 #include "platform/kit/ThirdPersonBody.h"
-#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavAgent.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/runtime/World.h"
 #include "player/CameraHandler.h"
@@ -45,14 +45,14 @@ bool KeepsRunning(PlayerState s) { return s != PlayerState::Cover && s != Player
 
 // ---- set-up ----------------------------------------------------------------------------
 
-void InputControl::Awake() {
+void InputControl::OnCreate() {
     if (GameController* gc = GameController::Instance()) gc->inputControl = this;
     if (!instance) instance = this;
 }
 
 void InputControl::Start() {
     FPSPlayerComponent = GetComponent<FPSPlayer>();
-    Invoke("SetVolume", 2.f);
+    CallLater("SetVolume", 2.f);
 }
 
 void InputControl::SetVolume() {
@@ -77,14 +77,14 @@ void InputControl::Update() {
     backHold = Input::GetButton("Back");
     moveXButton = leftHold && !rightHold ? -1.f : (rightHold && !leftHold ? 1.f : 0.f);
     moveYButton = forwardHold && !backHold ? 1.f : (backHold && !forwardHold ? -1.f : 0.f);
-    if (Input::GetKeyDown(KeyCode::F)) fireHold = true;
-    else if (Input::GetKeyUp(KeyCode::F)) fireHold = false;
+    if (Input::GetKeyDown(Key::F)) fireHold = true;
+    else if (Input::GetKeyUp(Key::F)) fireHold = false;
 }
 
 // ---- the path ----------------------------------------------------------------------------
 
 void InputControl::StartPath() {
-    agent = GetComponent<NavMeshAgent>();
+    agent = GetComponent<NavAgent>();
     GameController* gc = GameController::Instance();
     if (gc && gc->playerCharacter) animator = gc->playerCharacter->animator;
     if (PlayerWalker* w = Walker()) w->coverPathMode = true;  // the path, not the axes, moves the player
@@ -93,7 +93,7 @@ void InputControl::StartPath() {
     if (CameraControl* cam = KitCamera()) offSets.currentOffSet = cam->thirdPersonOffset;
 }
 
-void InputControl::RestartPath() { RestartCoroutine("PlayerPath", PlayerPath()); }
+void InputControl::RestartPath() { RestartRoutine("PlayerPath", PlayerPath()); }
 
 // Restarting after each frame's step is the same as looping here: the new run would start at
 // once and perform the step of the then-current state.
@@ -171,7 +171,7 @@ Routine InputControl::Step() {
         CoverPoint::Cover* spot = !point ? nullptr
                                 : s == PlayerState::Left ? &point->leftCover
                                 : s == PlayerState::Right ? &point->rightCover : &point->mainCover;
-        Vector3 target = spot && spot->myTransform ? spot->myTransform->position() : transform()->position();
+        Vec3 target = spot && spot->myTransform ? spot->myTransform->position() : transform()->position();
         ShowCoverButtons(false);
         if (s == PlayerState::Left) {
             FacePoint(target);
@@ -303,7 +303,7 @@ void InputControl::RightDestination() {
     else if (currentCover == Cover::Left) MiddleCover();
 }
 
-Vector3 InputControl::GetPlayerDestination() const {
+Vec3 InputControl::GetPlayerDestination() const {
     CoverPoint* point = Current();
     return point ? point->transform()->position() : transform()->position();
 }
@@ -345,18 +345,18 @@ void InputControl::SetAgent(bool isTrue, float Speed) {
     }
 }
 
-void InputControl::FaceDirection(Vector3 d) {
-    lookRotation = Quaternion::LookRotation(d);
+void InputControl::FaceDirection(Vec3 d) {
+    lookRotation = Quat::LookRotation(d);
     if (PlayerWalker* w = Walker()) w->coverRotation = lookRotation;
 }
 
-void InputControl::FacePoint(Vector3 p) {
-    Vector3 d = (p - transform()->position()).normalized();
+void InputControl::FacePoint(Vec3 p) {
+    Vec3 d = (p - transform()->position()).normalized();
     coverAngel = d;
     FaceDirection(d);
 }
 
-void InputControl::SetCameraOffSet(Vector2 _offSet) {
+void InputControl::SetCameraOffSet(Vec2 _offSet) {
     if (CameraControl* cam = KitCamera()) cam->thirdPersonOffset = _offSet;
 }
 
@@ -369,7 +369,7 @@ void InputControl::SetCameraBackward() {
     CameraControl* cam = KitCamera();
     if (!cam) return;
     initialDistance = cam->thirdPersonDistance;
-    RestartCoroutine("IncreaseCameraDistace", IncreaseCameraDistace());
+    RestartRoutine("IncreaseCameraDistace", IncreaseCameraDistace());
 }
 
 Routine InputControl::IncreaseCameraDistace() {
@@ -387,7 +387,7 @@ CameraControl* InputControl::KitCamera() const {
     GameController* gc = GameController::Instance();
     if (gc && gc->mainCamera)
         if (auto* cam = gc->mainCamera->GetComponentInChildren<CameraControl>(true)) return cam;
-    return FindObjectOfType<CameraControl>();
+    return FindFirst<CameraControl>();
 }
 
 PlayerWalker* InputControl::Walker() const {
@@ -400,7 +400,7 @@ PlayerWalker* InputControl::Walker() const {
 
 void InputControl::Fire(bool isTrue) {
     if (IsCrouch()) {
-        RestartCoroutine("StandUp", StandUp());
+        RestartRoutine("StandUp", StandUp());
         return;
     }
     fireHold = isTrue;
@@ -408,7 +408,7 @@ void InputControl::Fire(bool isTrue) {
 
 void InputControl::SelectGrenade(bool isHold) {
     if (IsCrouch()) {
-        RestartCoroutine("StandUp", StandUp());
+        RestartRoutine("StandUp", StandUp());
         return;
     }
     grenadeHold = isHold;
@@ -420,7 +420,7 @@ Routine InputControl::StandUp() {
     crouchHold = false;
 }
 
-void InputControl::RelodWeapon() { RestartCoroutine("_Reload", _Reload()); }
+void InputControl::RelodWeapon() { RestartRoutine("_Reload", _Reload()); }
 
 Routine InputControl::_Reload() {
     reloadPress = true;

@@ -18,7 +18,7 @@ class Animator;
 class AudioSource;
 class CameraControl;
 class FPSPlayer;
-class NavMeshAgent;
+class NavAgent;
 class PlayerWalker;
 class Rigidbody;
 }  // namespace vk
@@ -26,8 +26,8 @@ class CoverPoint;
 
 /// Third-person camera offsets of the cover path (a plain record).
 struct OffSets {
-    vk::Vector2 currentOffSet;  ///< While running and in cover; overwritten by StartPath.
-    vk::Vector2 slideOffSet;    ///< While sliding into a cover point whose isSlideOffset is set.
+    vk::Vec2 currentOffSet;  ///< While running and in cover; overwritten by StartPath.
+    vk::Vec2 slideOffSet;    ///< While sliding into a cover point whose isSlideOffset is set.
 };
 VORNEK_RECORD(OffSets, FIELD(currentOffSet), FIELD(slideOffSet))
 
@@ -43,11 +43,11 @@ public:
     static inline vk::Ref<InputControl> instance;
 
     vk::Ref<vk::FPSPlayer> FPSPlayerComponent;
-    vk::Ref<vk::GameObject> sprayParticles;
+    vk::Ref<vk::Entity> sprayParticles;
     vk::Ref<vk::AudioSource> SpraySource;
-    vk::Ref<vk::GameObject> joystick;
+    vk::Ref<vk::Entity> joystick;
     // fireHold ... deadzone: the kit's input flags (FPSInput).
-    vk::Ref<vk::GameObject> HangBtn, sitBtn, sprayBtn;
+    vk::Ref<vk::Entity> HangBtn, sitBtn, sprayBtn;
     /// The enemy that can be tied up now (its component has the operation "Hang_Enemy").
     vk::Ref<vk::Behaviour> EnemyToHang;
     PlayerState playerState = PlayerState::Idle;
@@ -56,10 +56,10 @@ public:
     std::vector<vk::Ref<CoverPoint>> coverPoints;
     float agentStoppingDistace = 1.f;
     int currentPoint = 0;
-    vk::Vector3 coverAngel;
-    vk::Quaternion lookRotation;
+    vk::Vec3 coverAngel;
+    vk::Quat lookRotation;
     bool isJump = false;
-    vk::Ref<vk::NavMeshAgent> agent;
+    vk::Ref<vk::NavAgent> agent;
     OffSets offSets;
     vk::Ref<vk::Rigidbody> rb;
     bool nextPath = false;
@@ -67,7 +67,7 @@ public:
     float backwardDistance = 2.f;
     float backwardTime = 0.5f;
 
-    void Awake() override;
+    void OnCreate() override;
     void Start() override;
     void Update() override;
 
@@ -90,13 +90,13 @@ public:
     void HangEnemy(bool isTie);
     void EnemyHanged();
     void Spray(bool isSpray);
-    void SprayParticlesFunc(vk::GameObject* sprayObj) { sprayParticles = sprayObj; }
+    void SprayParticlesFunc(vk::Entity* sprayObj) { sprayParticles = sprayObj; }
     void MyAnimation(bool isTrue);
     bool IsCrouch() const;
-    vk::Vector3 GetPlayerDestination() const;
+    vk::Vec3 GetPlayerDestination() const;
     bool GetIsJump() const;
     void SetAgent(bool isTrue, float Speed);
-    void SetCameraOffSet(vk::Vector2 _offSet);
+    void SetCameraOffSet(vk::Vec2 _offSet);
     void SetHeadBobbing(bool isTrue);
     void SetCameraBackward();
     void VictoryAnimation();
@@ -122,8 +122,8 @@ private:
     vk::PlayerWalker* Walker() const;
     vk::Animator* Anim();
     void SetLayer3(float weight);
-    void FaceDirection(vk::Vector3 d);
-    void FacePoint(vk::Vector3 p);
+    void FaceDirection(vk::Vec3 d);
+    void FacePoint(vk::Vec3 p);
     void ShowCoverButtons(bool show);
     CoverPoint* Current() const;
     void RestartPath();

@@ -10,7 +10,7 @@
 #include "platform/runtime/Reflection.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/World.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 #include "player/InputControl.h"
 
 using namespace vk;
@@ -20,11 +20,11 @@ VORNEK_REFLECT(SmoothMouseLook, BASE(vk::MouseLook),
     FIELD(smoothSpeed), FIELD(myTransform), FIELD(invertVerticalLook), FIELD(useLimit), FIELD(canMouseLook),
     FIELD(OnUI), METHOD(SetSensitiviy), METHOD(SetetXLimit), METHOD(allowAim));
 
-float SmoothMouseLook::getSensitivity() const { return PlayerPrefs::GetFloat(SavedKeys::Sensitivity, sensitivity); }
+float SmoothMouseLook::getSensitivity() const { return SaveStore::GetFloat(SavedKeys::Sensitivity, sensitivity); }
 
 void SmoothMouseLook::SetSensitiviy(float value) {
     sensitivity = sensitivityAmt = value;
-    PlayerPrefs::SetFloat(SavedKeys::Sensitivity, value);
+    SaveStore::SetFloat(SavedKeys::Sensitivity, value);
 }
 
 void SmoothMouseLook::SetetXLimit() {
@@ -38,30 +38,30 @@ void SmoothMouseLook::SetetXLimit() {
     }
 }
 
-void SmoothMouseLook::setMouseData(Vector2 data) {
+void SmoothMouseLook::setMouseData(Vec2 data) {
     pointerX = data.x / 10.f;
     pointerY = data.y / 10.f;
 }
 
 float SmoothMouseLook::ClampAngle(float angle, float min, float max) {
-    return Mathf::Clamp(std::fmod(angle, 360.f), min, max);
+    return math::Clamp(std::fmod(angle, 360.f), min, max);
 }
 
 void SmoothMouseLook::Start() {
     CameraControl* cam = GetComponentInParent<CameraControl>();
-    if (!cam) cam = FindObjectOfType<CameraControl>();
+    if (!cam) cam = FindFirst<CameraControl>();
     if (cam) playerObj = cam->playerObj;
     if (playerObj) {
         InputComponent = playerObj->GetComponent<InputControl>();
         FPSPlayerComponent = playerObj->GetComponent<FPSPlayer>();
     }
-    if (auto* body = GetComponent<Rigidbody>()) body->constraints = RigidbodyConstraints::FreezeRotation;
+    if (auto* body = GetComponent<Rigidbody>()) body->constraints = BodyFreeze::FreezeRotation;
     myTransform = transform();
     Transform* parent = transform()->parent();
-    Vector3 e = parent ? parent->eulerAngles() : Vector3{};
-    originalRotation = Quaternion::Euler(e.x, e.y, 0.f);
+    Vec3 e = parent ? parent->eulerAngles() : Vec3{};
+    originalRotation = Quat::Euler(e.x, e.y, 0.f);
     sensitivity = sensitivityAmt = getSensitivity();
-    Invoke("SetetXLimit", 0.1f);
+    CallLater("SetetXLimit", 0.1f);
 }
 
 void SmoothMouseLook::Update() {
@@ -91,16 +91,16 @@ void SmoothMouseLook::Update() {
     rotationX = ClampAngle(rotationX, minimumX, maximumX);
     rotationY = ClampAngle(rotationY, minimumY - recoilY, maximumY - recoilY);
     inputY = rotationY + recoilY;
-    xQuaternion = Quaternion::AngleAxis(rotationX + recoilX, Vector3::up());
-    yQuaternion = Quaternion::AngleAxis(rotationY + recoilY, Vector3::left());
-    horizontalDelta = Mathf::DeltaAngle(previousYaw, rotationX);
+    xQuat = Quat::AngleAxis(rotationX + recoilX, Vec3::up());
+    yQuat = Quat::AngleAxis(rotationY + recoilY, Vec3::left());
+    horizontalDelta = math::DeltaAngle(previousYaw, rotationX);
     if (thirdPerson) return;
 
-    Quaternion target = originalRotation * xQuaternion * yQuaternion;
-    Quaternion r = Time::time - playerMovedTime > 0.1f
-                       ? Quaternion::Slerp(transform()->rotation(), target,
+    Quat target = originalRotation * xQuat * yQuat;
+    Quat r = Time::time - playerMovedTime > 0.1f
+                       ? Quat::Slerp(transform()->rotation(), target,
                                            smoothSpeed * Time::smoothDeltaTime * 60.f / Time::timeScale)
                        : target;
-    Vector3 e = r.eulerAngles();
-    transform()->SetRotation(Quaternion::Euler(e.x, e.y, 0.f));
+    Vec3 e = r.eulerAngles();
+    transform()->SetRotation(Quat::Euler(e.x, e.y, 0.f));
 }

@@ -14,7 +14,7 @@ class InputControl;
 class SmoothMouseLook : public vk::MouseLook {
 public:
     vk::Ref<InputControl> InputComponent;
-    vk::Ref<vk::GameObject> playerObj;
+    vk::Ref<vk::Entity> playerObj;
     vk::Ref<vk::FPSPlayer> FPSPlayerComponent;
     // sensitivity, sensitivityAmt, minimumY/maximumY, rotationX/Y, quaternions, inputY,
     // originalRotation, recoil, dzAiming, thirdPerson, playerMovedTime: vk::MouseLook.
@@ -38,7 +38,7 @@ public:
     void SetSensitiviy(float value);
     /// Makes the yaw limits relative to the camera's local yaw now (with useLimit).
     void SetetXLimit();
-    void setMouseData(vk::Vector2 data);
+    void setMouseData(vk::Vec2 data);
     void allowAim(bool allow) { canMouseLook = allow; }
     /// angle's remainder of a division by 360 (sign kept), clamped to [min, max].
     static float ClampAngle(float angle, float min, float max);

@@ -7,22 +7,22 @@
 
 VORNEK_REFLECT(UI_Aim, FIELD(PlayerAim));
 
-void UI_Aim::Awake() {
-    if (!PlayerAim) PlayerAim = vk::FindObjectOfType<SmoothMouseLook>();
+void UI_Aim::OnCreate() {
+    if (!PlayerAim) PlayerAim = vk::FindFirst<SmoothMouseLook>();
     if (GameController* gc = GameController::Instance()) gc->uiAim = this;
 }
 
 // The view should follow the finger from the first pixel, not after the drag threshold.
-void UI_Aim::OnInitializePotentialDrag(vk::PointerEventData& e) { e.useDragThreshold = false; }
+void UI_Aim::OnDragPrepare(vk::PointerEvent& e) { e.useDragThreshold = false; }
 
-void UI_Aim::OnBeginDrag(const vk::PointerEventData& e) {
+void UI_Aim::OnDragStart(const vk::PointerEvent& e) {
     canMouseLook = true;
     lastEvent_ = &e;
 }
 
-void UI_Aim::OnDrag(const vk::PointerEventData& e) { lastEvent_ = &e; }
+void UI_Aim::OnDrag(const vk::PointerEvent& e) { lastEvent_ = &e; }
 
-void UI_Aim::OnEndDrag(const vk::PointerEventData& e) {
+void UI_Aim::OnDragEnd(const vk::PointerEvent& e) {
     lastEvent_ = &e;
     canMouseLook = false;
 }

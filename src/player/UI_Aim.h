@@ -9,22 +9,22 @@
 class SmoothMouseLook;
 
 class UI_Aim : public vk::Behaviour,
-               public vk::IInitializePotentialDragHandler,
-               public vk::IBeginDragHandler,
-               public vk::IDragHandler,
-               public vk::IEndDragHandler {
+               public vk::DragPrepare,
+               public vk::DragStart,
+               public vk::Drag,
+               public vk::DragEnd {
 public:
     vk::Ref<SmoothMouseLook> PlayerAim;  ///< Found in the scene when created.
     bool canMouseLook = false;           ///< A drag is in progress.
-    vk::Vector2 deltaOfPointer;          ///< The stored event's pointer delta, pixels.
+    vk::Vec2 deltaOfPointer;          ///< The stored event's pointer delta, pixels.
 
-    void Awake() override;
+    void OnCreate() override;
     void Update() override;
-    void OnInitializePotentialDrag(vk::PointerEventData& e) override;
-    void OnBeginDrag(const vk::PointerEventData& e) override;
-    void OnDrag(const vk::PointerEventData& e) override;
-    void OnEndDrag(const vk::PointerEventData& e) override;
+    void OnDragPrepare(vk::PointerEvent& e) override;
+    void OnDragStart(const vk::PointerEvent& e) override;
+    void OnDrag(const vk::PointerEvent& e) override;
+    void OnDragEnd(const vk::PointerEvent& e) override;
 
 private:
-    const vk::PointerEventData* lastEvent_ = nullptr;  // UiSystem keeps each pointer's data for the world's life
+    const vk::PointerEvent* lastEvent_ = nullptr;  // UiSystem keeps each pointer's data for the world's life
 };

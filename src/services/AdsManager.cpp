@@ -33,7 +33,7 @@ int AdsManager::RewardedVideoEvent::size() const {
     return n;
 }
 
-void AdsManager::RewardedVideoEvent::Invoke(RewardVideoResults result, RewardType type, int value) {
+void AdsManager::RewardedVideoEvent::Fire(RewardVideoResults result, RewardType type, int value) {
     std::erase_if(entries_, [](const Entry& e) { return !e.owner; });
     // A copy: handlers remove themselves while they run.
     std::vector<Entry> now = entries_;
@@ -43,14 +43,14 @@ void AdsManager::RewardedVideoEvent::Invoke(RewardVideoResults result, RewardTyp
 
 // ---- life ------------------------------------------------------------------------------------
 
-void AdsManager::Awake() {
+void AdsManager::OnCreate() {
     if (!Instance) Instance = this;
-    vk::Object::DontDestroyOnLoad(gameObject());
+    vk::Object::KeepAcrossScenes(entity());
 }
 
 void AdsManager::Start() {
     if (Instance.get() != this) return;  // only the live adapter sets the services up
-    vk::Debug::Log(std::string("ADS: mediation stand-in ready") + (testMode ? " (test mode)" : ""));
+    vk::Log::Info(std::string("ADS: mediation stand-in ready") + (testMode ? " (test mode)" : ""));
     SetEvent("login");
 }
 
@@ -59,38 +59,38 @@ void AdsManager::Start() {
 void AdsManager::ShowIntersitialAd() {
     if (!standInInterstitialReady) return;
     ++interstitialsShown_;
-    vk::Debug::Log("ADS: interstitial shown");
+    vk::Log::Info("ADS: interstitial shown");
 }
 
 void AdsManager::ShowRewardedVideo(RewardType rewardType, int rewardAmount) {
     if (!standInRewardedAvailable) return;
     _rewardType = rewardType;
     _rewardValue = rewardAmount;
-    RestartCoroutine("PlayStandInVideo", PlayStandInVideo());
+    RestartRoutine("PlayStandInVideo", PlayStandInVideo());
 }
 
 // The stand-in video plays in real time (the game is paused while it shows) and, as the
 // mediation service does, reports only a completed view.
 vk::Routine AdsManager::PlayStandInVideo() {
-    vk::Debug::Log("ADS: rewarded video showing");
+    vk::Log::Info("ADS: rewarded video showing");
     co_await vk::RealSeconds(standInVideoSeconds);
     if (standInResult == RewardVideoResults::Completed) RewardedVideoAdRewardedEvent();
-    else vk::Debug::Log("ADS: rewarded video closed without a reward");
+    else vk::Log::Info("ADS: rewarded video closed without a reward");
 }
 
 void AdsManager::RewardedVideoAdRewardedEvent() {
     _rewardVideoResults = RewardVideoResults::Completed;
-    OnRewardedVideoCallBack.Invoke(RewardVideoResults::Completed, _rewardType, _rewardValue);
+    OnRewardedVideoCallBack.Fire(RewardVideoResults::Completed, _rewardType, _rewardValue);
 }
 
 // ---- analytics ------------------------------------------------------------------------------
 
 void AdsManager::SetEvent(const std::string& EventName) {
-    vk::Debug::Log("ADS: analytics event " + EventName);
+    vk::Log::Info("ADS: analytics event " + EventName);
     vk::World::Current().Trace("analytics", vk::Value::Object({{"name", EventName}}));
 }
 
 void AdsManager::SetEventWithParam(const std::string& ScreenName, const std::string& EventName, int value) {
-    vk::Debug::Log("ADS: analytics event " + ScreenName + " (" + EventName + " = " + std::to_string(value) + ")");
+    vk::Log::Info("ADS: analytics event " + ScreenName + " (" + EventName + " = " + std::to_string(value) + ")");
     vk::World::Current().Trace("analytics", vk::Value::Object({{"name", ScreenName}, {"param", EventName}, {"value", value}}));
 }

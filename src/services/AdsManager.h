@@ -37,7 +37,7 @@ public:
         bool Contains(vk::Object* owner, const std::string& name) const;
         int size() const;
         /// Tells every live handler, in subscription order.
-        void Invoke(RewardVideoResults result, RewardType type, int value);
+        void Fire(RewardVideoResults result, RewardType type, int value);
 
     private:
         struct Entry {
@@ -53,7 +53,7 @@ public:
 
     std::string mediationAppKey;
     bool testMode = false;
-    vk::Ref<vk::GameObject> canvasObj;
+    vk::Ref<vk::Entity> canvasObj;
     RewardVideoResults _rewardVideoResults = RewardVideoResults::Completed;
     RewardType _rewardType = RewardType::Cash;
     int _rewardValue = 0;
@@ -83,10 +83,10 @@ public:
     /// Logs an analytics event with that name and no parameters.
     void SetEvent(const std::string& EventName);
     void SetEventWithParam(const std::string& ScreenName, const std::string& EventName, int value);
-    void SetCanvas(vk::GameObject* canvas) { canvasObj = canvas; }
-    vk::GameObject* GetCanvas() const { return canvasObj.get(); }
+    void SetCanvas(vk::Entity* canvas) { canvasObj = canvas; }
+    vk::Entity* GetCanvas() const { return canvasObj.get(); }
 
-    void Awake() override;
+    void OnCreate() override;
     void Start() override;
 
 private:

@@ -26,7 +26,7 @@ TEST_F(MissionTest, StartLogsTheMissionAndPicksItsLevel) {
     BuildMission();
     EXPECT_EQ(Names("analytics"), std::vector<std::string>{"MissionStart_Level_1"});
     EXPECT_EQ(gc->currentLevel.get(), level);
-    EXPECT_TRUE(level->gameObject()->activeSelf());
+    EXPECT_TRUE(level->entity()->activeSelf());
     EXPECT_EQ(gc->weaponType, WeaponType::M1911) << "CurrentGun never saved";
     EXPECT_EQ(gc->GetSelcetedCharacterIndex(), 0);
 }
@@ -35,14 +35,14 @@ TEST_F(MissionTest, AMissionWithoutALevelStopsWithAnErrorLine) {
     Globals::currentLevelNumber = 4;
     BuildMission();
     EXPECT_EQ(gc->currentLevel.get(), nullptr);
-    EXPECT_FALSE(level->gameObject()->activeSelf());
+    EXPECT_FALSE(level->entity()->activeSelf());
     ASSERT_EQ(log.Errors().size(), 1u);
 }
 
 TEST_F(MissionTest, TheFirstCharacterIsActivatedWhenNoneWasChosen) {
     BuildMission(0, false);
-    GameObject* a = Make("A");
-    GameObject* b = Make("B");
+    Entity* a = Make("A");
+    Entity* b = Make("B");
     a->SetActive(false);
     b->SetActive(false);
     gc->playerChracters = {a, b};
@@ -65,7 +65,7 @@ TEST_P(MissionEndTest, AMissionEndsOnceWhateverReportsFollow) {
     EXPECT_EQ(Count("mission_complete") + Count("mission_failed"), 1);
     EXPECT_EQ(completePopup->activeSelf(), completeFirst);
     EXPECT_EQ(failPopup->activeSelf(), !completeFirst);
-    EXPECT_EQ(PlayerPrefs::GetInt(SavedKeys::Dollars, 0), completeFirst ? 20 : 0) << "dollars paid at most once";
+    EXPECT_EQ(SaveStore::GetInt(SavedKeys::Dollars, 0), completeFirst ? 20 : 0) << "dollars paid at most once";
     EXPECT_EQ(Time::timeScale, 0.f) << "the result pop-up freezes time";
 }
 INSTANTIATE_TEST_SUITE_P(CompleteOrFailedFirst, MissionEndTest, ::testing::Bool());
@@ -137,17 +137,17 @@ TEST_F(MissionTest, WithoutTheAdvertServiceThePopupStillClosesWithItsButton) {
 
 TEST_F(MissionTest, PurchasedGunsAreUnlockedBySavedSlotOnly) {
     BuildMission();
-    GameObject* set = Make("Weapons");
+    Entity* set = Make("Weapons");
     auto* weapons = set->AddComponent<WeaponManager>();
     for (int i = 0; i < 8; ++i) {
-        GameObject* w = Make("W" + std::to_string(i), set->transform());
+        Entity* w = Make("W" + std::to_string(i), set->transform());
         w->AddComponent<Weapon>()->addsToTotalWeaps = false;
         weapons->weaponOrder.push_back(w);
     }
     player->weaponManager = weapons;
     gc->fpsPlayer = player;
-    PlayerPrefs::SetInt(SavedKeys::Guns(1), 3);
-    PlayerPrefs::SetInt(SavedKeys::Guns(4), 6);
+    SaveStore::SetInt(SavedKeys::Guns(1), 3);
+    SaveStore::SetInt(SavedKeys::Guns(4), 6);
     gc->UnlockPurchaseGuns();
     for (int i = 0; i < 8; ++i) {
         bool unlocked = i == 3 || i == 6;

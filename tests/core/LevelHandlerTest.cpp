@@ -7,7 +7,7 @@ class LevelTest : public MissionTest {
 protected:
     void Waves(std::vector<int> index, int count) {
         for (int i = 0; i < count; ++i) {
-            GameObject* w = Make("Wave" + std::to_string(i));
+            Entity* w = Make("Wave" + std::to_string(i));
             w->SetActive(i == 0);
             level->EnemyWaves.push_back(w);
         }

@@ -11,7 +11,7 @@
 #include "core/UIController.h"
 #include "platform/kit/FPSPlayer.h"
 #include "platform/runtime/Time.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 #include "platform/ui/Text.h"
 #include "services/AdsManager.h"
 
@@ -20,42 +20,42 @@ namespace vk::test {
 class MissionTest : public WorldTest {
 protected:
     void SetUp() override {
-        PlayerPrefs::DeleteAll();
+        SaveStore::DeleteAll();
         Globals::currentLevelNumber = 1;
         world.SetTraceSink([this](const std::string& e, const Value& f) { events.push_back({e, f}); });
     }
 
-    /// An object that wakes only when Wake() is called (fields first, then Awake).
-    GameObject* Dormant(const std::string& name, Transform* parent = nullptr) {
-        GameObject* go = Make(name, parent);
+    /// An object that wakes only when Wake() is called (fields first, then OnCreate).
+    Entity* Dormant(const std::string& name, Transform* parent = nullptr) {
+        Entity* go = Make(name, parent);
         go->SetActive(false);
         dormant.push_back(go);
         return go;
     }
     void Wake() {
-        for (GameObject* go : dormant) go->SetActive(true);
+        for (Entity* go : dormant) go->SetActive(true);
         dormant.clear();
     }
 
     AdsManager* AddAds() {
-        GameObject* go = Make("AdsManager");
+        Entity* go = Make("AdsManager");
         ads = go->AddComponent<AdsManager>();
         return ads;
     }
 
     /// Builds the controller, a level with `totalEnemies`, the player and the HUD, and wakes them.
     void BuildMission(int totalEnemies = 0, bool wake = true) {
-        GameObject* levelGo = Make("Level");
+        Entity* levelGo = Make("Level");
         levelGo->SetActive(false);
         level = levelGo->AddComponent<LevelHandler>();
         level->TotalEnemies = totalEnemies;
         level->levelCompleteDetails = "done";
         level->levelFailDetails = "lost";
 
-        GameObject* playerGo = Dormant("Player");
+        Entity* playerGo = Dormant("Player");
         player = playerGo->AddComponent<FPSPlayer>();
 
-        GameObject* hud = Dormant("Canvas");
+        Entity* hud = Dormant("Canvas");
         ui = hud->AddComponent<UIController>();
         completePopup = Make("MissionComplete", hud->transform());
         completePopup->SetActive(false);
@@ -64,7 +64,7 @@ protected:
         ui->missionCompletePopup = completePopup;
         ui->missionFailPopup = failPopup;
 
-        GameObject* gcGo = Dormant("GameController");
+        Entity* gcGo = Dormant("GameController");
         gc = gcGo->AddComponent<GameController>();
         gc->levels = {level};
         level->gc = gc;
@@ -94,14 +94,14 @@ protected:
         return out;
     }
 
-    std::vector<GameObject*> dormant;
+    std::vector<Entity*> dormant;
     std::vector<std::pair<std::string, Value>> events;
     GameController* gc = nullptr;
     LevelHandler* level = nullptr;
     FPSPlayer* player = nullptr;
     UIController* ui = nullptr;
     AdsManager* ads = nullptr;
-    GameObject *completePopup = nullptr, *failPopup = nullptr, *healthPopup = nullptr, *healthButton = nullptr;
+    Entity *completePopup = nullptr, *failPopup = nullptr, *healthPopup = nullptr, *healthButton = nullptr;
     Text* hpText = nullptr;
 };
 

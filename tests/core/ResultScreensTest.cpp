@@ -15,14 +15,14 @@ protected:
         panel->cashText = Make("Cash", completePopup->transform())->AddComponent<Text>();
         panel->goldText = Make("Gold", completePopup->transform())->AddComponent<Text>();
         for (int i = 0; i < 3; ++i) {
-            GameObject* s = Make("Star" + std::to_string(i), completePopup->transform());
+            Entity* s = Make("Star" + std::to_string(i), completePopup->transform());
             s->SetActive(false);
             panel->stars.push_back(s->AddComponent<Image>());
         }
     }
     int LitStars() const {
         int n = 0;
-        for (auto& s : panel->stars) n += s->gameObject()->activeSelf();
+        for (auto& s : panel->stars) n += s->entity()->activeSelf();
         return n;
     }
     Vornek::MissionCompleted* panel = nullptr;
@@ -41,7 +41,7 @@ TEST_F(ResultTest, RewardsAndStarsFollowKillsHeadHitsAndHitPoints) {
         {1, 1, 0.f, 50, 5, 0},
     };
     for (const Case& c : cases) {
-        PlayerPrefs::DeleteAll();
+        SaveStore::DeleteAll();
         BuildMission(0, false);
         AddCompletePanel();
         level->levelKilledEnemies = c.kills;
@@ -56,8 +56,8 @@ TEST_F(ResultTest, RewardsAndStarsFollowKillsHeadHitsAndHitPoints) {
         EXPECT_EQ(panel->cashText->text, std::to_string(c.cash));
         EXPECT_EQ(panel->goldText->text, std::to_string(c.gold));
         EXPECT_EQ(LitStars(), c.stars);
-        EXPECT_EQ(PlayerPrefs::GetInt(SavedKeys::TotalCash, -1), SavedKeys::TotalCashDefault + c.cash);
-        EXPECT_EQ(PlayerPrefs::GetInt(SavedKeys::TotalGold, -1), SavedKeys::TotalGoldDefault + c.gold);
+        EXPECT_EQ(SaveStore::GetInt(SavedKeys::TotalCash, -1), SavedKeys::TotalCashDefault + c.cash);
+        EXPECT_EQ(SaveStore::GetInt(SavedKeys::TotalGold, -1), SavedKeys::TotalGoldDefault + c.gold);
         EXPECT_EQ(Time::timeScale, 0.f);
     }
 }
@@ -66,16 +66,16 @@ TEST_F(ResultTest, TheNextMissionUnlocksOnlyFromTheFrontierOfTheList) {
     struct Case { int current, unlocked, after; };
     const Case cases[] = {{1, 1, 2}, {3, 3, 4}, {4, 3, 4}, {2, 5, 5}};
     for (const Case& c : cases) {
-        PlayerPrefs::DeleteAll();
-        PlayerPrefs::SetInt(SavedKeys::CurrentMission, c.current);
-        PlayerPrefs::SetInt(SavedKeys::UnlockedMission, c.unlocked);
+        SaveStore::DeleteAll();
+        SaveStore::SetInt(SavedKeys::CurrentMission, c.current);
+        SaveStore::SetInt(SavedKeys::UnlockedMission, c.unlocked);
         BuildMission(0, false);
         AddCompletePanel();
         Wake();
         GameController::_instance = gc;
         ui->OnMissionComplete("ok");
         StepFrames(1);
-        EXPECT_EQ(PlayerPrefs::GetInt(SavedKeys::UnlockedMission, -1), c.after) << "current " << c.current << " unlocked " << c.unlocked;
+        EXPECT_EQ(SaveStore::GetInt(SavedKeys::UnlockedMission, -1), c.after) << "current " << c.current << " unlocked " << c.unlocked;
     }
 }
 
@@ -83,16 +83,16 @@ TEST_F(ResultTest, CompletionAddsDollarsAlwaysAndRaisesLevelsClearedOnly) {
     struct Case { int mission, clearedBefore, total, clearedAfter, dollars; };
     const Case cases[] = {{3, 5, 4, 5, 20}, {6, 5, 20, 6, 100}, {1, 0, 0, 1, 0}};
     for (const Case& c : cases) {
-        PlayerPrefs::DeleteAll();
-        PlayerPrefs::SetInt(SavedKeys::LevelsCleared, c.clearedBefore);
+        SaveStore::DeleteAll();
+        SaveStore::SetInt(SavedKeys::LevelsCleared, c.clearedBefore);
         Globals::currentLevelNumber = c.mission;
         BuildMission(c.total, false);
         gc->levels.assign(std::size_t(c.mission), level);
         Wake();
         GameController::_instance = gc;
         ui->OnMissionComplete("ok");
-        EXPECT_EQ(PlayerPrefs::GetInt(SavedKeys::LevelsCleared, -1), c.clearedAfter) << "mission " << c.mission;
-        EXPECT_EQ(PlayerPrefs::GetInt(SavedKeys::Dollars, -1), c.dollars) << "mission " << c.mission;
+        EXPECT_EQ(SaveStore::GetInt(SavedKeys::LevelsCleared, -1), c.clearedAfter) << "mission " << c.mission;
+        EXPECT_EQ(SaveStore::GetInt(SavedKeys::Dollars, -1), c.dollars) << "mission " << c.mission;
     }
 }
 
@@ -114,7 +114,7 @@ TEST_F(ResultTest, TheTutorialShowsOnMissionTwoOnly) {
         Globals::currentLevelNumber = mission;
         BuildMission(0, false);
         gc->levels.assign(3, level);
-        GameObject* tutorial = Make("Tutorial");
+        Entity* tutorial = Make("Tutorial");
         tutorial->SetActive(false);
         ui->tutorial = tutorial;
         Wake();

@@ -5,7 +5,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/runtime/Scene.h"
 #include "platform/runtime/Time.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 #include "platform/ui/Image.h"
 
 namespace vk::test {
@@ -16,7 +16,7 @@ using Type = SoundController::SoundType;
 
 class SoundTest : public WorldTest {
 protected:
-    void SetUp() override { PlayerPrefs::DeleteAll(); }
+    void SetUp() override { SaveStore::DeleteAll(); }
 };
 
 TEST_F(SoundTest, TheFirstEntryOfATypeThatHasAClipIsPlayed) {
@@ -30,7 +30,7 @@ TEST_F(SoundTest, TheFirstEntryOfATypeThatHasAClipIsPlayed) {
 }
 
 TEST_F(SoundTest, AFreshInstallPlaysAtHalfVolumeAndVolumesAreSaved) {
-    GameObject* go = Make("Sound");
+    Entity* go = Make("Sound");
     go->SetActive(false);
     auto* sc = go->AddComponent<SoundController>();
     sc->musicSource = Make("Music")->AddComponent<AudioSource>();
@@ -44,8 +44,8 @@ TEST_F(SoundTest, AFreshInstallPlaysAtHalfVolumeAndVolumesAreSaved) {
     sc->SetSoundVolume(0.2f);
     sc->SetMusicVolume(0.9f);
     EXPECT_FLOAT_EQ(other->volume, 0.2f);
-    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(SavedKeys::SoundVolume, -1), 0.2f);
-    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(SavedKeys::MusicVolume, -1), 0.9f);
+    EXPECT_FLOAT_EQ(SaveStore::GetFloat(SavedKeys::SoundVolume, -1), 0.2f);
+    EXPECT_FLOAT_EQ(SaveStore::GetFloat(SavedKeys::MusicVolume, -1), 0.9f);
 }
 
 TEST_F(SoundTest, TheControllerOfTheFirstSceneIsKeptAndLaterCopiesGo) {
@@ -56,14 +56,14 @@ TEST_F(SoundTest, TheControllerOfTheFirstSceneIsKeptAndLaterCopiesGo) {
     WriteAsset("scenes/B.json", scene);
     WriteAsset("build.json", R"({"scenes": ["A", "B"]})");
     world.SetAssetsDir(TempAssets());
-    PlayerPrefs::SetFloat(SavedKeys::MusicVolume, 0.3f);
+    SaveStore::SetFloat(SavedKeys::MusicVolume, 0.3f);
     ASSERT_NE(world.LoadSceneNow("A"), nullptr);
     StepFrames(1);
     SoundController* kept = SoundController::Instance();
     ASSERT_NE(kept, nullptr);
     ASSERT_NE(world.LoadSceneNow("B"), nullptr);
     StepFrames(2);
-    auto all = FindObjectsOfType<SoundController>();
+    auto all = FindAll<SoundController>();
     ASSERT_EQ(all.size(), 1u);
     EXPECT_EQ(all[0], kept);
     EXPECT_EQ(SoundController::Instance(), kept);
@@ -71,7 +71,7 @@ TEST_F(SoundTest, TheControllerOfTheFirstSceneIsKeptAndLaterCopiesGo) {
 }
 
 TEST_F(WorldTest, TheFaderCoversForAboutASecondHoldsAndClears) {
-    GameObject* go = Make("Fader");
+    Entity* go = Make("Fader");
     auto* image = go->AddComponent<Image>();
     auto* fader = go->AddComponent<Generic::ScreenFader>();
     fader->fadeSpeed = 1.f;
@@ -87,7 +87,7 @@ TEST_F(WorldTest, TheFaderCoversForAboutASecondHoldsAndClears) {
         EXPECT_LE(image->color.a, s.alphaMax) << "at " << s.at;
         EXPECT_FLOAT_EQ(image->color.r, 0.2f);
     }
-    EXPECT_FALSE(fader->IsCoroutineRunning("ScreenFade"));
+    EXPECT_FALSE(fader->IsRoutineRunning("ScreenFade"));
     EXPECT_TRUE(go->activeSelf()) << "the image is left active";
 }
 

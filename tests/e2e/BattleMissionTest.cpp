@@ -23,7 +23,7 @@
 #include "core/UIController.h"
 #include "enemies/AIController.h"
 #include "platform/kit/FPSPlayer.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 #include "player/InputControl.h"
 
 extern char** environ;
@@ -188,7 +188,7 @@ TEST(Battle, AFrailBotLivesOnlyWithTheFreeHealthVideo) {
 class IdlePlayer : public WorldTest {};
 
 TEST_F(IdlePlayer, ASoldierLeftAloneKillsAnIdlePlayerAndTheMissionFails) {
-    PlayerPrefs::DeleteAll();
+    SaveStore::DeleteAll();
     Globals::currentLevelNumber = 1;
     std::vector<std::string> events;
     world.SetTraceSink([&](const std::string& e, const Value&) { events.push_back(e); });
@@ -203,7 +203,7 @@ TEST_F(IdlePlayer, ASoldierLeftAloneKillsAnIdlePlayerAndTheMissionFails) {
     EXPECT_EQ(gc->inputControl->currentPoint, 0) << "the player never left the first cover";
     EXPECT_EQ(gc->currentLevel->levelKilledEnemies, 0);
     int shooting = 0;
-    for (auto* s : FindObjectsOfType<Vornek::AIController>()) shooting += s->currentClip > 0 || s->currentAmmo > 0;
+    for (auto* s : FindAll<Vornek::AIController>()) shooting += s->currentClip > 0 || s->currentAmmo > 0;
     EXPECT_GT(shooting, 0);
     StepFrames(2);
     EXPECT_TRUE(gc->uiController->missionFailPopup->activeInHierarchy());

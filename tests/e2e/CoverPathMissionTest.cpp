@@ -9,7 +9,7 @@
 #include "core/LevelHandler.h"
 #include "core/SavedKeys.h"
 #include "platform/runtime/Scene.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 #include "platform/ui/Text.h"
 #include "platform/anim/Animator.h"
 #include "platform/kit/FPSPlayer.h"
@@ -22,7 +22,7 @@ namespace {
 class CoverPathMission : public WorldTest {
 protected:
     void SetUp() override {
-        PlayerPrefs::DeleteAll();
+        SaveStore::DeleteAll();
         Globals::currentLevelNumber = 1;
         world.SetTraceSink([this](const std::string& e, const Value& f) { events.push_back({e, f}); });
     }
@@ -51,7 +51,7 @@ TEST_F(CoverPathMission, NextCoverAtEachSettledCoverCompletesMissionOneAndPaysOn
     while (!gc->missionEnded()) {
         ASSERT_TRUE(StepUntil(20.f, [&] {
             return (input->playerState == PlayerState::Cover || input->playerState == PlayerState::Shoot) && !input->nextPath &&
-                   !input->IsCoroutineRunning("PlayerPath");
+                   !input->IsRoutineRunning("PlayerPath");
         }))
             << "the player should settle at cover " << input->currentPoint;
         ++covers;
@@ -74,10 +74,10 @@ TEST_F(CoverPathMission, NextCoverAtEachSettledCoverCompletesMissionOneAndPaysOn
         << gc->playerCharacter->animator->GetLayerWeight(3);
 
     // The HUD goes at once; the pop-up 2 s later (mission 1), freezing time.
-    GameObject* popup = gc->uiController ? GameObject::Find("Canvas/MissionComplete") : nullptr;
+    Entity* popup = gc->uiController ? Entity::Find("Canvas/MissionComplete") : nullptr;
     EXPECT_FALSE(gc->HUD->activeSelf());
     EXPECT_EQ(popup, nullptr);
-    ASSERT_TRUE(StepUntil(5.f, [&] { return GameObject::Find("Canvas/MissionComplete") != nullptr; }));
+    ASSERT_TRUE(StepUntil(5.f, [&] { return Entity::Find("Canvas/MissionComplete") != nullptr; }));
     EXPECT_NEAR(Time::time - completedAt, 2.0, 0.05) << "mission 1 waits 2 s before its pop-up";
     StepFrames(2);
     EXPECT_EQ(Time::timeScale, 0.f);
@@ -91,13 +91,13 @@ TEST_F(CoverPathMission, NextCoverAtEachSettledCoverCompletesMissionOneAndPaysOn
     EXPECT_EQ(Field("result", "gold")->asNumber(), 0);
     EXPECT_EQ(Field("result", "dollars")->asNumber(), gc->currentLevel->TotalEnemies * 5);
     EXPECT_EQ(Field("mission_complete", "mission")->asNumber(), 1);
-    EXPECT_EQ(GameObject::Find("Canvas/MissionComplete/Panel/Cash")->GetComponent<Text>()->text, "0");
+    EXPECT_EQ(Entity::Find("Canvas/MissionComplete/Panel/Cash")->GetComponent<Text>()->text, "0");
 
-    EXPECT_EQ(PlayerPrefs::GetInt(SavedKeys::LevelsCleared, -1), 1);
-    EXPECT_EQ(PlayerPrefs::GetInt(SavedKeys::UnlockedMission, -1), 2);
-    EXPECT_EQ(PlayerPrefs::GetInt(SavedKeys::TotalCash, -1), SavedKeys::TotalCashDefault);
-    EXPECT_EQ(PlayerPrefs::GetInt(SavedKeys::TotalGold, -1), SavedKeys::TotalGoldDefault);
-    EXPECT_EQ(PlayerPrefs::GetInt(SavedKeys::Dollars, -1), gc->currentLevel->TotalEnemies * 5);
+    EXPECT_EQ(SaveStore::GetInt(SavedKeys::LevelsCleared, -1), 1);
+    EXPECT_EQ(SaveStore::GetInt(SavedKeys::UnlockedMission, -1), 2);
+    EXPECT_EQ(SaveStore::GetInt(SavedKeys::TotalCash, -1), SavedKeys::TotalCashDefault);
+    EXPECT_EQ(SaveStore::GetInt(SavedKeys::TotalGold, -1), SavedKeys::TotalGoldDefault);
+    EXPECT_EQ(SaveStore::GetInt(SavedKeys::Dollars, -1), gc->currentLevel->TotalEnemies * 5);
 
     // A late report changes nothing: no second payout or pop-up.
     gc->OnMissionComplete();
@@ -105,17 +105,17 @@ TEST_F(CoverPathMission, NextCoverAtEachSettledCoverCompletesMissionOneAndPaysOn
     StepFrames(5);
     EXPECT_EQ(Count("result"), 1);
     EXPECT_EQ(Count("mission_failed"), 0);
-    EXPECT_EQ(GameObject::Find("Canvas/MissionFailed"), nullptr);
+    EXPECT_EQ(Entity::Find("Canvas/MissionFailed"), nullptr);
 
     // Next: mission 2 in a fresh gameplay scene.
     ASSERT_TRUE(Press("Canvas/MissionComplete/Panel/Next", "Press"));
     StepFrames(3);
     EXPECT_EQ(Globals::currentLevelNumber, 2);
     EXPECT_EQ(Time::timeScale, 1.f);
-    ASSERT_NE(SceneManager::GetActiveScene(), nullptr);
-    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Gameplay1");
-    EXPECT_EQ(FindObjectsOfType<GameController>().size(), 1u);
-    EXPECT_NE(GameObject::Find("Canvas/Tutorial"), nullptr) << "mission 2 shows the tutorial";
+    ASSERT_NE(Scenes::Active(), nullptr);
+    EXPECT_EQ(Scenes::Active()->name(), "Gameplay1");
+    EXPECT_EQ(FindAll<GameController>().size(), 1u);
+    EXPECT_NE(Entity::Find("Canvas/Tutorial"), nullptr) << "mission 2 shows the tutorial";
 }
 
 TEST_F(CoverPathMission, RestartFromThePauseLeavesOneGameplayWorld) {
@@ -128,11 +128,11 @@ TEST_F(CoverPathMission, RestartFromThePauseLeavesOneGameplayWorld) {
         StepFrames(2);
         ASSERT_EQ(Time::timeScale, 0.f);
         ASSERT_TRUE(Press("Canvas/Paused/Panel/Restart", "Press"));
-        EXPECT_TRUE(StepUntil(5.f, [&] { return SceneManager::GetActiveScene()->name() == c.scene && GameObject::Find("Canvas/HUD"); }))
+        EXPECT_TRUE(StepUntil(5.f, [&] { return Scenes::Active()->name() == c.scene && Entity::Find("Canvas/HUD"); }))
             << "mission " << c.mission;
         StepFrames(2);
-        EXPECT_EQ(SceneManager::sceneCount(), 1) << "mission " << c.mission;
-        EXPECT_EQ(FindObjectsOfType<GameController>().size(), 1u) << "mission " << c.mission;
+        EXPECT_EQ(Scenes::Count(), 1) << "mission " << c.mission;
+        EXPECT_EQ(FindAll<GameController>().size(), 1u) << "mission " << c.mission;
         EXPECT_EQ(Time::timeScale, 1.f);
     }
 }
@@ -145,15 +145,15 @@ TEST_F(CoverPathMission, TheFreeHealthOfferPaysForAVideoOrClosesWithItsButton) {
         gc->player->ApplyDamage(55.f);
         ASSERT_TRUE(Press("Canvas/HUD/FreeHealthButton", "Press"));
         StepFrames(1);
-        ASSERT_NE(GameObject::Find("Canvas/FreeHealthPopup"), nullptr);
+        ASSERT_NE(Entity::Find("Canvas/FreeHealthPopup"), nullptr);
         EXPECT_EQ(Time::timeScale, 0.f);
         ASSERT_TRUE(Press(watch ? "Canvas/FreeHealthPopup/Panel/Watch" : "Canvas/FreeHealthPopup/Panel/Close", "Press"));
         StepSeconds(1.f);
-        EXPECT_EQ(GameObject::Find("Canvas/FreeHealthPopup"), nullptr) << (watch ? "watch" : "close");
-        EXPECT_EQ(GameObject::Find("Canvas/HUD/FreeHealthButton"), nullptr) << "one offer per mission";
+        EXPECT_EQ(Entity::Find("Canvas/FreeHealthPopup"), nullptr) << (watch ? "watch" : "close");
+        EXPECT_EQ(Entity::Find("Canvas/HUD/FreeHealthButton"), nullptr) << "one offer per mission";
         EXPECT_EQ(Time::timeScale, 1.f);
         EXPECT_EQ(gc->player->hitPoints, watch ? 100.f : 45.f);
-        EXPECT_EQ(GameObject::Find("Canvas/HUD/Health/Value")->GetComponent<Text>()->text, watch ? " 100" : " 45");
+        EXPECT_EQ(Entity::Find("Canvas/HUD/Health/Value")->GetComponent<Text>()->text, watch ? " 100" : " 45");
     }
 }
 

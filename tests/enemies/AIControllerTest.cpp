@@ -8,7 +8,7 @@
 #include "enemies/DamageManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/kit/Weapon.h"
-#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavAgent.h"
 
 namespace vk::test {
 namespace {
@@ -92,9 +92,9 @@ TEST_F(SoldierTest, APlayerOutOfRangeIsNeitherShotNorFaced) {
         s->state = State::FIRE;
         StepSeconds(1.5f);
         EXPECT_EQ(s->currentAmmo > 0, c.fires) << c.distance;
-        float facing = Vector3::Dot(s->transform()->forward(), Vector3::back());
+        float facing = Vec3::Dot(s->transform()->forward(), Vec3::back());
         EXPECT_EQ(facing > 0.9f, c.fires) << c.distance << ": facing the player";
-        Object::Destroy(s->gameObject());
+        Object::Destroy(s->entity());
         StepFrames(1);
     }
 }
@@ -120,8 +120,8 @@ TEST_F(SoldierTest, HitsByZone) {
         s->life.health = c.health;
         s->life.currentHealth = c.current;
         StepFrames(1);
-        GameObject* go = s->gameObject();
-        Zone(s, c.zone)->ApplyDamage(c.dmg, Vector3::forward(), {}, nullptr, true, false);
+        Entity* go = s->entity();
+        Zone(s, c.zone)->ApplyDamage(c.dmg, Vec3::forward(), {}, nullptr, true, false);
         EXPECT_EQ(level->headShotKilled, c.headShots) << c.what;
         EXPECT_EQ(s->life.isDead, c.dies) << c.what;
         EXPECT_TRUE(s->isAlert) << c.what;
@@ -129,7 +129,7 @@ TEST_F(SoldierTest, HitsByZone) {
             EXPECT_FLOAT_EQ(s->life.currentHealth, c.left) << c.what;
             EXPECT_TRUE(s->anim->GetBool("Hit")) << c.what;
         }
-        Ref<GameObject> ref = go;
+        Ref<Entity> ref = go;
         StepFrames(1);
         EXPECT_EQ(!ref, c.dies) << c.what << ": a dead soldier is removed at once";
         if (ref) Object::Destroy(go);
@@ -144,18 +144,18 @@ TEST_F(SoldierTest, TheKitsWeaponKillsOnAHeadShotAndWoundsOnTheBody) {
         AIController* s = Soldier({0, 0, 12});
         StepFrames(2);  // hit zones mount on their bones at start
         Physics::SyncTransforms();
-        GameObject* gun = Make("Gun");
+        Entity* gun = Make("Gun");
         auto* weapon = gun->AddComponent<Weapon>();
         weapon->damage = 34;
         weapon->spread = 0;
-        Vector3 aim = Zone(s, c.zone)->transform()->position();
+        Vec3 aim = Zone(s, c.zone)->transform()->position();
         gun->transform()->SetPosition({0, aim.y, 2});
         gun->transform()->LookAt(aim);
         ASSERT_TRUE(weapon->Fire());
         EXPECT_EQ(level->headShotKilled, c.headShots);
         EXPECT_EQ(s->life.isDead, c.dies);
         if (!c.dies) EXPECT_FLOAT_EQ(s->life.currentHealth, c.healthLeft);
-        if (!c.dies) Object::Destroy(s->gameObject());
+        if (!c.dies) Object::Destroy(s->entity());
         Object::Destroy(gun);
         StepFrames(1);
     }
@@ -171,11 +171,11 @@ TEST_F(SoldierTest, DeathLeavesARagdollPushedAwayFromThePlayerForEightSeconds) {
     EXPECT_FALSE(spot->isUsed);
     EXPECT_FLOAT_EQ(s->forceDirection.y, 0.7f);
     EXPECT_NEAR(s->forceDirection.z, 1.f, 1e-4f) << "along the player's view (+z)";
-    std::vector<GameObject*> bodies;
-    for (auto* rb : world.FindObjectsOfType<Rigidbody>())
-        if (rb->gameObject()->name.starts_with("SoldierRagdoll")) bodies.push_back(rb->gameObject());
+    std::vector<Entity*> bodies;
+    for (auto* rb : world.FindAll<Rigidbody>())
+        if (rb->entity()->name.starts_with("SoldierRagdoll")) bodies.push_back(rb->entity());
     ASSERT_EQ(bodies.size(), 1u);
-    Ref<GameObject> body = bodies[0];
+    Ref<Entity> body = bodies[0];
     StepSeconds(0.3f);
     EXPECT_GT(body->transform()->position().z, 10.05f) << "pushed away from the player";
     StepSeconds(7.4f);
@@ -186,9 +186,9 @@ TEST_F(SoldierTest, DeathLeavesARagdollPushedAwayFromThePlayerForEightSeconds) {
 
 TEST_F(SoldierTest, ACommandoSlidesDownItsRopeLandsAndThenFights) {
     Vornek::WavesPoint* spot = Spot({2, 0, 18});
-    GameObject* tpl = Prefab("prefabs/commando");
+    Entity* tpl = Prefab("prefabs/commando");
     tpl->SetActive(false);
-    GameObject* go = Instantiate(tpl, {0, 5, 20}, Quaternion::Euler(0, 180, 0));
+    Entity* go = Spawn(tpl, {0, 5, 20}, Quat::Euler(0, 180, 0));
     tpl->SetActive(true);
     auto* s = go->GetComponent<AIController>();
     s->enemyType = AIController::Type::Commando;
@@ -218,13 +218,13 @@ TEST_F(SoldierTest, ACommandoSlidesDownItsRopeLandsAndThenFights) {
     EXPECT_FLOAT_EQ(s->anim->GetLayerWeight(AIController::ropeLayer), 0.f);
     EXPECT_FLOAT_EQ(s->anim->GetFloat("Type"), 0.f);
     EXPECT_TRUE(StepUntil(8.f, [&] { return s->state == State::RELOAD; })) << "the soldier runs to its spot";
-    EXPECT_LT(Vector3::Distance(go->transform()->position(), spot->transform()->position()), 1.2f);
+    EXPECT_LT(Vec3::Distance(go->transform()->position(), spot->transform()->position()), 1.2f);
 }
 
 TEST_F(SoldierTest, ACommandoWhoseMaskMissesTheGroundKeepsFalling) {
-    GameObject* tpl = Prefab("prefabs/commando");
+    Entity* tpl = Prefab("prefabs/commando");
     tpl->SetActive(false);
-    GameObject* go = Instantiate(tpl, {0, 5, 20}, Quaternion::identity());
+    Entity* go = Spawn(tpl, {0, 5, 20}, Quat::identity());
     tpl->SetActive(true);
     auto* s = go->GetComponent<AIController>();
     s->enemyType = AIController::Type::Commando;
@@ -240,11 +240,11 @@ TEST_F(SoldierTest, ASkyDiverTypeDoesNothingOnItsOwn) {
     AIController* s = Soldier({4, 0, 14});
     s->enemyType = AIController::Type::SkyDiver;
     s->coverPoint = spot;
-    Vector3 at = s->transform()->position();
+    Vec3 at = s->transform()->position();
     StepSeconds(4.f);
     EXPECT_EQ(s->state, State::IDLE);
-    EXPECT_FALSE(s->IsCoroutineRunning("FSM"));
-    EXPECT_FALSE(s->IsCoroutineRunning("Commando"));
+    EXPECT_FALSE(s->IsRoutineRunning("FSM"));
+    EXPECT_FALSE(s->IsRoutineRunning("Commando"));
     EXPECT_EQ(s->transform()->position(), at);
     EXPECT_EQ(s->currentAmmo, 0);
 }
@@ -252,7 +252,7 @@ TEST_F(SoldierTest, ASkyDiverTypeDoesNothingOnItsOwn) {
 TEST_F(SoldierTest, ASoldierMadeToFireShootsAtOnceWithoutRunning) {
     AIController* s = Soldier({0, 0, 16});
     s->state = State::FIRE;
-    Vector3 at = s->transform()->position();
+    Vec3 at = s->transform()->position();
     StepSeconds(0.2f);
     EXPECT_EQ(s->currentAmmo, 1);
     EXPECT_EQ(s->transform()->position(), at);
@@ -264,7 +264,7 @@ TEST_F(SoldierTest, RayCastAlertNoticesAPlayerInSightOnly) {
     s->RayCastAlert();
     EXPECT_TRUE(s->isAlert);
     s->Alert(false);
-    GameObject* wall = Make("Wall");
+    Entity* wall = Make("Wall");
     wall->transform()->SetPosition({0, 1, 6});
     wall->AddComponent<BoxCollider>()->size = {6, 4, 0.5f};
     StepFrames(1);

@@ -24,9 +24,9 @@ TEST_F(AircraftTest, FleetOfFourStandsHiddenInARowFromTheTemplatesInTurn) {
     for (int i = 0; i < 4; ++i) {
         AircraftController* a = air->aircraftController[std::size_t(i)].get();
         EXPECT_EQ(a->type, kinds[i]) << i;
-        EXPECT_FALSE(a->gameObject()->activeSelf()) << i;
+        EXPECT_FALSE(a->entity()->activeSelf()) << i;
         EXPECT_EQ(a->transform()->parent(), air->transform()) << i;
-        EXPECT_EQ(a->transform()->position(), (Vector3{10.f + 7.f * float(i + 1), 20, 100})) << i;
+        EXPECT_EQ(a->transform()->position(), (Vec3{10.f + 7.f * float(i + 1), 20, 100})) << i;
     }
     EXPECT_FLOAT_EQ(air->aircraftPos, 28.f);
 }
@@ -41,11 +41,11 @@ TEST_F(AircraftTest, ASecondAttackTakesTheNextIdleJetOrNothing) {
         air->Attack();
         StepFrames(2);
         int flying = 0;
-        for (auto& a : air->aircraftController) flying += a->gameObject()->activeSelf();
+        for (auto& a : air->aircraftController) flying += a->entity()->activeSelf();
         EXPECT_EQ(flying, c.flying) << c.jets << " jets";
         EXPECT_EQ(air->GetAttackerAircraft(AircraftType::F16), c.jets > c.flying ? air->aircraftController[2].get() : nullptr);
         EXPECT_EQ(air->GetAttackerAircraft(AircraftType::Heli), nullptr) << "no helicopter in this fleet";
-        Object::Destroy(air->gameObject());
+        Object::Destroy(air->entity());
         StepFrames(1);
     }
 }
@@ -55,18 +55,18 @@ TEST_F(AircraftTest, AJetFliesToItsTargetDropsTheBombAndParksAgain) {
     air->bombTemplate = Prefab("prefabs/bomb");
     air->Attack();
     AircraftController* jet = air->aircraftController[0].get();
-    ASSERT_TRUE(jet->gameObject()->activeSelf());
+    ASSERT_TRUE(jet->entity()->activeSelf());
     EXPECT_EQ(jet->transform()->parent(), nullptr);
     ASSERT_TRUE(StepUntil(10.f, [&] { return jet->currentState == HeliState::Land; }));
     // 105 units at 30 units a second to the point above the target (0, 14, 15).
     EXPECT_NEAR(Time::time, 3.5f, 0.2f);
-    EXPECT_EQ(jet->targetPosition, (Vector3{0, 14, 15}));
-    EXPECT_EQ(world.FindObjectsOfType<Vornek::AircraftBomb>().size(), 1u);
-    ASSERT_TRUE(StepUntil(10.f, [&] { return !jet->gameObject()->activeSelf(); }));
+    EXPECT_EQ(jet->targetPosition, (Vec3{0, 14, 15}));
+    EXPECT_EQ(world.FindAll<Vornek::AircraftBomb>().size(), 1u);
+    ASSERT_TRUE(StepUntil(10.f, [&] { return !jet->entity()->activeSelf(); }));
     EXPECT_EQ(jet->currentState, HeliState::None);
     EXPECT_EQ(jet->transform()->parent(), air->transform());
-    EXPECT_EQ(jet->transform()->position(), (Vector3{0, 14, -120})) << "parked where it landed";
-    EXPECT_EQ(world.FindObjectsOfType<Vornek::AircraftBomb>().size(), 0u) << "the bomb went off";
+    EXPECT_EQ(jet->transform()->position(), (Vec3{0, 14, -120})) << "parked where it landed";
+    EXPECT_EQ(world.FindAll<Vornek::AircraftBomb>().size(), 0u) << "the bomb went off";
     EXPECT_NE(air->GetAttackerAircraft(AircraftType::F16), nullptr) << "ready to fly again";
 }
 
@@ -82,15 +82,15 @@ TEST_F(AircraftTest, AHelicopterDropsThreeCommandosTwoSecondsApartAtItsRopeAndLe
     std::vector<Drop> drops;
     std::vector<float> ropeDuringAttack, ropeDuringLand;
     double hovering = -1;
-    for (int frame = 0; frame < 60 * 40 && heli->gameObject()->activeSelf(); ++frame) {
+    for (int frame = 0; frame < 60 * 40 && heli->entity()->activeSelf(); ++frame) {
         if (heli->currentState == HeliState::Attack) ropeDuringAttack.push_back(rope->localScale.y);
         if (heli->currentState == HeliState::Land) ropeDuringLand.push_back(rope->localScale.y);
         if (heli->isHit && hovering < 0) hovering = Time::timeAsDouble;
-        Ref<GameObject> before = heli->enemy;
+        Ref<Entity> before = heli->enemy;
         StepFrames(1);
         if (heli->enemy && heli->enemy.get() != before.get())
             drops.push_back({heli->enemy->name, Time::timeAsDouble,
-                             Vector3::Distance(heli->enemy->transform()->position(), rope->position())});
+                             Vec3::Distance(heli->enemy->transform()->position(), rope->position())});
     }
     ASSERT_EQ(drops.size(), 3u);
     const char* names[] = {"Commando00", "Commando01", "Commando02"};
@@ -100,8 +100,8 @@ TEST_F(AircraftTest, AHelicopterDropsThreeCommandosTwoSecondsApartAtItsRopeAndLe
         if (i > 0) EXPECT_NEAR(drops[i].at - drops[i - 1].at, 2.0, 1.5 / 60.0) << names[i];
     }
     EXPECT_GT(hovering, 0.0);
-    EXPECT_FALSE(heli->gameObject()->activeSelf()) << "the helicopter left and parked";
-    EXPECT_EQ(FindObjectsOfType<Vornek::AIController>().size(), 3u);
+    EXPECT_FALSE(heli->entity()->activeSelf()) << "the helicopter left and parked";
+    EXPECT_EQ(FindAll<Vornek::AIController>().size(), 3u);
 
     // The rope grows 0.1 a frame up to 4 while dropping, and shrinks 0.1 a frame while leaving.
     ASSERT_GT(ropeDuringAttack.size(), 45u);
@@ -115,7 +115,7 @@ TEST_F(AircraftTest, AHelicopterDropsThreeCommandosTwoSecondsApartAtItsRopeAndLe
 TEST_F(AircraftTest, ACommandoLeavesTheRopeAsTheEncountersSoldier) {
     AircraftCR* air = Coordinator({Prefab("prefabs/helicopter")}, 1);
     air->soldierTemplate = Prefab("prefabs/commando");
-    GameObject* go = Make("Waves");
+    Entity* go = Make("Waves");
     auto* waves = go->AddComponent<Vornek::WavesManager>();
     waves->wavesPoints = {Spot({3, 0, 12})};
     air->DropSoldiersFor(1, waves);
@@ -131,21 +131,21 @@ TEST_F(AircraftTest, ACommandoLeavesTheRopeAsTheEncountersSoldier) {
 TEST_F(AircraftTest, ABombGoesOffAtItsFirstContactAndItsBlastKillsASoldierNearby) {
     Ref<Vornek::AIController> s = Soldier({2, 0, 10});
     StepFrames(2);
-    GameObject* bomb = Instantiate(Prefab("prefabs/bomb"), {0, 6, 10}, Quaternion::Euler(90, 0, 0));
-    Ref<GameObject> ref = bomb;
+    Entity* bomb = Spawn(Prefab("prefabs/bomb"), {0, 6, 10}, Quat::Euler(90, 0, 0));
+    Ref<Entity> ref = bomb;
     ASSERT_TRUE(StepUntil(3.f, [&] { return !ref; }));
     EXPECT_FALSE(s) << "the blast reached the soldier's zones";
     EXPECT_EQ(level->levelKilledEnemies, 1);
 }
 
 TEST_F(AircraftTest, RocketSpeedsUpToItsTopSpeedInPhysicsTime) {
-    GameObject* go = Make("Rocket");
+    Entity* go = Make("Rocket");
     go->SetActive(false);
     go->transform()->SetPosition({0, 30, 0});
     auto* rb = go->AddComponent<Rigidbody>();
     rb->useGravity = false;
     auto* rocket = go->AddComponent<RPGRocket>();
-    Ref<GameObject> ref = go;
+    Ref<Entity> ref = go;
     rocket->Lifetime = 10;
     rocket->Speed = 40;
     rocket->SpeedMax = 80;
@@ -165,10 +165,10 @@ TEST_F(AircraftTest, RocketSpeedsUpToItsTopSpeedInPhysicsTime) {
 TEST_F(AircraftTest, ARocketHurtsTheSoldierZoneItStrikes) {
     Vornek::AIController* s = Soldier({0, 0, 12});
     StepFrames(2);
-    Vector3 body = s->transform()->position() + Vector3{0, 1.25f, 0};
-    GameObject* go = Instantiate(Prefab("prefabs/rocket"), {0, body.y, 4}, Quaternion::identity());
+    Vec3 body = s->transform()->position() + Vec3{0, 1.25f, 0};
+    Entity* go = Spawn(Prefab("prefabs/rocket"), {0, body.y, 4}, Quat::identity());
     go->GetComponent<RPGRocket>()->damage = 30;
-    Ref<GameObject> ref = go;
+    Ref<Entity> ref = go;
     ASSERT_TRUE(StepUntil(2.f, [&] { return !ref; }));
     EXPECT_FLOAT_EQ(s->life.currentHealth, 70.f);
 }

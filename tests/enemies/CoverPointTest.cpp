@@ -13,7 +13,7 @@ TEST_F(CoverPointTest, CoverPointsJoinThePathInPriorityOrderAfterTheirDelay) {
     const Placed placed[] = {{"C", 25}, {"A", 5}, {"B", 12}};
     std::vector<CoverPoint*> made;
     for (const Placed& s : placed) {
-        GameObject* go = Make(s.name);
+        Entity* go = Make(s.name);
         go->SetActive(false);
         auto* cp = go->AddComponent<CoverPoint>();
         cp->prorityIndex = s.priority;
@@ -23,7 +23,7 @@ TEST_F(CoverPointTest, CoverPointsJoinThePathInPriorityOrderAfterTheirDelay) {
     }
     auto names = [&] {
         std::string out;
-        for (auto& c : input->coverPoints) out += c ? c->gameObject()->name : "?";
+        for (auto& c : input->coverPoints) out += c ? c->entity()->name : "?";
         return out;
     };
     StepSeconds(0.45f);
@@ -39,7 +39,7 @@ TEST_F(CoverPointTest, CoverPointsJoinThePathInPriorityOrderAfterTheirDelay) {
 }
 
 TEST_F(CoverPointTest, WithTimeStoppedACoverPointWaitsUntilTimeRunsAgain) {
-    GameObject* go = Make("Late");
+    Entity* go = Make("Late");
     go->SetActive(false);
     go->AddComponent<CoverPoint>()->prorityIndex = 25;
     go->SetActive(true);

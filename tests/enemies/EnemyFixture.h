@@ -23,7 +23,7 @@ class EnemyTest : public MissionTest {
 protected:
     void SetUp() override {
         MissionTest::SetUp();
-        GameObject* ground = Make("Ground");
+        Entity* ground = Make("Ground");
         ground->transform()->SetPosition({0, 0, 20});
         auto* box = ground->AddComponent<BoxCollider>();
         box->center = {0, -0.5f, 0};
@@ -33,7 +33,7 @@ protected:
         src->size = {80, 0, 80};
 
         BuildMission(0, false);
-        GameObject* p = player->gameObject();
+        Entity* p = player->entity();
         p->tag = "Player";
         p->layer = Layers::Player;
         auto* capsule = p->AddComponent<CapsuleCollider>();
@@ -51,31 +51,31 @@ protected:
         StepFrames(1);
     }
 
-    GameObject* Prefab(const std::string& path) {
-        GameObject* p = world.LoadPrefab(path);
+    Entity* Prefab(const std::string& path) {
+        Entity* p = world.LoadPrefab(path);
         EXPECT_NE(p, nullptr) << path;
         return p;
     }
 
     /// A soldier copied from the game's prefab at `at`, facing `yaw` degrees, set up before it starts.
-    Vornek::AIController* Soldier(Vector3 at, float yaw = 180.f, const std::string& prefab = "prefabs/soldier") {
-        GameObject* go = Instantiate(Prefab(prefab), at, Quaternion::Euler(0, yaw, 0));
+    Vornek::AIController* Soldier(Vec3 at, float yaw = 180.f, const std::string& prefab = "prefabs/soldier") {
+        Entity* go = Spawn(Prefab(prefab), at, Quat::Euler(0, yaw, 0));
         return go ? go->GetComponent<Vornek::AIController>() : nullptr;
     }
 
-    Vornek::WavesPoint* Spot(Vector3 at) {
-        GameObject* go = Make("Spot");
+    Vornek::WavesPoint* Spot(Vec3 at) {
+        Entity* go = Make("Spot");
         go->transform()->SetPosition(at);
         return go->AddComponent<Vornek::WavesPoint>();
     }
 
     /// The coordinator at `at` with fleet templates and airbases; built (awake) at once.
-    Vornek::AircraftCR* Coordinator(std::vector<GameObject*> templates, int totalForce, Vector3 at = {0, 20, 100}) {
-        GameObject* go = Make("AircraftCR");
+    Vornek::AircraftCR* Coordinator(std::vector<Entity*> templates, int totalForce, Vec3 at = {0, 20, 100}) {
+        Entity* go = Make("AircraftCR");
         go->SetActive(false);
         go->transform()->SetPosition(at);
         auto* air = go->AddComponent<Vornek::AircraftCR>();
-        for (GameObject* t : templates) air->aircrafts.push_back(t);
+        for (Entity* t : templates) air->aircrafts.push_back(t);
         air->totalForce = totalForce;
         air->aircraftSpeed = 30.f;
         air->startAirbases = Make("StartAirbase")->transform();
@@ -84,7 +84,7 @@ protected:
         air->endAirbases->SetPosition({0, 14, -120});
         Transform* target = Make("Target")->transform();
         target->SetPosition({0, 0, 15});
-        target->SetRotation(Quaternion::Euler(0, 180, 0));
+        target->SetRotation(Quat::Euler(0, 180, 0));
         air->targetPoints = {target};
         go->SetActive(true);
         return air;

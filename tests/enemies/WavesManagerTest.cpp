@@ -19,18 +19,18 @@ protected:
     void SetUp() override {
         EnemyTest::SetUp();
         // Parked aircraft made in code: four jets and two helicopters, so a request always finds one.
-        GameObject* hangar = Make("Hangar");
+        Entity* hangar = Make("Hangar");
         hangar->SetActive(false);
-        GameObject* jet = Make("Jet", hangar->transform());
+        Entity* jet = Make("Jet", hangar->transform());
         jet->AddComponent<Vornek::AircraftController>()->type = Vornek::AircraftType::F16;
-        GameObject* heli = Make("Heli", hangar->transform());
+        Entity* heli = Make("Heli", hangar->transform());
         heli->AddComponent<Vornek::AircraftController>()->type = Vornek::AircraftType::Heli;
         air = Coordinator({jet, jet, heli}, 6);
 
         // The ground-wave soldier: a template under a hidden parent, so copies wake but it does not.
-        GameObject* tpl = Make("Grunt", hangar->transform());
+        Entity* tpl = Make("Grunt", hangar->transform());
         tpl->AddComponent<AIController>();
-        GameObject* go = Make("Waves");
+        Entity* go = Make("Waves");
         go->SetActive(false);
         waves = go->AddComponent<WavesManager>();
         waves->enemyTemplate = tpl;
@@ -38,13 +38,13 @@ protected:
         waves->spwanPoint->SetPosition({5, 0, 30});
         for (int i = 0; i < 6; ++i) waves->wavesPoints.push_back(Spot({float(i) * 2 - 5, 0, 25}));
         for (int i = 0; i < 3; ++i) {
-            GameObject* cp = Make("Cover" + std::to_string(i));
+            Entity* cp = Make("Cover" + std::to_string(i));
             input->coverPoints.push_back(cp->AddComponent<CoverPoint>());
         }
     }
     void Start(std::vector<int> sizes) {
         waves->wavesEnemy = std::move(sizes);
-        waves->gameObject()->SetActive(true);
+        waves->entity()->SetActive(true);
         waves->ShowEnemyWave();
     }
     int Enemies() const { return int(waves->enemies.size()); }
@@ -79,7 +79,7 @@ TEST_F(WavesTest, ThreeFourTwoReleasesAtTheSecondAndSixthKillAndMovesOnAtTheNint
     // A ground wave is created one soldier a second at the spawn point, each given a spot.
     for (auto& e : waves->enemies) {
         ASSERT_TRUE(e);
-        EXPECT_EQ(e->transform()->position(), (Vector3{5, 0, 30}));
+        EXPECT_EQ(e->transform()->position(), (Vec3{5, 0, 30}));
         auto* ai = e->GetComponent<AIController>();
         EXPECT_TRUE(ai->coverPoint) << e->name;
         EXPECT_EQ(ai->wavesManager.get(), waves);
@@ -147,7 +147,7 @@ TEST_F(WavesTest, NoEnemiesInTheWavesIsReportedAndMovesThePlayerOnAtOnce) {
         log.Clear();
         input->currentPoint = 0;
         input->nextPath = false;
-        waves->gameObject()->SetActive(false);
+        waves->entity()->SetActive(false);
         Start(sizes);
         EXPECT_TRUE(log.Contains("Please insert Enemy in Waves list...")) << sizes.size();
         EXPECT_EQ(input->currentPoint, 1) << sizes.size();
@@ -224,7 +224,7 @@ TEST_F(WavesTest, ASoldiersDeathIsReportedToItsEncounterAndTheLevelKills) {
 }
 
 TEST_F(WavesTest, TheEncounterStartsWhenThePlayerSettlesIntoItsCover) {
-    GameObject* go = Make("Encounter");
+    Entity* go = Make("Encounter");
     go->SetActive(false);
     auto* start = go->AddComponent<Vornek::EncounterStart>();
     start->coverPoint = input->coverPoints[1];
@@ -248,7 +248,7 @@ TEST_F(WavesTest, TheEncounterStartsWhenThePlayerSettlesIntoItsCover) {
         StepFrames(1);
         EXPECT_EQ(start->started, m.starts) << "point " << m.point << " state " << int(m.state);
     }
-    EXPECT_TRUE(waves->gameObject()->activeSelf());
+    EXPECT_TRUE(waves->entity()->activeSelf());
     EXPECT_EQ(Sent(2), 1);
     input->playerState = PlayerState::Cover;
     StepFrames(3);

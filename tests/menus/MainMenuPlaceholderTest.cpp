@@ -9,8 +9,8 @@ TEST_F(WorldTest, MainMenuPlayButtonLoadsTheFirstMission) {
     ASSERT_NE(world.LoadSceneNow("Main Menu"), nullptr);
     StepFrames(2);
     ASSERT_TRUE(UI::Click("Canvas/Play"));
-    for (int i = 0; i < 120 && SceneManager::GetActiveScene()->name() != "Gameplay1"; ++i) StepFrames(1);
-    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Gameplay1");
+    for (int i = 0; i < 120 && Scenes::Active()->name() != "Gameplay1"; ++i) StepFrames(1);
+    EXPECT_EQ(Scenes::Active()->name(), "Gameplay1");
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 

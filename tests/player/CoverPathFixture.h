@@ -11,8 +11,8 @@
 #include "core/UIController.h"
 #include "platform/kit/CameraControl.h"
 #include "platform/kit/PlayerWalker.h"
-#include "platform/nav/NavMeshAgent.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/store/SaveStore.h"
 #include "player/CoverPoint.h"
 #include "player/InputControl.h"
 
@@ -21,23 +21,23 @@ namespace vk::test {
 class CoverPathTest : public WorldTest {
 protected:
     void SetUp() override {
-        PlayerPrefs::DeleteAll();
+        SaveStore::DeleteAll();
         Globals::currentLevelNumber = 1;
         std::vector<std::string> reports;
-        ASSERT_TRUE(world.LoadSceneFile(VORNEK_TESTS_DIR "/player/data/cover_path.json", LoadSceneMode::Single, &reports));
+        ASSERT_TRUE(world.LoadSceneFile(VORNEK_TESTS_DIR "/player/data/cover_path.json", LoadMode::Single, &reports));
         ASSERT_TRUE(reports.empty()) << reports.front();
         gc = GameController::Instance();
         ASSERT_NE(gc, nullptr);
         input = gc->inputControl.get();
         ASSERT_NE(input, nullptr);
-        agent = input->GetComponent<NavMeshAgent>();
+        agent = input->GetComponent<NavAgent>();
         walker = input->GetComponent<PlayerWalker>();
     }
 
     /// In cover with the routine ended and no move under way.
     bool Settled() const {
         return (input->playerState == PlayerState::Cover || input->playerState == PlayerState::Shoot) && !input->nextPath &&
-               !input->IsCoroutineRunning("PlayerPath");
+               !input->IsRoutineRunning("PlayerPath");
     }
     bool SettleWithin(float seconds) { return StepUntil(seconds, [this] { return Settled(); }); }
     /// Starts the path (the controller does this 1 s into the mission) and waits for cover 0.
@@ -52,7 +52,7 @@ protected:
 
     GameController* gc = nullptr;
     InputControl* input = nullptr;
-    NavMeshAgent* agent = nullptr;
+    NavAgent* agent = nullptr;
     PlayerWalker* walker = nullptr;
 };
 

@@ -19,7 +19,7 @@ protected:
 };
 
 TEST_F(DesktopKeysTest, KeysPressTheHudButtonsAtACover) {
-    input->gameObject()->AddComponent<DesktopKeys>();
+    input->entity()->AddComponent<DesktopKeys>();
     ReachFirstCover();
 
     Tap(SDL_SCANCODE_R);
@@ -41,7 +41,7 @@ TEST_F(DesktopKeysTest, KeysPressTheHudButtonsAtACover) {
 }
 
 TEST_F(DesktopKeysTest, KeysDoNothingWhileTimeStandsStill) {
-    input->gameObject()->AddComponent<DesktopKeys>();
+    input->entity()->AddComponent<DesktopKeys>();
     ReachFirstCover();
     Time::timeScale = 0.f;
     Tap(SDL_SCANCODE_SPACE);

@@ -15,8 +15,8 @@ TEST_F(CoverPathTest, CoverPointsJoinInPriorityOrderAndThePathRunsThroughEachSta
     };
     ASSERT_TRUE(StepUntil(15.f, record));
     ASSERT_EQ(input->coverPoints.size(), 3u);
-    EXPECT_EQ(input->coverPoints[0]->gameObject()->name, "Cover0");
-    EXPECT_EQ(input->coverPoints[2]->gameObject()->name, "Cover2");
+    EXPECT_EQ(input->coverPoints[0]->entity()->name, "Cover0");
+    EXPECT_EQ(input->coverPoints[2]->entity()->name, "Cover2");
     // The slide-in ends in Cover and the routine with it (Cover's own step runs only when
     // something restarts the routine there).
     std::vector<PlayerState> want{PlayerState::Idle, PlayerState::Run, PlayerState::Slide, PlayerState::Cover};
@@ -25,7 +25,7 @@ TEST_F(CoverPathTest, CoverPointsJoinInPriorityOrderAndThePathRunsThroughEachSta
     EXPECT_TRUE(CoverButtonsShown());
     EXPECT_TRUE(input->IsCrouch()) << "sliding into cover crouches the player";
     EXPECT_FALSE(agent->enabled()) << "in cover the body is left to physics";
-    EXPECT_LT(Vector3::Distance(input->transform()->position(), input->coverPoints[0]->transform()->position()), 1.2f);
+    EXPECT_LT(Vec3::Distance(input->transform()->position(), input->coverPoints[0]->transform()->position()), 1.2f);
 }
 
 TEST_F(CoverPathTest, EachMoveRunsAtItsOwnSpeed) {

@@ -1,7 +1,7 @@
 #include "WorldFixture.h"
 #include "core/SavedKeys.h"
 #include "platform/runtime/Time.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 #include "player/SmoothMouseLook.h"
 
 namespace vk::test {
@@ -9,10 +9,10 @@ namespace {
 
 class LookTest : public WorldTest {
 protected:
-    void SetUp() override { PlayerPrefs::DeleteAll(); }
+    void SetUp() override { SaveStore::DeleteAll(); }
     SmoothMouseLook* MakeLook(float localYaw = 0.f, bool useLimit = false, float minX = -360.f, float maxX = 360.f) {
-        GameObject* rig = Make("Rig");
-        GameObject* cam = Make("Camera", rig->transform());
+        Entity* rig = Make("Rig");
+        Entity* cam = Make("Camera", rig->transform());
         cam->transform()->SetLocalEulerAngles({0.f, localYaw, 0.f});
         cam->SetActive(false);
         auto* look = cam->AddComponent<SmoothMouseLook>();

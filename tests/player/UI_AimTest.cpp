@@ -1,9 +1,9 @@
 #include "WorldFixture.h"
 #include "platform/runtime/Time.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
 #include "player/SmoothMouseLook.h"
 #include "player/UI_Aim.h"
@@ -14,21 +14,21 @@ namespace {
 class AimAreaTest : public WorldTest {
 protected:
     void SetUp() override {
-        PlayerPrefs::DeleteAll();
-        GameObject* cam = Make("Camera");
+        SaveStore::DeleteAll();
+        Entity* cam = Make("Camera");
         cam->SetActive(false);
         look = cam->AddComponent<SmoothMouseLook>();
         look->OnUI = true;
         cam->SetActive(true);
-        GameObject* canvas = Make("Canvas");
-        canvas->UseTransform<RectTransform>();
+        Entity* canvas = Make("Canvas");
+        canvas->UseTransform<UiRect>();
         canvas->AddComponent<Canvas>();
-        RectTransform* area = UI::CreateElement("AimArea", canvas->transform());
+        UiRect* area = UI::CreateElement("AimArea", canvas->transform());
         area->anchorMin = {0, 0};
         area->anchorMax = {1, 1};
         area->sizeDelta = {0, 0};
-        area->gameObject()->AddComponent<Image>()->color = {1, 1, 1, 0};
-        aim = area->gameObject()->AddComponent<UI_Aim>();
+        area->entity()->AddComponent<Image>()->color = {1, 1, 1, 0};
+        aim = area->entity()->AddComponent<UI_Aim>();
         StepFrames(2);
     }
     void DragBy(float dx, int frames) {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/object/GameObject.h"
+#include "platform/object/Entity.h"
 #include "platform/physics/ParticleSystem.h"
 #include "platform/render/Billboards.h"
 #include "platform/render/Camera.h"
@@ -37,8 +37,8 @@ Texture Checker(int n, Color a, Color b) {
     return Texture::FromPixels(n, n, std::move(px), "checker");
 }
 
-MeshRenderer* Shape(const char* mesh, Vector3 pos, Vector3 scale, Color color, Vector3 euler = {}) {
-    GameObject* go = GameObject::Create(mesh);
+MeshRenderer* Shape(const char* mesh, Vec3 pos, Vec3 scale, Color color, Vec3 euler = {}) {
+    Entity* go = Entity::Create(mesh);
     go->transform()->localPosition = pos;
     go->transform()->localScale = scale;
     go->transform()->SetLocalEulerAngles(euler);
@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
     RenderSettings::fog = true;
     RenderSettings::fogDensity = 0.012f;
 
-    GameObject* sun = GameObject::Create("Sun");
+    Entity* sun = Entity::Create("Sun");
     sun->transform()->SetLocalEulerAngles({48.f, -35.f, 0.f});
     sun->AddComponent<Light>()->intensity = 1.15f;
 
@@ -84,13 +84,13 @@ int main(int argc, char** argv) {
     Shape("Cube", {-6.f, 1.5f, 10.f}, {3, 3, 3}, {0.55f, 0.52f, 0.50f}, {0, 40, 0});
     MeshRenderer* ball = Shape("Sphere", {1.6f, 0.6f, -1.4f}, {1.2f, 1.2f, 1.2f}, {0.9f, 0.9f, 0.92f});
     ball->material.smoothness = 0.7f;
-    if (wo.inspectorAvailable) RenderInternal::InspectorSelect(ball->gameObject());
+    if (wo.inspectorAvailable) RenderInternal::InspectorSelect(ball->entity());
     Shape("Capsule", {-1.2f, 1.f, -1.6f}, {0.8f, 1.f, 0.8f}, {0.35f, 0.62f, 0.35f});
     Shape("Cylinder", {4.5f, 0.75f, -0.5f}, {1.f, 0.75f, 1.f}, {0.55f, 0.40f, 0.65f});
     for (int i = 0; i < 8; ++i)
         Shape("Cube", {-12.f + i * 3.5f, 2.f, 28.f + (i % 3) * 6.f}, {2.5f, 4.f, 2.5f}, {0.6f, 0.6f, 0.62f});
 
-    GameObject* lamp = GameObject::Create("Lamp");
+    Entity* lamp = Entity::Create("Lamp");
     lamp->transform()->localPosition = {3.5f, 1.2f, -2.5f};
     auto* pl = lamp->AddComponent<Light>();
     pl->type = LightType::Point;
@@ -98,14 +98,14 @@ int main(int argc, char** argv) {
     pl->intensity = 2.f;
     pl->range = 4.f;
 
-    GameObject* rail = GameObject::Create("Rail");
+    Entity* rail = Entity::Create("Rail");
     auto* line = rail->AddComponent<LineRenderer>();
     line->positions = {{-4, 0.05f, -3}, {-1, 0.05f, -3.5f}, {2, 0.05f, -3}, {5, 0.05f, -3.8f}};
     line->startColor = {0.2f, 0.9f, 1.f, 0.9f};
     line->endColor = {0.2f, 0.4f, 1.f, 0.2f};
     line->startWidth = line->endWidth = 0.15f;
 
-    GameObject* chimney = GameObject::Create("Smoke");
+    Entity* chimney = Entity::Create("Smoke");
     chimney->transform()->localPosition = {4.5f, 1.6f, -0.5f};
     chimney->transform()->SetLocalEulerAngles({-90.f, 0.f, 0.f});  // emit upward
     auto* smoke = chimney->AddComponent<ParticleSystem>();
@@ -115,15 +115,15 @@ int main(int argc, char** argv) {
     smoke->rateOverTime = 12.f;
     smoke->startColor = {0.85f, 0.85f, 0.85f, 0.45f};
 
-    GameObject* camGo = GameObject::Create("Main Camera");
+    Entity* camGo = Entity::Create("Main Camera");
     camGo->tag = "MainCamera";
     camGo->transform()->localPosition = {0.5f, 3.2f, -9.f};
     // DEMO_CAMERA="x y z" looks at the middle of the scene from elsewhere.
     if (const char* at = std::getenv("DEMO_CAMERA")) {
-        Vector3 p;
+        Vec3 p;
         if (std::sscanf(at, "%f %f %f", &p.x, &p.y, &p.z) == 3) camGo->transform()->localPosition = p;
     }
-    camGo->transform()->LookAt(Vector3{0.3f, 0.8f, 1.f});
+    camGo->transform()->LookAt(Vec3{0.3f, 0.8f, 1.f});
     camGo->AddComponent<Camera>();
 
     AddOverlay([](OverlayContext& ctx) {

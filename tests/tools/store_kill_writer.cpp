@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/runtime/Log.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 
 namespace {
 // One write(2) per line: the pipe then holds whole lines whatever moment the kill lands.
@@ -21,19 +21,19 @@ void Report(const std::string& line) {
 
 int main(int argc, char** argv) {
     if (argc != 3) return 64;
-    vk::Debug::AddListener([](vk::LogLevel level, std::string_view line) {
+    vk::Log::AddListener([](vk::LogLevel level, std::string_view line) {
         if (level == vk::LogLevel::Error) Report("ERR " + std::string(line));
     });
-    if (!vk::PlayerPrefs::Open(argv[1])) return 2;
+    if (!vk::SaveStore::Open(argv[1])) return 2;
     const long first = std::strtol(argv[2], nullptr, 10);
     // Float values stay exact below 2^24; the parent never gets near that many writes.
     for (long i = first; i < first + 1000000; ++i) {
         const std::string key = "K" + std::to_string(i % 16);
         bool ok = false;
         switch (i % 3) {
-            case 0: ok = vk::PlayerPrefs::SetInt(key, int(i)); break;
-            case 1: ok = vk::PlayerPrefs::SetFloat(key, float(i)); break;
-            default: ok = vk::PlayerPrefs::SetString(key, std::to_string(i)); break;
+            case 0: ok = vk::SaveStore::SetInt(key, int(i)); break;
+            case 1: ok = vk::SaveStore::SetFloat(key, float(i)); break;
+            default: ok = vk::SaveStore::SetString(key, std::to_string(i)); break;
         }
         if (!ok) return 3;
         Report(std::to_string(i));

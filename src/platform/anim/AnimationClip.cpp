@@ -5,7 +5,7 @@
 
 namespace vk {
 
-Vector3 ClipCurve::Evaluate(float time, ClipInterpolation interpolation) const {
+Vec3 ClipCurve::Evaluate(float time, ClipInterpolation interpolation) const {
     if (keys.empty()) return {};
     if (time <= keys.front().time) return keys.front().value;
     if (time >= keys.back().time) return keys.back().value;
@@ -16,7 +16,7 @@ Vector3 ClipCurve::Evaluate(float time, ClipInterpolation interpolation) const {
     float span = hi->time - lo->time;
     float f = span > 0.f ? (time - lo->time) / span : 1.f;
     if (interpolation == ClipInterpolation::Smooth) f = f * f * (3.f - 2.f * f);
-    return Vector3::LerpUnclamped(lo->value, hi->value, f);
+    return Vec3::LerpUnclamped(lo->value, hi->value, f);
 }
 
 }  // namespace vk

@@ -17,7 +17,7 @@ enum class ClipInterpolation {
 
 struct ClipKey {
     float time = 0.f;  ///< Seconds from the clip's start, within [0, length].
-    Vector3 value;
+    Vec3 value;
 };
 
 /// One channel of one bone: keys in increasing time. Empty: the clip leaves the channel alone.
@@ -25,7 +25,7 @@ struct ClipCurve {
     std::vector<ClipKey> keys;
     bool empty() const { return keys.empty(); }
     /// The value at `time` seconds: the first key's before it, the last key's after it.
-    Vector3 Evaluate(float time, ClipInterpolation interpolation) const;
+    Vec3 Evaluate(float time, ClipInterpolation interpolation) const;
 };
 
 struct BoneTrack {

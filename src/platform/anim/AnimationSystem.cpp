@@ -27,7 +27,7 @@ void AnimationSystem::Evaluate(float dt) {
     // Index loop: animators created by events this frame are appended and evaluated too.
     for (std::size_t i = 0; i < animators_.size(); ++i) {
         Animator* a = animators_[i];
-        if (!a || a->IsDestroyRequested() || a->gameObject()->IsDestroyRequested() || !a->isActiveAndEnabled()) continue;
+        if (!a || a->IsDestroyRequested() || a->entity()->IsDestroyRequested() || !a->isActiveAndEnabled()) continue;
         a->Evaluate(dt);
     }
     evaluating_ = false;

@@ -1,6 +1,6 @@
 #pragma once
 // AnimationSystem: the world's animation service. Every awake Animator registers with it;
-// once a frame (after Update and routines, before LateUpdate) it evaluates the active and
+// once a frame (after Update and routines, before OnAfterUpdate) it evaluates the active and
 // enabled ones in the order they woke. The first Animator to wake installs it.
 #include <vector>
 

@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "platform/anim/AnimationSystem.h"
-#include "platform/object/GameObject.h"
+#include "platform/object/Entity.h"
 #include "platform/object/Transform.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/World.h"
@@ -17,15 +17,15 @@ namespace vk {
 VORNEK_REFLECT(Animator, FIELD(controller), FIELD(speed), FIELD(applyRootMotion), FIELD(cullingMode),
                METHOD(SetTrigger), METHOD(ResetTrigger), METHOD(Rebind));
 
-const char* HumanBoneName(HumanBodyBones bone) {
-    const char* n = FieldTraits<HumanBodyBones>::Info().NameOf(int(bone));
-    return n && bone != HumanBodyBones::LastBone ? n : "";
+const char* HumanBoneName(BodyBone bone) {
+    const char* n = FieldTraits<BodyBone>::Info().NameOf(int(bone));
+    return n && bone != BodyBone::LastBone ? n : "";
 }
 
 void Animator::Pose::Reset(std::size_t n) {
-    position.assign(n, Vector3());
-    scale.assign(n, Vector3::one());
-    rotation.assign(n, Quaternion::identity());
+    position.assign(n, Vec3());
+    scale.assign(n, Vec3::one());
+    rotation.assign(n, Quat::identity());
     wPosition.assign(n, 0.f);
     wRotation.assign(n, 0.f);
     wScale.assign(n, 0.f);
@@ -39,7 +39,7 @@ Animator::~Animator() {
         if (auto* sys = w->service<AnimationSystem>()) sys->Unregister(this);
 }
 
-void Animator::Awake() {
+void Animator::OnCreate() {
     AnimationSystem::Current().Register(this);
     registered_ = true;
 }
@@ -62,7 +62,7 @@ Transform* FindBelow(Transform* root, const std::string& name) {
     while (!open.empty()) {
         Transform* t = open.front();
         open.pop_front();
-        if (t->gameObject()->name == name) return t;
+        if (t->entity()->name == name) return t;
         for (Transform* c : t->children()) open.push_back(c);
     }
     return nullptr;
@@ -78,14 +78,14 @@ Transform* ResolveBone(Transform* root, const std::string& path) {
 
 std::string Animator::Where() const {
     std::string path;
-    for (const Transform* t = transform(); t; t = t->parent()) path = t->gameObject()->name + (path.empty() ? "" : "/" + path);
+    for (const Transform* t = transform(); t; t = t->parent()) path = t->entity()->name + (path.empty() ? "" : "/" + path);
     std::string c = bound_ ? bound_->name() : controller ? controller->name() : "";
     return "ANIM: " + path + (c.empty() ? "" : " (controller \"" + c + "\")");
 }
 
-bool Animator::Gone() const { return IsDestroyRequested() || !gameObject() || gameObject()->IsDestroyRequested(); }
+bool Animator::Gone() const { return IsDestroyRequested() || !entity() || entity()->IsDestroyRequested(); }
 
-void Animator::LogLine(const std::string& line) { Debug::LogError(line); }
+void Animator::LogLine(const std::string& line) { Log::Error(line); }
 
 void Animator::EnsureBound() const {
     if (bindPending_ || bound_ != controller) const_cast<Animator*>(this)->Bind();
@@ -120,9 +120,9 @@ void Animator::Bind() {
     bindPosition_.clear();
     bindRotation_.clear();
     bindScale_.clear();
-    humanBones_.assign(std::size_t(HumanBodyBones::LastBone), Ref<Transform>());
-    for (int b = 0; b < int(HumanBodyBones::LastBone); ++b)
-        humanBones_[b] = FindBelow(transform(), HumanBoneName(HumanBodyBones(b)));
+    humanBones_.assign(std::size_t(BodyBone::LastBone), Ref<Transform>());
+    for (int b = 0; b < int(BodyBone::LastBone); ++b)
+        humanBones_[b] = FindBelow(transform(), HumanBoneName(BodyBone(b)));
     if (!bound_) return;
 
     for (auto& p : bound_->parameters()) {
@@ -173,27 +173,27 @@ void Animator::Bind() {
 // ---- parameters -------------------------------------------------------------------------
 
 namespace {
-const char* TypeName(AnimatorControllerParameterType t) {
+const char* TypeName(AnimParamType t) {
     switch (t) {
-        case AnimatorControllerParameterType::Float: return "float";
-        case AnimatorControllerParameterType::Int: return "int";
-        case AnimatorControllerParameterType::Bool: return "bool";
-        case AnimatorControllerParameterType::Trigger: return "trigger";
+        case AnimParamType::Float: return "float";
+        case AnimParamType::Int: return "int";
+        case AnimParamType::Bool: return "bool";
+        case AnimParamType::Trigger: return "trigger";
     }
     return "?";
 }
-const char* SetterFor(AnimatorControllerParameterType t) {
+const char* SetterFor(AnimParamType t) {
     switch (t) {
-        case AnimatorControllerParameterType::Float: return "SetFloat";
-        case AnimatorControllerParameterType::Int: return "SetInteger";
-        case AnimatorControllerParameterType::Bool: return "SetBool";
-        case AnimatorControllerParameterType::Trigger: return "SetTrigger";
+        case AnimParamType::Float: return "SetFloat";
+        case AnimParamType::Int: return "SetInteger";
+        case AnimParamType::Bool: return "SetBool";
+        case AnimParamType::Trigger: return "SetTrigger";
     }
     return "?";
 }
 }  // namespace
 
-int Animator::ParamFor(const std::string& name, AnimatorControllerParameterType want, bool allowTrigger) const {
+int Animator::ParamFor(const std::string& name, AnimParamType want, bool allowTrigger) const {
     EnsureBound();
     if (!bound_) {
         LogOnce("nocontroller", [&] { return Where() + ": parameter \"" + name + "\" used but the animator has no controller"; });
@@ -205,18 +205,18 @@ int Animator::ParamFor(const std::string& name, AnimatorControllerParameterType 
         return -1;
     }
     auto have = bound_->parameters()[i].type;
-    if (have == want || (allowTrigger && have == AnimatorControllerParameterType::Trigger)) return i;
+    if (have == want || (allowTrigger && have == AnimParamType::Trigger)) return i;
     LogOnce("type:" + name + ":" + TypeName(want), [&] { return Where() + ": parameter \"" + name + "\" is a " + TypeName(have) + ", not a " +
                                                     TypeName(want) + "; nothing changes (use " + SetterFor(have) + ")"; });
     return -1;
 }
 
 void Animator::SetFloat(const std::string& name, float value) {
-    if (int i = ParamFor(name, AnimatorControllerParameterType::Float, false); i >= 0) params_[i].f = value;
+    if (int i = ParamFor(name, AnimParamType::Float, false); i >= 0) params_[i].f = value;
 }
 
 void Animator::SetFloat(const std::string& name, float value, float dampTime, float deltaTime) {
-    int i = ParamFor(name, AnimatorControllerParameterType::Float, false);
+    int i = ParamFor(name, AnimParamType::Float, false);
     if (i < 0) return;
     if (dampTime <= 0.f) { params_[i].f = value; return; }
     float k = 1.f - std::exp(-std::max(deltaTime, 0.f) / dampTime);
@@ -224,34 +224,34 @@ void Animator::SetFloat(const std::string& name, float value, float dampTime, fl
 }
 
 float Animator::GetFloat(const std::string& name) const {
-    int i = ParamFor(name, AnimatorControllerParameterType::Float, false);
+    int i = ParamFor(name, AnimParamType::Float, false);
     return i >= 0 ? params_[i].f : 0.f;
 }
 
 void Animator::SetInteger(const std::string& name, int value) {
-    if (int i = ParamFor(name, AnimatorControllerParameterType::Int, false); i >= 0) params_[i].i = value;
+    if (int i = ParamFor(name, AnimParamType::Int, false); i >= 0) params_[i].i = value;
 }
 
 int Animator::GetInteger(const std::string& name) const {
-    int i = ParamFor(name, AnimatorControllerParameterType::Int, false);
+    int i = ParamFor(name, AnimParamType::Int, false);
     return i >= 0 ? params_[i].i : 0;
 }
 
 void Animator::SetBool(const std::string& name, bool value) {
-    if (int i = ParamFor(name, AnimatorControllerParameterType::Bool, true); i >= 0) params_[i].b = value;
+    if (int i = ParamFor(name, AnimParamType::Bool, true); i >= 0) params_[i].b = value;
 }
 
 bool Animator::GetBool(const std::string& name) const {
-    int i = ParamFor(name, AnimatorControllerParameterType::Bool, true);
+    int i = ParamFor(name, AnimParamType::Bool, true);
     return i >= 0 && params_[i].b;
 }
 
 void Animator::SetTrigger(const std::string& name) {
-    if (int i = ParamFor(name, AnimatorControllerParameterType::Trigger, false); i >= 0) params_[i].b = true;
+    if (int i = ParamFor(name, AnimParamType::Trigger, false); i >= 0) params_[i].b = true;
 }
 
 void Animator::ResetTrigger(const std::string& name) {
-    if (int i = ParamFor(name, AnimatorControllerParameterType::Trigger, false); i >= 0) params_[i].b = false;
+    if (int i = ParamFor(name, AnimParamType::Trigger, false); i >= 0) params_[i].b = false;
 }
 
 int Animator::parameterCount() const {
@@ -290,7 +290,7 @@ void Animator::SetLayerWeight(int layer, float weight) {
         return;
     }
     if (layer == 0) return;  // the base layer always plays in full
-    layers_[layer].weight = std::isfinite(weight) ? Mathf::Clamp01(weight) : 0.f;
+    layers_[layer].weight = std::isfinite(weight) ? math::Clamp01(weight) : 0.f;
 }
 
 float Animator::GetLayerWeight(int layer) const {
@@ -415,7 +415,7 @@ void Animator::StopPlayback() {
     }
 }
 
-Transform* Animator::GetBoneTransform(HumanBodyBones bone) const {
+Transform* Animator::GetBoneTransform(BodyBone bone) const {
     EnsureBound();
     int b = int(bone);
     if (b < 0 || b >= int(humanBones_.size())) return nullptr;

@@ -1,8 +1,8 @@
 #pragma once
 // Animator: plays an AnimatorController on the bone objects below its object. Scripts set its
-// parameters by name, change layer weights, jump to states and, in OnAnimatorIK, pull the head
+// parameters by name, change layer weights, jump to states and, in OnIKPass, pull the head
 // and limbs toward goals. The AnimationSystem evaluates every animator once a frame, after
-// Update and routines and before LateUpdate; events call named operations of the behaviours
+// Update and routines and before OnAfterUpdate; events call named operations of the behaviours
 // on the animator's object.
 #include <cmath>
 #include <cstdint>
@@ -32,9 +32,9 @@ public:
     std::shared_ptr<AnimatorController> controller;
     float speed = 1.f;            ///< Playback rate of every layer (1 = as authored, 0 = frozen).
     bool applyRootMotion = false; ///< Kept for scripts; clips never move the animator's own object here.
-    AnimatorCullingMode cullingMode = AnimatorCullingMode::AlwaysAnimate;  ///< Kept; always animates.
+    AnimCulling cullingMode = AnimCulling::AlwaysAnimate;  ///< Kept; always animates.
 
-    void Awake() override;
+    void OnCreate() override;
     void OnDestroy() override;
 
     /// Plays `c` from its default states with default parameter values (nullptr stops animating).
@@ -85,26 +85,26 @@ public:
     /// The state being faded to (empty name when the layer is not in a transition).
     AnimatorStateInfo GetNextAnimatorStateInfo(int layer) const;
     bool IsInTransition(int layer) const;
-    /// Ends running crossfades in every layer (each keeps the state it fades to). There is no
-    /// recorded playback to leave in this engine, so that is all it does.
+    /// Ends running crossfades in every layer (each keeps the state it fades to). Controllers here have
+    /// no recording mode, so nothing else needs ending.
     void StopPlayback();
 
-    // ---- inverse kinematics: valid inside OnAnimatorIK; goals start each pass at the pose's
+    // ---- inverse kinematics: valid inside OnIKPass; goals start each pass at the pose's
     // own positions with weight 0, and apply once the pass returns. Positions are world space.
-    void SetLookAtPosition(Vector3 worldPosition);
+    void SetLookAtPosition(Vec3 worldPosition);
     /// `weight` scales the whole look; `bodyWeight` turns the chest, `headWeight` the head;
     /// `clampWeight` 0 lets the head turn fully, 1 not at all, 0.5 up to 90 degrees.
     void SetLookAtWeight(float weight, float bodyWeight = 0.f, float headWeight = 1.f, float eyesWeight = 0.f, float clampWeight = 0.5f);
-    void SetIKPosition(AvatarIKGoal goal, Vector3 worldPosition);
-    void SetIKRotation(AvatarIKGoal goal, Quaternion worldRotation);
-    void SetIKPositionWeight(AvatarIKGoal goal, float weight);
-    void SetIKRotationWeight(AvatarIKGoal goal, float weight);
-    Vector3 GetIKPosition(AvatarIKGoal goal) const;
-    Quaternion GetIKRotation(AvatarIKGoal goal) const;
-    float GetIKPositionWeight(AvatarIKGoal goal) const;
-    float GetIKRotationWeight(AvatarIKGoal goal) const;
+    void SetIKPosition(IkGoal goal, Vec3 worldPosition);
+    void SetIKRotation(IkGoal goal, Quat worldRotation);
+    void SetIKPositionWeight(IkGoal goal, float weight);
+    void SetIKRotationWeight(IkGoal goal, float weight);
+    Vec3 GetIKPosition(IkGoal goal) const;
+    Quat GetIKRotation(IkGoal goal) const;
+    float GetIKPositionWeight(IkGoal goal) const;
+    float GetIKRotationWeight(IkGoal goal) const;
     /// The body's bone of that role, or nullptr when it has none.
-    Transform* GetBoneTransform(HumanBodyBones bone) const;
+    Transform* GetBoneTransform(BodyBone bone) const;
 
     /// Advances by `dt` game seconds (times `speed`): transitions, time, events, pose, IK.
     /// The AnimationSystem calls it once a frame; tests and tools may call it directly.
@@ -129,14 +129,14 @@ public:
         bool b = false;
     };
     struct Pose {
-        std::vector<Vector3> position, scale;
-        std::vector<Quaternion> rotation;
+        std::vector<Vec3> position, scale;
+        std::vector<Quat> rotation;
         std::vector<float> wPosition, wRotation, wScale;  // 0 = channel untouched
         void Reset(std::size_t n);
     };
     struct IKGoalState {
-        Vector3 position;
-        Quaternion rotation;
+        Vec3 position;
+        Quat rotation;
         float positionWeight = 0.f, rotationWeight = 0.f;
     };
 
@@ -145,7 +145,7 @@ private:
     bool Gone() const;
     void EnsureBound() const;
     void Bind();
-    int ParamFor(const std::string& name, AnimatorControllerParameterType want, bool allowTrigger) const;
+    int ParamFor(const std::string& name, AnimParamType want, bool allowTrigger) const;
     /// Logs the line `message()` builds, the first time `key` comes up for this animator.
     template <class F>
     void LogOnce(const std::string& key, F&& message) const {
@@ -181,11 +181,11 @@ private:
     std::vector<ParamValue> params_;
     std::vector<LayerRun> layers_;
     std::vector<Ref<Transform>> bones_;   // by controller bone slot; absent = missing bone
-    std::vector<Vector3> bindPosition_, bindScale_;
-    std::vector<Quaternion> bindRotation_;
+    std::vector<Vec3> bindPosition_, bindScale_;
+    std::vector<Quat> bindRotation_;
     std::vector<std::uint8_t> channels_;  // by slot: 1 position, 2 rotation, 4 scale animated by some clip
     std::vector<Ref<Transform>> humanBones_;
-    std::vector<std::pair<Ref<Transform>, Quaternion>> ikRestore_;  // local rotations before last frame's IK
+    std::vector<std::pair<Ref<Transform>, Quat>> ikRestore_;  // local rotations before last frame's IK
     int generation_ = 0;  // bumps on every bind, so a pass notices an event that rebound
     Pose pose_, layerPose_, fromPose_, toPose_;
     mutable std::set<std::string> logged_;
@@ -193,7 +193,7 @@ private:
     // IK pass state.
     bool inIKPass_ = false;
     IKGoalState goals_[4];
-    Vector3 lookAtPosition_;
+    Vec3 lookAtPosition_;
     float lookAtWeight_ = 0.f, lookBody_ = 0.f, lookHead_ = 1.f, lookEyes_ = 0.f, lookClamp_ = 0.5f;
 };
 

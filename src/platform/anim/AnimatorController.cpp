@@ -41,12 +41,12 @@ int AnimatorController::FindClip(const std::string& n) const {
 
 namespace {
 
-const char* TypeWord(AnimatorControllerParameterType t) {
+const char* TypeWord(AnimParamType t) {
     switch (t) {
-        case AnimatorControllerParameterType::Float: return "float";
-        case AnimatorControllerParameterType::Int: return "int";
-        case AnimatorControllerParameterType::Bool: return "bool";
-        case AnimatorControllerParameterType::Trigger: return "trigger";
+        case AnimParamType::Float: return "float";
+        case AnimParamType::Int: return "int";
+        case AnimParamType::Bool: return "bool";
+        case AnimParamType::Trigger: return "trigger";
     }
     return "?";
 }
@@ -281,19 +281,19 @@ private:
             const Value* type = p.find("type");
             std::string t = type && type->isString() ? type->asString() : "";
             std::transform(t.begin(), t.end(), t.begin(), [](unsigned char ch) { return char(std::tolower(ch)); });
-            if (t == "float") ap.type = AnimatorControllerParameterType::Float;
-            else if (t == "int" || t == "integer") ap.type = AnimatorControllerParameterType::Int;
-            else if (t == "bool") ap.type = AnimatorControllerParameterType::Bool;
-            else if (t == "trigger") ap.type = AnimatorControllerParameterType::Trigger;
+            if (t == "float") ap.type = AnimParamType::Float;
+            else if (t == "int" || t == "integer") ap.type = AnimParamType::Int;
+            else if (t == "bool") ap.type = AnimParamType::Bool;
+            else if (t == "trigger") ap.type = AnimParamType::Trigger;
             else { Report(at, "\"type\" must be float, int, bool or trigger, got " + Shown(type)); continue; }
             if (const Value* d = p.find("default")) {
                 bool ok = true;
                 switch (ap.type) {
-                    case AnimatorControllerParameterType::Float:
+                    case AnimParamType::Float:
                         ok = d->isNumber() && std::isfinite(d->asNumber());
                         if (ok) ap.defaultFloat = float(d->asNumber());
                         break;
-                    case AnimatorControllerParameterType::Int:
+                    case AnimParamType::Int:
                         ok = d->isNumber() && IsWhole(d->asNumber());
                         if (ok) ap.defaultInt = int(d->asNumber());
                         break;
@@ -302,7 +302,7 @@ private:
                         if (ok) ap.defaultBool = d->asBool();
                         break;
                 }
-                if (!ok) Report(at, std::string("default must be a ") + (ap.type == AnimatorControllerParameterType::Int ? "whole number" : ap.type == AnimatorControllerParameterType::Float ? "number" : "true or false") + " for a " + TypeWord(ap.type) + ", got " + d->describe());
+                if (!ok) Report(at, std::string("default must be a ") + (ap.type == AnimParamType::Int ? "whole number" : ap.type == AnimParamType::Float ? "number" : "true or false") + " for a " + TypeWord(ap.type) + ", got " + d->describe());
             }
             if (c_.parameterIndex_.count(ap.name)) { Report(at, "declared twice"); continue; }
             c_.parameterIndex_[ap.name] = int(c_.parameters_.size());
@@ -385,7 +385,7 @@ private:
         if (const Value* sp = v.find("speedParameter"); sp && !sp->isNull()) {
             int p = sp->isString() ? c_.FindParameter(sp->asString()) : -1;
             if (p < 0) Report(at, "\"speedParameter\" " + Shown(sp) + " is not a parameter");
-            else if (c_.parameters_[p].type != AnimatorControllerParameterType::Float) Report(at, "\"speedParameter\" " + Quoted(sp->asString()) + " must be a float parameter");
+            else if (c_.parameters_[p].type != AnimParamType::Float) Report(at, "\"speedParameter\" " + Quoted(sp->asString()) + " must be a float parameter");
             else s.speedParameter = p;
         }
         if (const Value* tag = v.find("tag")) {
@@ -489,7 +489,7 @@ private:
         auto it = m && m->isString() ? modes.find(m->asString()) : modes.end();
         if (it == modes.end()) { Report(at, "\"mode\" must be If, IfNot, Greater, Less, Equals or NotEqual, got " + Shown(m)); return false; }
         c.mode = it->second;
-        using T = AnimatorControllerParameterType;
+        using T = AnimParamType;
         bool fits = false;
         switch (c.mode) {
             case AnimatorConditionMode::If: fits = param.type == T::Bool || param.type == T::Trigger; break;
@@ -595,7 +595,7 @@ std::shared_ptr<AnimatorController> AnimatorController::Load(const std::string& 
     }
     for (auto& l : lines) {
         if (reports) reports->push_back(l);
-        else Debug::LogError(l);
+        else Log::Error(l);
     }
     return out;
 }

@@ -32,7 +32,7 @@ namespace vk {
 
 struct AnimatorParameter {
     std::string name;
-    AnimatorControllerParameterType type = AnimatorControllerParameterType::Float;
+    AnimParamType type = AnimParamType::Float;
     float defaultFloat = 0.f;
     int defaultInt = 0;
     bool defaultBool = false;  ///< Bools and triggers.
@@ -76,7 +76,7 @@ struct AnimatorTransition {
 struct AnimatorLayer {
     std::string name;
     float defaultWeight = 1.f; ///< The base layer always plays at weight 1.
-    bool ikPass = false;       ///< OnAnimatorIK(layer) is called after this layer's pose is applied.
+    bool ikPass = false;       ///< OnIKPass(layer) is called after this layer's pose is applied.
     int defaultState = 0;
     std::vector<AnimatorState> states;
     std::vector<AnimatorTransition> transitions;

@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "platform/anim/Animator.h"
-#include "platform/object/GameObject.h"
+#include "platform/object/Entity.h"
 #include "platform/object/Transform.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Reflection.h"
@@ -48,7 +48,7 @@ void Animator::Evaluate(float dt) {
 bool Animator::ConditionsHold(const AnimatorTransition& t) const {
     for (const AnimatorCondition& c : t.conditions) {
         const ParamValue& v = params_[c.parameter];
-        bool isInt = bound_->parameters()[c.parameter].type == AnimatorControllerParameterType::Int;
+        bool isInt = bound_->parameters()[c.parameter].type == AnimParamType::Int;
         float n = isInt ? float(v.i) : v.f;
         bool ok = false;
         switch (c.mode) {
@@ -84,7 +84,7 @@ bool Animator::TryTransitions(int layer) {
             if (!exitReached(t) || !ConditionsHold(t)) continue;
             // Triggers are spent by the transition that used them, and only by it.
             for (const AnimatorCondition& c : t.conditions)
-                if (bound_->parameters()[c.parameter].type == AnimatorControllerParameterType::Trigger) params_[c.parameter].b = false;
+                if (bound_->parameters()[c.parameter].type == AnimParamType::Trigger) params_[c.parameter].b = false;
             StartTransition(layer, t.to, t.duration, t.offset);
             return true;
         }
@@ -176,7 +176,7 @@ void Animator::SendEvent(int layer, int stateIndex, const AnimationEventInfo& e)
     const std::string& stateName = bound_->layers()[layer].states[stateIndex].name;
     // Copy: an operation may add components.
     std::vector<Component*> targets;
-    for (auto& c : gameObject()->components()) targets.push_back(c.get());
+    for (auto& c : entity()->components()) targets.push_back(c.get());
     bool received = false;
     for (Component* c : targets) {
         const TypeInfo* t = c->typeInfo();
@@ -186,14 +186,14 @@ void Animator::SendEvent(int layer, int stateIndex, const AnimationEventInfo& e)
         std::string why;
         if (m->isRoutine) {
             auto* b = dynamic_cast<Behaviour*>(c);
-            if (b && b->gameObject()->activeInHierarchy()) b->StartCoroutine(e.function, m->start(c, e.arg));
+            if (b && b->entity()->activeInHierarchy()) b->StartRoutine(e.function, m->start(c, e.arg));
         } else if (!Reflection::Call(c, e.function, e.arg, &why)) {
             LogOnce("eventarg:" + e.function, [&] { return Where() + ": event \"" + e.function + "\" of state \"" + stateName + "\": " + why; });
         }
     }
     if (!received)
         LogOnce("event:" + e.function, [&] { return Where() + ": event \"" + e.function + "\" of state \"" + stateName +
-                                           "\" has no receiver: no behaviour on " + gameObject()->name + " has an operation " + e.function; });
+                                           "\" has no receiver: no behaviour on " + entity()->name + " has an operation " + e.function; });
 }
 
 // ---- poses --------------------------------------------------------------------------------
@@ -204,12 +204,12 @@ void Animator::SampleState(int layer, const Playing& p, Pose& out) const {
     const AnimatorState& s = bound_->layers()[layer].states[p.state];
     if (s.clip < 0) return;
     const AnimationClip& clip = bound_->clips()[s.clip];
-    float f = s.loop ? p.time - std::floor(p.time) : Mathf::Clamp01(p.time);
+    float f = s.loop ? p.time - std::floor(p.time) : math::Clamp01(p.time);
     float t = f * clip.length;
     for (const BoneTrack& track : clip.tracks) {
         int i = track.slot;
         if (!track.position.empty()) { out.position[i] = track.position.Evaluate(t, track.interpolation); out.wPosition[i] = 1.f; }
-        if (!track.rotation.empty()) { out.rotation[i] = Quaternion::Euler(track.rotation.Evaluate(t, track.interpolation)); out.wRotation[i] = 1.f; }
+        if (!track.rotation.empty()) { out.rotation[i] = Quat::Euler(track.rotation.Evaluate(t, track.interpolation)); out.wRotation[i] = 1.f; }
         if (!track.scale.empty()) { out.scale[i] = track.scale.Evaluate(t, track.interpolation); out.wScale[i] = 1.f; }
     }
 }
@@ -227,8 +227,8 @@ void MixChannel(V& av, float& aw, const V& bv, float bw, float w, Mix mix) {
     aw = total;
 }
 
-Vector3 LerpV(const Vector3& a, const Vector3& b, float t) { return Vector3::LerpUnclamped(a, b, t); }
-Quaternion SlerpQ(const Quaternion& a, const Quaternion& b, float t) { return Quaternion::Slerp(a, b, t); }
+Vec3 LerpV(const Vec3& a, const Vec3& b, float t) { return Vec3::LerpUnclamped(a, b, t); }
+Quat SlerpQ(const Quat& a, const Quat& b, float t) { return Quat::Slerp(a, b, t); }
 
 }  // namespace
 
@@ -246,7 +246,7 @@ void Animator::BuildPose() {
         if (run.fading) {
             SampleState(l, run.current, layerPose_);
             SampleState(l, run.next, toPose_);
-            float w = run.fadeSeconds > 0.f ? Mathf::Clamp01(run.fadeElapsed / run.fadeSeconds) : 1.f;
+            float w = run.fadeSeconds > 0.f ? math::Clamp01(run.fadeElapsed / run.fadeSeconds) : 1.f;
             for (std::size_t i = 0; i < n; ++i) {
                 MixChannel(layerPose_.position[i], layerPose_.wPosition[i], toPose_.position[i], toPose_.wPosition[i], w, LerpV);
                 MixChannel(layerPose_.rotation[i], layerPose_.wRotation[i], toPose_.rotation[i], toPose_.wRotation[i], w, SlerpQ);
@@ -258,9 +258,9 @@ void Animator::BuildPose() {
         // Override blending: the layer replaces what lies below by its weight, channel by
         // channel, and leaves alone what its clips do not animate.
         for (std::size_t i = 0; i < n; ++i) {
-            if (layerPose_.wPosition[i] > 0.f) pose_.position[i] = Vector3::LerpUnclamped(pose_.position[i], layerPose_.position[i], lw * layerPose_.wPosition[i]);
-            if (layerPose_.wRotation[i] > 0.f) pose_.rotation[i] = Quaternion::Slerp(pose_.rotation[i], layerPose_.rotation[i], lw * layerPose_.wRotation[i]);
-            if (layerPose_.wScale[i] > 0.f) pose_.scale[i] = Vector3::LerpUnclamped(pose_.scale[i], layerPose_.scale[i], lw * layerPose_.wScale[i]);
+            if (layerPose_.wPosition[i] > 0.f) pose_.position[i] = Vec3::LerpUnclamped(pose_.position[i], layerPose_.position[i], lw * layerPose_.wPosition[i]);
+            if (layerPose_.wRotation[i] > 0.f) pose_.rotation[i] = Quat::Slerp(pose_.rotation[i], layerPose_.rotation[i], lw * layerPose_.wRotation[i]);
+            if (layerPose_.wScale[i] > 0.f) pose_.scale[i] = Vec3::LerpUnclamped(pose_.scale[i], layerPose_.scale[i], lw * layerPose_.wScale[i]);
         }
     }
 }

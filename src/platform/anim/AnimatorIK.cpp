@@ -1,4 +1,4 @@
-// Inverse kinematics of an Animator: the OnAnimatorIK pass and the simple aims it asks for.
+// Inverse kinematics of an Animator: the OnIKPass pass and the simple aims it asks for.
 // Look-at turns the chest and then the head toward a point; a limb goal swings the upper
 // bone of the limb so its end points at the goal (no elbow or knee solve), and a rotation
 // goal turns the end bone. The changes are an overlay on this frame's pose only: the next
@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "platform/anim/Animator.h"
-#include "platform/object/GameObject.h"
+#include "platform/object/Entity.h"
 #include "platform/object/Transform.h"
 #include "platform/runtime/Log.h"
 
@@ -15,32 +15,32 @@ namespace vk {
 namespace {
 
 struct Chain {
-    HumanBodyBones upper, lower, end;
+    BodyBone upper, lower, end;
 };
 
-Chain ChainOf(AvatarIKGoal g) {
+Chain ChainOf(IkGoal g) {
     switch (g) {
-        case AvatarIKGoal::LeftHand: return {HumanBodyBones::LeftUpperArm, HumanBodyBones::LeftLowerArm, HumanBodyBones::LeftHand};
-        case AvatarIKGoal::RightHand: return {HumanBodyBones::RightUpperArm, HumanBodyBones::RightLowerArm, HumanBodyBones::RightHand};
-        case AvatarIKGoal::LeftFoot: return {HumanBodyBones::LeftUpperLeg, HumanBodyBones::LeftLowerLeg, HumanBodyBones::LeftFoot};
-        case AvatarIKGoal::RightFoot: return {HumanBodyBones::RightUpperLeg, HumanBodyBones::RightLowerLeg, HumanBodyBones::RightFoot};
+        case IkGoal::LeftHand: return {BodyBone::LeftUpperArm, BodyBone::LeftLowerArm, BodyBone::LeftHand};
+        case IkGoal::RightHand: return {BodyBone::RightUpperArm, BodyBone::RightLowerArm, BodyBone::RightHand};
+        case IkGoal::LeftFoot: return {BodyBone::LeftUpperLeg, BodyBone::LeftLowerLeg, BodyBone::LeftFoot};
+        case IkGoal::RightFoot: return {BodyBone::RightUpperLeg, BodyBone::RightLowerLeg, BodyBone::RightFoot};
     }
-    return {HumanBodyBones::LastBone, HumanBodyBones::LastBone, HumanBodyBones::LastBone};
+    return {BodyBone::LastBone, BodyBone::LastBone, BodyBone::LastBone};
 }
 
-bool ValidGoal(AvatarIKGoal g) { return int(g) >= 0 && int(g) < 4; }
+bool ValidGoal(IkGoal g) { return int(g) >= 0 && int(g) < 4; }
 
 }  // namespace
 
 void Animator::RunIKPass(int layer) {
     for (int g = 0; g < 4; ++g) {
         IKGoalState& s = goals_[g];
-        Transform* end = GetBoneTransform(ChainOf(AvatarIKGoal(g)).end);
+        Transform* end = GetBoneTransform(ChainOf(IkGoal(g)).end);
         s.position = end ? end->position() : transform()->position();
         s.rotation = end ? end->rotation() : transform()->rotation();
         s.positionWeight = s.rotationWeight = 0.f;
     }
-    Transform* head = GetBoneTransform(HumanBodyBones::Head);
+    Transform* head = GetBoneTransform(BodyBone::Head);
     lookAtPosition_ = head ? head->position() + head->forward() : transform()->position() + transform()->forward();
     lookAtWeight_ = 0.f;
     lookBody_ = 0.f;
@@ -50,12 +50,12 @@ void Animator::RunIKPass(int layer) {
 
     inIKPass_ = true;
     std::vector<Component*> targets;
-    for (auto& c : gameObject()->components()) targets.push_back(c.get());
+    for (auto& c : entity()->components()) targets.push_back(c.get());
     int generation = generation_;
     for (Component* c : targets) {
         auto* b = dynamic_cast<Behaviour*>(c);
         if (!b || b == this || b->IsDestroyRequested() || !b->isActiveAndEnabled()) continue;
-        b->OnAnimatorIK(layer);
+        b->OnIKPass(layer);
         if (generation != generation_ || Gone()) { inIKPass_ = false; return; }
     }
     inIKPass_ = false;
@@ -70,35 +70,35 @@ void Animator::ApplyIK() {
     };
     // Turns `bone` so that the direction `from` (world, from the bone) swings toward `to`,
     // by `weight`, at most `maxDegrees`.
-    auto swing = [&](Transform* bone, Vector3 from, Vector3 to, float weight, float maxDegrees) {
+    auto swing = [&](Transform* bone, Vec3 from, Vec3 to, float weight, float maxDegrees) {
         if (!bone || weight <= 0.f || from.sqrMagnitude() < 1e-10f || to.sqrMagnitude() < 1e-10f) return;
-        Quaternion full = Quaternion::FromToRotation(from, to);
-        float angle = Quaternion::Angle(Quaternion::identity(), full);
-        if (angle > maxDegrees && angle > 0.f) full = Quaternion::Slerp(Quaternion::identity(), full, maxDegrees / angle);
-        Quaternion delta = Quaternion::Slerp(Quaternion::identity(), full, Mathf::Clamp01(weight));
+        Quat full = Quat::FromToRotation(from, to);
+        float angle = Quat::Angle(Quat::identity(), full);
+        if (angle > maxDegrees && angle > 0.f) full = Quat::Slerp(Quat::identity(), full, maxDegrees / angle);
+        Quat delta = Quat::Slerp(Quat::identity(), full, math::Clamp01(weight));
         remember(bone);
         bone->SetRotation(delta * bone->rotation());
     };
 
     if (lookAtWeight_ > 0.f) {
-        float maxDegrees = (1.f - Mathf::Clamp01(lookClamp_)) * 180.f;
-        Transform* chest = GetBoneTransform(HumanBodyBones::Chest);
-        if (!chest) chest = GetBoneTransform(HumanBodyBones::UpperChest);
-        if (!chest) chest = GetBoneTransform(HumanBodyBones::Spine);
+        float maxDegrees = (1.f - math::Clamp01(lookClamp_)) * 180.f;
+        Transform* chest = GetBoneTransform(BodyBone::Chest);
+        if (!chest) chest = GetBoneTransform(BodyBone::UpperChest);
+        if (!chest) chest = GetBoneTransform(BodyBone::Spine);
         if (chest) swing(chest, chest->forward(), lookAtPosition_ - chest->position(), lookAtWeight_ * lookBody_, maxDegrees);
-        if (Transform* head = GetBoneTransform(HumanBodyBones::Head))
+        if (Transform* head = GetBoneTransform(BodyBone::Head))
             swing(head, head->forward(), lookAtPosition_ - head->position(), lookAtWeight_ * lookHead_, maxDegrees);
     }
     for (int g = 0; g < 4; ++g) {
         const IKGoalState& s = goals_[g];
-        Chain ch = ChainOf(AvatarIKGoal(g));
+        Chain ch = ChainOf(IkGoal(g));
         Transform* upper = GetBoneTransform(ch.upper);
         Transform* end = GetBoneTransform(ch.end);
         if (s.positionWeight > 0.f && upper && end)
             swing(upper, end->position() - upper->position(), s.position - upper->position(), s.positionWeight, 180.f);
         if (s.rotationWeight > 0.f && end) {
             remember(end);
-            end->SetRotation(Quaternion::Slerp(end->rotation(), s.rotation, Mathf::Clamp01(s.rotationWeight)));
+            end->SetRotation(Quat::Slerp(end->rotation(), s.rotation, math::Clamp01(s.rotationWeight)));
         }
     }
 }
@@ -107,50 +107,50 @@ void Animator::ApplyIK() {
 
 #define VK_IK_GUARD(what)                                                                            \
     if (!inIKPass_) {                                                                                \
-        LogOnce("ikpass:" what, [&] { return Where() + ": " what " called outside OnAnimatorIK; it is ignored (set IK goals " \
-                                          "inside OnAnimatorIK of a layer with \"ikPass\": true)"; });  \
+        LogOnce("ikpass:" what, [&] { return Where() + ": " what " called outside OnIKPass; it is ignored (set IK goals " \
+                                          "inside OnIKPass of a layer with \"ikPass\": true)"; });  \
         return;                                                                                      \
     }
 
-void Animator::SetLookAtPosition(Vector3 p) {
+void Animator::SetLookAtPosition(Vec3 p) {
     VK_IK_GUARD("SetLookAtPosition")
     lookAtPosition_ = p;
 }
 
 void Animator::SetLookAtWeight(float weight, float bodyWeight, float headWeight, float eyesWeight, float clampWeight) {
     VK_IK_GUARD("SetLookAtWeight")
-    lookAtWeight_ = Mathf::Clamp01(weight);
-    lookBody_ = Mathf::Clamp01(bodyWeight);
-    lookHead_ = Mathf::Clamp01(headWeight);
-    lookEyes_ = Mathf::Clamp01(eyesWeight);
-    lookClamp_ = Mathf::Clamp01(clampWeight);
+    lookAtWeight_ = math::Clamp01(weight);
+    lookBody_ = math::Clamp01(bodyWeight);
+    lookHead_ = math::Clamp01(headWeight);
+    lookEyes_ = math::Clamp01(eyesWeight);
+    lookClamp_ = math::Clamp01(clampWeight);
 }
 
-void Animator::SetIKPosition(AvatarIKGoal goal, Vector3 p) {
+void Animator::SetIKPosition(IkGoal goal, Vec3 p) {
     VK_IK_GUARD("SetIKPosition")
     if (ValidGoal(goal)) goals_[int(goal)].position = p;
 }
 
-void Animator::SetIKRotation(AvatarIKGoal goal, Quaternion q) {
+void Animator::SetIKRotation(IkGoal goal, Quat q) {
     VK_IK_GUARD("SetIKRotation")
     if (ValidGoal(goal)) goals_[int(goal)].rotation = q.normalized();
 }
 
-void Animator::SetIKPositionWeight(AvatarIKGoal goal, float w) {
+void Animator::SetIKPositionWeight(IkGoal goal, float w) {
     VK_IK_GUARD("SetIKPositionWeight")
-    if (ValidGoal(goal)) goals_[int(goal)].positionWeight = Mathf::Clamp01(w);
+    if (ValidGoal(goal)) goals_[int(goal)].positionWeight = math::Clamp01(w);
 }
 
-void Animator::SetIKRotationWeight(AvatarIKGoal goal, float w) {
+void Animator::SetIKRotationWeight(IkGoal goal, float w) {
     VK_IK_GUARD("SetIKRotationWeight")
-    if (ValidGoal(goal)) goals_[int(goal)].rotationWeight = Mathf::Clamp01(w);
+    if (ValidGoal(goal)) goals_[int(goal)].rotationWeight = math::Clamp01(w);
 }
 
 #undef VK_IK_GUARD
 
-Vector3 Animator::GetIKPosition(AvatarIKGoal goal) const { return ValidGoal(goal) ? goals_[int(goal)].position : Vector3(); }
-Quaternion Animator::GetIKRotation(AvatarIKGoal goal) const { return ValidGoal(goal) ? goals_[int(goal)].rotation : Quaternion(); }
-float Animator::GetIKPositionWeight(AvatarIKGoal goal) const { return ValidGoal(goal) ? goals_[int(goal)].positionWeight : 0.f; }
-float Animator::GetIKRotationWeight(AvatarIKGoal goal) const { return ValidGoal(goal) ? goals_[int(goal)].rotationWeight : 0.f; }
+Vec3 Animator::GetIKPosition(IkGoal goal) const { return ValidGoal(goal) ? goals_[int(goal)].position : Vec3(); }
+Quat Animator::GetIKRotation(IkGoal goal) const { return ValidGoal(goal) ? goals_[int(goal)].rotation : Quat(); }
+float Animator::GetIKPositionWeight(IkGoal goal) const { return ValidGoal(goal) ? goals_[int(goal)].positionWeight : 0.f; }
+float Animator::GetIKRotationWeight(IkGoal goal) const { return ValidGoal(goal) ? goals_[int(goal)].rotationWeight : 0.f; }
 
 }  // namespace vk

@@ -9,31 +9,31 @@ namespace vk {
 
 /// What a controller parameter holds. A trigger is a bool that the first transition using
 /// it clears.
-enum class AnimatorControllerParameterType { Float = 1, Int = 3, Bool = 4, Trigger = 9 };
+enum class AnimParamType { Float = 1, Int = 3, Bool = 4, Trigger = 9 };
 
 /// End points of the limbs that inverse kinematics can pull toward a goal.
-enum class AvatarIKGoal { LeftFoot = 0, RightFoot = 1, LeftHand = 2, RightHand = 3 };
-VORNEK_ENUM(AvatarIKGoal, LeftFoot, RightFoot, LeftHand, RightHand)
+enum class IkGoal { LeftFoot = 0, RightFoot = 1, LeftHand = 2, RightHand = 3 };
+VORNEK_ENUM(IkGoal, LeftFoot, RightFoot, LeftHand, RightHand)
 
 /// Humanoid bones by role. A body's bone of a role is the descendant object named exactly as
 /// the role ("Head", "RightHand", ...); a body without one returns no bone for it.
-enum class HumanBodyBones {
+enum class BodyBone {
     Hips = 0, LeftUpperLeg, RightUpperLeg, LeftLowerLeg, RightLowerLeg, LeftFoot, RightFoot,
     Spine, Chest, Neck, Head, LeftShoulder, RightShoulder, LeftUpperArm, RightUpperArm,
     LeftLowerArm, RightLowerArm, LeftHand, RightHand, LeftToes, RightToes, LeftEye, RightEye,
     Jaw, UpperChest, LastBone
 };
-VORNEK_ENUM(HumanBodyBones, Hips, LeftUpperLeg, RightUpperLeg, LeftLowerLeg, RightLowerLeg, LeftFoot, RightFoot,
+VORNEK_ENUM(BodyBone, Hips, LeftUpperLeg, RightUpperLeg, LeftLowerLeg, RightLowerLeg, LeftFoot, RightFoot,
             Spine, Chest, Neck, Head, LeftShoulder, RightShoulder, LeftUpperArm, RightUpperArm, LeftLowerArm,
             RightLowerArm, LeftHand, RightHand, LeftToes, RightToes, LeftEye, RightEye, Jaw, UpperChest, LastBone)
 
-/// Object name of a humanoid bone role ("Head" for HumanBodyBones::Head); "" for LastBone.
-const char* HumanBoneName(HumanBodyBones bone);
+/// Object name of a humanoid bone role ("Head" for BodyBone::Head); "" for LastBone.
+const char* HumanBoneName(BodyBone bone);
 
 /// Kept for scene files and scripts that set it; every animator animates while it is enabled
 /// and active, whether a camera sees it or not.
-enum class AnimatorCullingMode { AlwaysAnimate = 0, CullUpdateTransforms = 1, CullCompletely = 2 };
-VORNEK_ENUM(AnimatorCullingMode, AlwaysAnimate, CullUpdateTransforms, CullCompletely)
+enum class AnimCulling { AlwaysAnimate = 0, CullUpdateTransforms = 1, CullCompletely = 2 };
+VORNEK_ENUM(AnimCulling, AlwaysAnimate, CullUpdateTransforms, CullCompletely)
 
 /// A snapshot of the state a layer plays (transient: read it, do not keep it across frames).
 struct AnimatorStateInfo {

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "platform/object/GameObject.h"
+#include "platform/object/Entity.h"
 #include "platform/object/Transform.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/runtime/Reflection.h"
@@ -13,14 +13,14 @@ namespace vk {
 VORNEK_REFLECT(BodyColors, FIELD(skinColor), FIELD(topColor), FIELD(bottomColor), FIELD(shoeColor), FIELD(hairColor),
                METHOD(Apply));
 
-void BodyColors::Awake() { Apply(); }
+void BodyColors::OnCreate() { Apply(); }
 
 void BodyColors::Apply() {
-    for (MeshRenderer* r : gameObject()->GetComponentsInChildren<MeshRenderer>(true)) {
-        const GameObject* part = r->gameObject();
+    for (MeshRenderer* r : entity()->GetComponentsInChildren<MeshRenderer>(true)) {
+        const Entity* part = r->entity();
         const Transform* bone = part->transform()->parent();
         if (!bone) continue;
-        const std::string& boneName = bone->gameObject()->name;
+        const std::string& boneName = bone->entity()->name;
         std::string_view name = part->name;
         const Color* c = nullptr;
         if (name == "HairMesh" && boneName == "Head") {

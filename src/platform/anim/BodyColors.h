@@ -17,7 +17,7 @@ public:
     Color shoeColor = {0.10f, 0.09f, 0.08f, 1.f};    ///< Feet.
     Color hairColor = {0.16f, 0.11f, 0.07f, 1.f};    ///< Hair or helmet cap.
 
-    void Awake() override;
+    void OnCreate() override;
     /// Paints the parts again (after the colours changed at run time).
     void Apply();
 };

@@ -169,7 +169,7 @@ bool IsSafeAssetPath(const std::filesystem::path& p) {
 
 std::shared_ptr<AudioClip> AudioClip::Create(const std::string& name, std::vector<std::int16_t> interleaved, int channels, int frequency) {
     if (channels < 1 || channels > 2 || frequency <= 0) {
-        Debug::LogError("AUDIO: AudioClip::Create(\"" + name + "\") needs 1 or 2 channels and a positive frequency");
+        Log::Error("AUDIO: AudioClip::Create(\"" + name + "\") needs 1 or 2 channels and a positive frequency");
         return nullptr;
     }
     std::shared_ptr<AudioClip> clip(new AudioClip());
@@ -226,7 +226,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& assetPath, std::st
     }
     if (!clip) {
         if (why) *why = reason;
-        else Debug::LogError("AUDIO: cannot load clip \"" + assetPath + "\": " + reason);
+        else Log::Error("AUDIO: cannot load clip \"" + assetPath + "\": " + reason);
     }
     return clip;
 }

@@ -3,7 +3,7 @@
 #include "platform/audio/AudioSource.h"
 
 #include "platform/audio/AudioSystem.h"
-#include "platform/object/GameObject.h"
+#include "platform/object/Entity.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Reflection.h"
 #include "platform/runtime/World.h"
@@ -25,7 +25,7 @@ void AudioSource::Play() {
     AudioSystem* sys = System();
     if (!sys) return;
     if (!isActiveAndEnabled()) {
-        Debug::Log("AUDIO: Play() on the disabled or inactive audio source of \"" + gameObject()->name + "\" does nothing; enable it first");
+        Log::Info("AUDIO: Play() on the disabled or inactive audio source of \"" + entity()->name + "\" does nothing; enable it first");
         return;
     }
     if (!clip) { sys->Stop(*this); return; }
@@ -36,7 +36,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeSc
     AudioSystem* sys = System();
     if (!sys || !oneShot) return;
     if (!isActiveAndEnabled()) {
-        Debug::Log("AUDIO: PlayOneShot() on the disabled or inactive audio source of \"" + gameObject()->name + "\" does nothing; enable it first");
+        Log::Info("AUDIO: PlayOneShot() on the disabled or inactive audio source of \"" + entity()->name + "\" does nothing; enable it first");
         return;
     }
     sys->Play(*this, std::move(oneShot), true, volumeScale);
@@ -66,9 +66,9 @@ void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::OnDestroy() { if (AudioSystem* sys = ExistingSystem()) sys->Forget(*this); }
 
-void AudioSource::PlayClipAtPoint(std::shared_ptr<AudioClip> clip, Vector3 position, float volume) {
+void AudioSource::PlayClipAtPoint(std::shared_ptr<AudioClip> clip, Vec3 position, float volume) {
     if (!clip) return;
-    GameObject* go = GameObject::Create("One shot audio");
+    Entity* go = Entity::Create("One shot audio");
     go->transform()->SetPosition(position);
     auto* src = go->AddComponent<AudioSource>();
     src->clip = clip;

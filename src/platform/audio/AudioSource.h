@@ -43,7 +43,7 @@ public:
 
     /// Plays `clip` once at a world position from a temporary object that removes itself
     /// when the clip has played.
-    static void PlayClipAtPoint(std::shared_ptr<AudioClip> clip, Vector3 position, float volume = 1.f);
+    static void PlayClipAtPoint(std::shared_ptr<AudioClip> clip, Vec3 position, float volume = 1.f);
 
     void OnEnable() override;
     void OnDisable() override;

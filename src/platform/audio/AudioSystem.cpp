@@ -16,7 +16,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/object/GameObject.h"
+#include "platform/object/Entity.h"
 #include "platform/object/Transform.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/World.h"
@@ -33,14 +33,14 @@ constexpr float kMaxPitch = 8.f;
 void LogOnce(bool& done, const std::string& line) {
     if (done) return;
     done = true;
-    Debug::Log(line);
+    Log::Info(line);
 }
 bool g_loggedNoDevice = false, g_loggedNoAL = false, g_loggedVoiceCap = false, g_loggedALError = false;
 
 // Our space is left-handed (z forward), OpenAL's right-handed: mirror z.
-void ToAL(Vector3 v, float out[3]) { out[0] = v.x; out[1] = v.y; out[2] = -v.z; }
+void ToAL(Vec3 v, float out[3]) { out[0] = v.x; out[1] = v.y; out[2] = -v.z; }
 
-float ClampedPitch(const AudioSource& s) { return std::isfinite(s.pitch) ? Mathf::Clamp(s.pitch, kMinPitch, kMaxPitch) : 1.f; }
+float ClampedPitch(const AudioSource& s) { return std::isfinite(s.pitch) ? math::Clamp(s.pitch, kMinPitch, kMaxPitch) : 1.f; }
 
 struct Voice {
     std::uint64_t serial = 0;           // creation order: the oldest one-shot goes first when full
@@ -167,7 +167,7 @@ struct AudioSystem::Impl {
     void Apply(Voice& v) {
         const AudioSource* s = v.alive.get();
         if (!s || !v.source) return;
-        const float gain = s->mute ? 0.f : Mathf::Clamp01(s->volume) * std::max(0.f, v.volumeScale);
+        const float gain = s->mute ? 0.f : math::Clamp01(s->volume) * std::max(0.f, v.volumeScale);
         alSourcef(v.source, AL_GAIN, gain);
         alSourcef(v.source, AL_PITCH, ClampedPitch(*s));
         alSourcei(v.source, AL_LOOPING, !v.oneShot && s->loop ? AL_TRUE : AL_FALSE);
@@ -190,7 +190,7 @@ struct AudioSystem::Impl {
     }
 
     void ApplyListener() {
-        alListenerf(AL_GAIN, Mathf::Clamp01(std::isfinite(AudioListener::volume) ? AudioListener::volume : 1.f));
+        alListenerf(AL_GAIN, math::Clamp01(std::isfinite(AudioListener::volume) ? AudioListener::volume : 1.f));
         for (auto& l : listeners) {
             AudioListener* listener = l.get();
             if (!listener || !listener->isActiveAndEnabled()) continue;
@@ -410,7 +410,7 @@ void AudioSystem::Seek(const AudioSource& source, float clipSeconds) {
     Impl& m = *impl_;
     Voice* v = m.MainVoice(source);
     if (!v || !std::isfinite(clipSeconds)) return;
-    const float t = Mathf::Clamp(clipSeconds, 0.f, v->clip->length());
+    const float t = math::Clamp(clipSeconds, 0.f, v->clip->length());
     if (!v->source) { v->elapsed = t; return; }
     m.MakeCurrent();
     alSourcef(v->source, AL_SEC_OFFSET, t);

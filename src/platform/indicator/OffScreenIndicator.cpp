@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/object/GameObject.h"
+#include "platform/object/Entity.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Overlay.h"
 #include "platform/render/Screen.h"
@@ -22,7 +22,7 @@ constexpr int kIndicatorOverlayOrder = 50;
 }  // namespace
 
 OffScreenIndicator* OffScreenIndicator::Instance() {
-    for (OffScreenIndicator* i : FindObjectsOfType<OffScreenIndicator>())
+    for (OffScreenIndicator* i : FindAll<OffScreenIndicator>())
         if (i->enabled()) return i;
     return nullptr;
 }
@@ -57,15 +57,15 @@ void OffScreenIndicator::Refresh() {
     if (!project) {
         Camera* cam = Camera::main();
         if (!cam) return;
-        project = [cam](Vector3 w) { return cam->WorldToScreenPoint(w); };
+        project = [cam](Vec3 w) { return cam->WorldToScreenPoint(w); };
     }
     float w = float(Screen::width()), h = float(Screen::height());
-    Vector2 centre{w * 0.5f, h * 0.5f};
+    Vec2 centre{w * 0.5f, h * 0.5f};
     float hx = std::max(centre.x - edgeMarginPixels, 1.f), hy = std::max(centre.y - edgeMarginPixels, 1.f);
     for (const Entry& e : targets_) {
         Transform* t = e.target.get();
-        if (!t->gameObject()->activeInHierarchy()) continue;
-        Vector3 p = project(t->position());
+        if (!t->entity()->activeInHierarchy()) continue;
+        Vec3 p = project(t->position());
         Arrow a;
         a.target = t;
         a.indicatorType = e.type;
@@ -78,19 +78,19 @@ void OffScreenIndicator::Refresh() {
         } else {
             // The direction from the screen centre toward the target. A point behind the
             // camera projects mirrored through the centre, so turn it back around.
-            Vector2 v = finite ? p.xy() - centre : Vector2{};
+            Vec2 v = finite ? p.xy() - centre : Vec2{};
             if (behind) v = -v;
             if (v.magnitude() < 1e-3f) v = {0.f, -1.f};  // straight behind: point down
             float s = std::min(std::fabs(v.x) > 1e-6f ? hx / std::fabs(v.x) : INFINITY,
                                std::fabs(v.y) > 1e-6f ? hy / std::fabs(v.y) : INFINITY);
             a.screenPosition = centre + v * s;
-            a.angleDegrees = std::atan2(v.y, v.x) * Mathf::Rad2Deg;
+            a.angleDegrees = std::atan2(v.y, v.x) * math::Rad2Deg;
         }
         arrows_.push_back(a);
     }
 }
 
-void OffScreenIndicator::LateUpdate() { Refresh(); }
+void OffScreenIndicator::OnAfterUpdate() { Refresh(); }
 
 void OffScreenIndicator::OnEnable() {
     if (overlayId_ == 0)
@@ -105,7 +105,7 @@ void OffScreenIndicator::OnDisable() {
 void OffScreenIndicator::Draw(void* drawList, float screenHeight) const {
     auto* dl = static_cast<ImDrawList*>(drawList);
     if (!dl) return;
-    auto im = [screenHeight](Vector2 p) { return ImVec2(p.x, screenHeight - p.y); };
+    auto im = [screenHeight](Vec2 p) { return ImVec2(p.x, screenHeight - p.y); };
     for (const Arrow& a : arrows_) {
         if (!a.target) continue;
         const IndicatorType& type = a.indicatorType >= 0 && a.indicatorType < int(indicatorTypes.size())
@@ -115,16 +115,16 @@ void OffScreenIndicator::Draw(void* drawList, float screenHeight) const {
         auto b = [](float v) { return int(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
         ImU32 col = IM_COL32(b(type.color.r), b(type.color.g), b(type.color.b), b(type.color.a));
         float size = type.sizePixels;
-        float rad = a.angleDegrees * Mathf::Deg2Rad;
-        Vector2 dir{std::cos(rad), std::sin(rad)}, side{-dir.y, dir.x};
+        float rad = a.angleDegrees * math::Deg2Rad;
+        Vec2 dir{std::cos(rad), std::sin(rad)}, side{-dir.y, dir.x};
         if (a.onScreen) {
             // A small marker above the target, pointing down at it.
-            Vector2 tip = a.screenPosition + Vector2{0.f, size * 0.6f};
-            dl->AddTriangleFilled(im(tip), im(tip + Vector2{-size * 0.3f, size * 0.5f}), im(tip + Vector2{size * 0.3f, size * 0.5f}), col);
+            Vec2 tip = a.screenPosition + Vec2{0.f, size * 0.6f};
+            dl->AddTriangleFilled(im(tip), im(tip + Vec2{-size * 0.3f, size * 0.5f}), im(tip + Vec2{size * 0.3f, size * 0.5f}), col);
             continue;
         }
-        Vector2 tip = a.screenPosition + dir * (size * 0.5f);
-        Vector2 back = a.screenPosition - dir * (size * 0.5f);
+        Vec2 tip = a.screenPosition + dir * (size * 0.5f);
+        Vec2 back = a.screenPosition - dir * (size * 0.5f);
         dl->AddTriangleFilled(im(tip), im(back + side * (size * 0.35f)), im(back - side * (size * 0.35f)), col);
     }
 }

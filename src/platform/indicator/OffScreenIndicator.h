@@ -40,23 +40,23 @@ public:
 
     /// World point → (screen x, screen y in pixels from the bottom-left, depth in front of
     /// the camera; negative behind). Defaults to the main camera's WorldToScreenPoint.
-    using Projection = std::function<Vector3(Vector3 world)>;
+    using Projection = std::function<Vec3(Vec3 world)>;
     void SetProjection(Projection projection) { projection_ = std::move(projection); }
 
     /// Where the indicator of one target is this frame.
     struct Arrow {
         Ref<Transform> target;
         int indicatorType = 0;
-        Vector2 screenPosition;   ///< Pixels from the bottom-left (at the edge when off screen).
+        Vec2 screenPosition;   ///< Pixels from the bottom-left (at the edge when off screen).
         float angleDegrees = 0.f; ///< Direction it points: 0 right, 90 up (counter-clockwise).
         bool onScreen = false;    ///< The target is in view (no arrow is drawn for it).
     };
-    /// Computed each LateUpdate (and by Refresh). Transient: do not keep across frames.
+    /// Computed each OnAfterUpdate (and by Refresh). Transient: do not keep across frames.
     const std::vector<Arrow>& arrows() const { return arrows_; }
-    /// Recomputes the arrows now (tests; LateUpdate does it each frame).
+    /// Recomputes the arrows now (tests; OnAfterUpdate does it each frame).
     void Refresh();
 
-    void LateUpdate() override;
+    void OnAfterUpdate() override;
     void OnEnable() override;
     void OnDisable() override;
 

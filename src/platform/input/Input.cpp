@@ -20,15 +20,15 @@ float Input::GetAxisRaw(const std::string& name) { auto* s = Sys(); return s ? s
 bool Input::GetButton(const std::string& name) { auto* s = Sys(); return s && s->Button(name); }
 bool Input::GetButtonDown(const std::string& name) { auto* s = Sys(); return s && s->ButtonDown(name); }
 bool Input::GetButtonUp(const std::string& name) { auto* s = Sys(); return s && s->ButtonUp(name); }
-bool Input::GetKey(KeyCode key) { auto* s = Sys(); return s && s->Key(key); }
-bool Input::GetKeyDown(KeyCode key) { auto* s = Sys(); return s && s->KeyDown(key); }
-bool Input::GetKeyUp(KeyCode key) { auto* s = Sys(); return s && s->KeyUp(key); }
+bool Input::GetKey(Key key) { auto* s = Sys(); return s && s->Held(key); }
+bool Input::GetKeyDown(Key key) { auto* s = Sys(); return s && s->KeyDown(key); }
+bool Input::GetKeyUp(Key key) { auto* s = Sys(); return s && s->KeyUp(key); }
 bool Input::anyKey() { auto* s = Sys(); return s && s->AnyKey(); }
 bool Input::anyKeyDown() { auto* s = Sys(); return s && s->AnyKeyDown(); }
 
 namespace {
-KeyCode MouseKey(int button) {
-    return button >= 0 && button <= 4 ? KeyCode(int(KeyCode::Mouse0) + button) : KeyCode::None;
+Key MouseKey(int button) {
+    return button >= 0 && button <= 4 ? Key(int(Key::Mouse0) + button) : Key::None;
 }
 }  // namespace
 
@@ -36,8 +36,8 @@ bool Input::GetMouseButton(int button) { return GetKey(MouseKey(button)); }
 bool Input::GetMouseButtonDown(int button) { return GetKeyDown(MouseKey(button)); }
 bool Input::GetMouseButtonUp(int button) { return GetKeyUp(MouseKey(button)); }
 
-Vector3 Input::mousePosition() { auto* s = Sys(); return s ? Vector3(s->mousePosition()) : Vector3{}; }
-Vector2 Input::mouseScrollDelta() { auto* s = Sys(); return s ? Vector2{0.f, s->wheel()} : Vector2{}; }
+Vec3 Input::mousePosition() { auto* s = Sys(); return s ? Vec3(s->mousePosition()) : Vec3{}; }
+Vec2 Input::mouseScrollDelta() { auto* s = Sys(); return s ? Vec2{0.f, s->wheel()} : Vec2{}; }
 
 int Input::touchCount() { auto* s = Sys(); return s ? int(s->touches().size()) : 0; }
 Touch Input::GetTouch(int index) {
@@ -47,12 +47,12 @@ Touch Input::GetTouch(int index) {
 }
 std::vector<Touch> Input::touches() { auto* s = Sys(); return s ? s->touches() : std::vector<Touch>{}; }
 
-Vector3 Input::acceleration() { auto* s = Sys(); return s ? s->acceleration() : Vector3{0, -1, 0}; }
+Vec3 Input::acceleration() { auto* s = Sys(); return s ? s->acceleration() : Vec3{0, -1, 0}; }
 
-void Input::MapButton(const std::string& name, std::vector<KeyCode> keys) {
+void Input::MapButton(const std::string& name, std::vector<Key> keys) {
     if (auto* s = Sys()) s->MapButton(name, std::move(keys));
 }
-void Input::MapAxis(const std::string& name, std::vector<KeyCode> negative, std::vector<KeyCode> positive) {
+void Input::MapAxis(const std::string& name, std::vector<Key> negative, std::vector<Key> positive) {
     if (auto* s = Sys()) s->MapAxis(name, std::move(negative), std::move(positive));
 }
 void Input::ResetInputAxes() {

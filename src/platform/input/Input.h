@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/input/KeyCode.h"
+#include "platform/input/Key.h"
 #include "platform/object/Math.h"
 
 namespace vk {
@@ -17,8 +17,8 @@ enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 /// One finger on the screen during this frame.
 struct Touch {
     int fingerId = 0;            ///< Small id, stable while the finger is down (0 for the first finger).
-    Vector2 position;            ///< Pixels from the bottom-left corner.
-    Vector2 deltaPosition;       ///< Pixels moved since the last frame.
+    Vec2 position;            ///< Pixels from the bottom-left corner.
+    Vec2 deltaPosition;       ///< Pixels moved since the last frame.
     TouchPhase phase = TouchPhase::Began;
     int tapCount = 1;
 };
@@ -42,11 +42,11 @@ public:
     static bool GetButtonDown(const std::string& name);
     static bool GetButtonUp(const std::string& name);
 
-    static bool GetKey(KeyCode key);
+    static bool GetKey(Key key);
     /// The key went down this frame.
-    static bool GetKeyDown(KeyCode key);
+    static bool GetKeyDown(Key key);
     /// The key went up this frame.
-    static bool GetKeyUp(KeyCode key);
+    static bool GetKeyUp(Key key);
     static bool anyKey();
     static bool anyKeyDown();
 
@@ -55,9 +55,9 @@ public:
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
     /// Pixels from the bottom-left corner; z is 0.
-    static Vector3 mousePosition();
+    static Vec3 mousePosition();
     /// Wheel notches this frame (y).
-    static Vector2 mouseScrollDelta();
+    static Vec2 mouseScrollDelta();
 
     static int touchCount();
     /// Touch `index` of this frame (0..touchCount-1); a default Touch when out of range.
@@ -66,18 +66,18 @@ public:
 
     /// Device acceleration in g (x right, y up, z out of the screen); (0, -1, 0) held upright.
     /// Without an accelerometer the arrow keys tilt it by up to 60 degrees.
-    static Vector3 acceleration();
+    static Vec3 acceleration();
 
     /// Adds keys to a named button (keeps the keys it has).
-    static void MapButton(const std::string& name, std::vector<KeyCode> keys);
+    static void MapButton(const std::string& name, std::vector<Key> keys);
     /// Adds a key axis: `negative` keys pull toward -1, `positive` toward +1.
-    static void MapAxis(const std::string& name, std::vector<KeyCode> negative, std::vector<KeyCode> positive);
+    static void MapAxis(const std::string& name, std::vector<Key> negative, std::vector<Key> positive);
     /// Resets every axis to 0 until keys are pressed again.
     static void ResetInputAxes();
 };
 
 /// Axes and buttons set by code and on-screen controls, read back through Input under the
-/// same names (the cross-platform input layer). Values persist until changed.
+/// same names, so keys and on-screen controls feed one set of axes. Values persist until changed.
 class VirtualInput {
 public:
     /// Sets a virtual axis (clamped to -1..1 by nobody: on-screen controls keep their range).

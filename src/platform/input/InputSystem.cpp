@@ -36,62 +36,62 @@ struct HeadlessInputService : InputService {
     }
 };
 
-KeyCode KeyFromScancode(int sc) {
-    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return KeyCode(int(KeyCode::A) + (sc - SDL_SCANCODE_A));
-    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return KeyCode(int(KeyCode::Alpha1) + (sc - SDL_SCANCODE_1));
-    if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9) return KeyCode(int(KeyCode::Keypad1) + (sc - SDL_SCANCODE_KP_1));
-    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return KeyCode(int(KeyCode::F1) + (sc - SDL_SCANCODE_F1));
+Key KeyFromScancode(int sc) {
+    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return Key(int(Key::A) + (sc - SDL_SCANCODE_A));
+    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return Key(int(Key::Alpha1) + (sc - SDL_SCANCODE_1));
+    if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9) return Key(int(Key::Keypad1) + (sc - SDL_SCANCODE_KP_1));
+    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return Key(int(Key::F1) + (sc - SDL_SCANCODE_F1));
     switch (sc) {
-        case SDL_SCANCODE_0: return KeyCode::Alpha0;
-        case SDL_SCANCODE_KP_0: return KeyCode::Keypad0;
-        case SDL_SCANCODE_KP_ENTER: return KeyCode::KeypadEnter;
-        case SDL_SCANCODE_KP_PLUS: return KeyCode::KeypadPlus;
-        case SDL_SCANCODE_KP_MINUS: return KeyCode::KeypadMinus;
-        case SDL_SCANCODE_UP: return KeyCode::UpArrow;
-        case SDL_SCANCODE_DOWN: return KeyCode::DownArrow;
-        case SDL_SCANCODE_LEFT: return KeyCode::LeftArrow;
-        case SDL_SCANCODE_RIGHT: return KeyCode::RightArrow;
-        case SDL_SCANCODE_SPACE: return KeyCode::Space;
-        case SDL_SCANCODE_ESCAPE: return KeyCode::Escape;
-        case SDL_SCANCODE_RETURN: return KeyCode::Return;
-        case SDL_SCANCODE_TAB: return KeyCode::Tab;
-        case SDL_SCANCODE_BACKSPACE: return KeyCode::Backspace;
-        case SDL_SCANCODE_DELETE: return KeyCode::Delete;
-        case SDL_SCANCODE_INSERT: return KeyCode::Insert;
-        case SDL_SCANCODE_HOME: return KeyCode::Home;
-        case SDL_SCANCODE_END: return KeyCode::End;
-        case SDL_SCANCODE_PAGEUP: return KeyCode::PageUp;
-        case SDL_SCANCODE_PAGEDOWN: return KeyCode::PageDown;
-        case SDL_SCANCODE_LSHIFT: return KeyCode::LeftShift;
-        case SDL_SCANCODE_RSHIFT: return KeyCode::RightShift;
-        case SDL_SCANCODE_LCTRL: return KeyCode::LeftControl;
-        case SDL_SCANCODE_RCTRL: return KeyCode::RightControl;
-        case SDL_SCANCODE_LALT: return KeyCode::LeftAlt;
-        case SDL_SCANCODE_RALT: return KeyCode::RightAlt;
-        case SDL_SCANCODE_MINUS: return KeyCode::Minus;
-        case SDL_SCANCODE_EQUALS: return KeyCode::Equals;
-        case SDL_SCANCODE_COMMA: return KeyCode::Comma;
-        case SDL_SCANCODE_PERIOD: return KeyCode::Period;
-        case SDL_SCANCODE_SLASH: return KeyCode::Slash;
-        case SDL_SCANCODE_BACKSLASH: return KeyCode::Backslash;
-        case SDL_SCANCODE_SEMICOLON: return KeyCode::Semicolon;
-        case SDL_SCANCODE_APOSTROPHE: return KeyCode::Quote;
-        case SDL_SCANCODE_LEFTBRACKET: return KeyCode::LeftBracket;
-        case SDL_SCANCODE_RIGHTBRACKET: return KeyCode::RightBracket;
-        case SDL_SCANCODE_GRAVE: return KeyCode::BackQuote;
-        default: return KeyCode::None;
+        case SDL_SCANCODE_0: return Key::Alpha0;
+        case SDL_SCANCODE_KP_0: return Key::Keypad0;
+        case SDL_SCANCODE_KP_ENTER: return Key::KeypadEnter;
+        case SDL_SCANCODE_KP_PLUS: return Key::KeypadPlus;
+        case SDL_SCANCODE_KP_MINUS: return Key::KeypadMinus;
+        case SDL_SCANCODE_UP: return Key::UpArrow;
+        case SDL_SCANCODE_DOWN: return Key::DownArrow;
+        case SDL_SCANCODE_LEFT: return Key::LeftArrow;
+        case SDL_SCANCODE_RIGHT: return Key::RightArrow;
+        case SDL_SCANCODE_SPACE: return Key::Space;
+        case SDL_SCANCODE_ESCAPE: return Key::Escape;
+        case SDL_SCANCODE_RETURN: return Key::Return;
+        case SDL_SCANCODE_TAB: return Key::Tab;
+        case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
+        case SDL_SCANCODE_DELETE: return Key::Delete;
+        case SDL_SCANCODE_INSERT: return Key::Insert;
+        case SDL_SCANCODE_HOME: return Key::Home;
+        case SDL_SCANCODE_END: return Key::End;
+        case SDL_SCANCODE_PAGEUP: return Key::PageUp;
+        case SDL_SCANCODE_PAGEDOWN: return Key::PageDown;
+        case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
+        case SDL_SCANCODE_RSHIFT: return Key::RightShift;
+        case SDL_SCANCODE_LCTRL: return Key::LeftControl;
+        case SDL_SCANCODE_RCTRL: return Key::RightControl;
+        case SDL_SCANCODE_LALT: return Key::LeftAlt;
+        case SDL_SCANCODE_RALT: return Key::RightAlt;
+        case SDL_SCANCODE_MINUS: return Key::Minus;
+        case SDL_SCANCODE_EQUALS: return Key::Equals;
+        case SDL_SCANCODE_COMMA: return Key::Comma;
+        case SDL_SCANCODE_PERIOD: return Key::Period;
+        case SDL_SCANCODE_SLASH: return Key::Slash;
+        case SDL_SCANCODE_BACKSLASH: return Key::Backslash;
+        case SDL_SCANCODE_SEMICOLON: return Key::Semicolon;
+        case SDL_SCANCODE_APOSTROPHE: return Key::Quote;
+        case SDL_SCANCODE_LEFTBRACKET: return Key::LeftBracket;
+        case SDL_SCANCODE_RIGHTBRACKET: return Key::RightBracket;
+        case SDL_SCANCODE_GRAVE: return Key::BackQuote;
+        default: return Key::None;
     }
 }
 
 // SDL button numbers 1..5 (left, middle, right, X1, X2) → Mouse0..Mouse4 (left, right, middle, ...).
-KeyCode KeyFromMouseButton(int button) {
+Key KeyFromMouseButton(int button) {
     switch (button) {
-        case 1: return KeyCode::Mouse0;
-        case 3: return KeyCode::Mouse1;
-        case 2: return KeyCode::Mouse2;
-        case 4: return KeyCode::Mouse3;
-        case 5: return KeyCode::Mouse4;
-        default: return KeyCode::None;
+        case 1: return Key::Mouse0;
+        case 3: return Key::Mouse1;
+        case 2: return Key::Mouse2;
+        case 4: return Key::Mouse3;
+        case 5: return Key::Mouse4;
+        default: return Key::None;
     }
 }
 
@@ -100,7 +100,7 @@ float Stronger(float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; }
 }  // namespace
 
 InputSystem::InputSystem() {
-    using K = KeyCode;
+    using K = Key;
     keyAxes_["Horizontal"] = {{K::A, K::LeftArrow}, {K::D, K::RightArrow}};
     keyAxes_["Vertical"] = {{K::S, K::DownArrow}, {K::W, K::UpArrow}};
     buttons_["Left"] = {K::A, K::LeftArrow};
@@ -157,7 +157,7 @@ void InputSystem::BeginFrame() {
     inPhase_ = false;
 }
 
-void InputSystem::SetKey(KeyCode k, bool down) {
+void InputSystem::SetKey(Key k, bool down) {
     std::size_t i = Index(k);
     if (i == 0) return;
     if (down && !held_[i]) {
@@ -173,18 +173,18 @@ void InputSystem::Apply(const Event& e) {
     switch (e.kind) {
         case Event::Kind::Key: SetKey(KeyFromScancode(e.code), e.down); break;
         case Event::Kind::MouseMove: {
-            Vector2 p{e.x, float(Screen::height()) - e.y};
+            Vec2 p{e.x, float(Screen::height()) - e.y};
             mouseDelta_ += p - mouse_;
             mouse_ = p;
             UiSystem::Get().PostPointerMove(kMousePointerId, p);
             break;
         }
         case Event::Kind::MouseButton: {
-            KeyCode k = KeyFromMouseButton(e.code);
+            Key k = KeyFromMouseButton(e.code);
             bool wasHeld = held_[Index(k)];
             SetKey(k, e.down);
             // The left button makes the mouse a UI pointer.
-            if (k == KeyCode::Mouse0 && wasHeld != e.down) {
+            if (k == Key::Mouse0 && wasHeld != e.down) {
                 if (e.down) UiSystem::Get().PostPointerDown(kMousePointerId, mouse_);
                 else UiSystem::Get().PostPointerUp(kMousePointerId, mouse_);
             }
@@ -199,14 +199,14 @@ void InputSystem::Apply(const Event& e) {
         case Event::Kind::VirtualButton: VirtualButton(e.name, e.down); break;
         case Event::Kind::FocusLost:
             for (std::size_t i = 1; i < held_.size(); ++i)
-                if (held_[i]) SetKey(KeyCode(i), false);
+                if (held_[i]) SetKey(Key(i), false);
             UiSystem::Get().PostPointerUp(kMousePointerId, mouse_);
             break;
     }
 }
 
 void InputSystem::ApplyTouch(const Event& e) {
-    Vector2 p{e.x * float(Screen::width()), (1.f - e.y) * float(Screen::height())};
+    Vec2 p{e.x * float(Screen::width()), (1.f - e.y) * float(Screen::height())};
     auto found = fingerIds_.find(e.finger);
     if (e.code == InputFeed::kTouchDown) {
         if (found != fingerIds_.end()) return;  // a repeated down: the finger is already tracked
@@ -241,8 +241,8 @@ void InputSystem::ApplyTouch(const Event& e) {
 float InputSystem::KeyAxisRaw(const std::string& name) const {
     auto it = keyAxes_.find(name);
     if (it == keyAxes_.end()) return 0.f;
-    auto any = [this](const std::vector<KeyCode>& keys) {
-        return std::any_of(keys.begin(), keys.end(), [this](KeyCode k) { return held_[Index(k)]; });
+    auto any = [this](const std::vector<Key>& keys) {
+        return std::any_of(keys.begin(), keys.end(), [this](Key k) { return held_[Index(k)]; });
     };
     return (any(it->second.positive) ? 1.f : 0.f) - (any(it->second.negative) ? 1.f : 0.f);
 }
@@ -253,27 +253,27 @@ void InputSystem::UpdateAxes(float dt) {
         if (target != 0.f) {
             // Reversing snaps to rest first, so a change of direction answers at once.
             if (axis.value != 0.f && (axis.value > 0.f) != (target > 0.f)) axis.value = 0.f;
-            axis.value = Mathf::MoveTowards(axis.value, target, kAxisSensitivity * dt);
+            axis.value = math::MoveTowards(axis.value, target, kAxisSensitivity * dt);
         } else {
-            axis.value = Mathf::MoveTowards(axis.value, 0.f, kAxisGravity * dt);
+            axis.value = math::MoveTowards(axis.value, 0.f, kAxisGravity * dt);
         }
     }
 }
 
 void InputSystem::UpdateSimulatedTilt(float dt) {
-    auto key = [this](KeyCode k) { return held_[Index(k)] ? 1.f : 0.f; };
-    Vector2 target{kSimulatedTiltDegrees * (key(KeyCode::RightArrow) - key(KeyCode::LeftArrow)),
-                   kSimulatedTiltDegrees * (key(KeyCode::UpArrow) - key(KeyCode::DownArrow))};
+    auto key = [this](Key k) { return held_[Index(k)] ? 1.f : 0.f; };
+    Vec2 target{kSimulatedTiltDegrees * (key(Key::RightArrow) - key(Key::LeftArrow)),
+                   kSimulatedTiltDegrees * (key(Key::UpArrow) - key(Key::DownArrow))};
     float step = kSimulatedTiltDegreesPerSecond * dt;
-    simulatedTilt_.x = Mathf::MoveTowards(simulatedTilt_.x, target.x, step);
-    simulatedTilt_.y = Mathf::MoveTowards(simulatedTilt_.y, target.y, step);
+    simulatedTilt_.x = math::MoveTowards(simulatedTilt_.x, target.x, step);
+    simulatedTilt_.y = math::MoveTowards(simulatedTilt_.y, target.y, step);
 }
 
-Vector3 InputSystem::acceleration() const {
+Vec3 InputSystem::acceleration() const {
     if (hasDeviceAcceleration_) return deviceAcceleration_;
     // Gravity seen by a device held upright, rolled right by x degrees and with its top
     // tipped toward the player by y degrees.
-    float r = simulatedTilt_.x * Mathf::Deg2Rad, p = simulatedTilt_.y * Mathf::Deg2Rad;
+    float r = simulatedTilt_.x * math::Deg2Rad, p = simulatedTilt_.y * math::Deg2Rad;
     return {std::sin(r) * std::cos(p), -std::cos(r) * std::cos(p), std::sin(p)};
 }
 
@@ -299,28 +299,28 @@ float InputSystem::Axis(const std::string& name, bool raw) const {
 bool InputSystem::Button(const std::string& name) const {
     if (auto v = virtualButtons_.find(name); v != virtualButtons_.end() && v->second.held) return true;
     auto it = buttons_.find(name);
-    return it != buttons_.end() && std::any_of(it->second.begin(), it->second.end(), [this](KeyCode k) { return Key(k); });
+    return it != buttons_.end() && std::any_of(it->second.begin(), it->second.end(), [this](Key k) { return Held(k); });
 }
 
 bool InputSystem::ButtonDown(const std::string& name) const {
     if (auto v = virtualButtons_.find(name); v != virtualButtons_.end() && v->second.down) return true;
     auto it = buttons_.find(name);
-    return it != buttons_.end() && std::any_of(it->second.begin(), it->second.end(), [this](KeyCode k) { return KeyDown(k); });
+    return it != buttons_.end() && std::any_of(it->second.begin(), it->second.end(), [this](Key k) { return KeyDown(k); });
 }
 
 bool InputSystem::ButtonUp(const std::string& name) const {
     if (auto v = virtualButtons_.find(name); v != virtualButtons_.end() && v->second.up) return true;
     auto it = buttons_.find(name);
-    return it != buttons_.end() && std::any_of(it->second.begin(), it->second.end(), [this](KeyCode k) { return KeyUp(k); });
+    return it != buttons_.end() && std::any_of(it->second.begin(), it->second.end(), [this](Key k) { return KeyUp(k); });
 }
 
-void InputSystem::MapButton(const std::string& name, std::vector<KeyCode> keys) {
+void InputSystem::MapButton(const std::string& name, std::vector<Key> keys) {
     auto& list = buttons_[name];
-    for (KeyCode k : keys)
+    for (Key k : keys)
         if (std::find(list.begin(), list.end(), k) == list.end()) list.push_back(k);
 }
 
-void InputSystem::MapAxis(const std::string& name, std::vector<KeyCode> negative, std::vector<KeyCode> positive) {
+void InputSystem::MapAxis(const std::string& name, std::vector<Key> negative, std::vector<Key> positive) {
     auto& a = keyAxes_[name];
     a.negative.insert(a.negative.end(), negative.begin(), negative.end());
     a.positive.insert(a.positive.end(), positive.begin(), positive.end());

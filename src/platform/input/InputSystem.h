@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/input/Input.h"
-#include "platform/input/KeyCode.h"
+#include "platform/input/Key.h"
 #include "platform/object/Math.h"
 #include "platform/runtime/Services.h"
 
@@ -41,23 +41,23 @@ public:
     bool inInputPhase() const { return inPhase_; }
 
     // ---- state (read through Input) ----
-    bool Key(KeyCode k) const { return held_[Index(k)]; }
-    bool KeyDown(KeyCode k) const { return down_[Index(k)]; }
-    bool KeyUp(KeyCode k) const { return up_[Index(k)]; }
+    bool Held(Key k) const { return held_[Index(k)]; }
+    bool KeyDown(Key k) const { return down_[Index(k)]; }
+    bool KeyUp(Key k) const { return up_[Index(k)]; }
     bool AnyKey() const;
     bool AnyKeyDown() const;
-    Vector2 mousePosition() const { return mouse_; }
-    Vector2 mouseDelta() const { return mouseDelta_; }
+    Vec2 mousePosition() const { return mouse_; }
+    Vec2 mouseDelta() const { return mouseDelta_; }
     float wheel() const { return wheel_; }
     const std::vector<Touch>& touches() const { return touches_; }
-    Vector3 acceleration() const;
+    Vec3 acceleration() const;
 
     float Axis(const std::string& name, bool raw) const;
     bool Button(const std::string& name) const;
     bool ButtonDown(const std::string& name) const;
     bool ButtonUp(const std::string& name) const;
-    void MapButton(const std::string& name, std::vector<KeyCode> keys);
-    void MapAxis(const std::string& name, std::vector<KeyCode> negative, std::vector<KeyCode> positive);
+    void MapButton(const std::string& name, std::vector<Key> keys);
+    void MapAxis(const std::string& name, std::vector<Key> negative, std::vector<Key> positive);
     void ResetAxes();
 
     // ---- virtual input ----
@@ -69,9 +69,9 @@ public:
     bool compatibility = true;
 
 private:
-    static std::size_t Index(KeyCode k) { return std::size_t(k) < std::size_t(KeyCode::Count) ? std::size_t(k) : 0; }
+    static std::size_t Index(Key k) { return std::size_t(k) < std::size_t(Key::Count) ? std::size_t(k) : 0; }
     void Apply(const Event& e);
-    void SetKey(KeyCode k, bool down);
+    void SetKey(Key k, bool down);
     void ApplyTouch(const Event& e);
     void UpdateAxes(float dt);
     void UpdateSimulatedTilt(float dt);
@@ -81,24 +81,24 @@ private:
     bool inPhase_ = false;
     int begunFrame_ = -1;
 
-    std::array<bool, std::size_t(KeyCode::Count)> held_{}, down_{}, up_{};
-    Vector2 mouse_;
-    Vector2 mouseDelta_;
+    std::array<bool, std::size_t(Key::Count)> held_{}, down_{}, up_{};
+    Vec2 mouse_;
+    Vec2 mouseDelta_;
     float wheel_ = 0.f;
 
     std::vector<Touch> touches_;
     std::map<long, int> fingerIds_;  // SDL finger id → small id
 
     bool hasDeviceAcceleration_ = false;
-    Vector3 deviceAcceleration_{0, -1, 0};
-    Vector2 simulatedTilt_;  // degrees about forward (x) and sideways (y)
+    Vec3 deviceAcceleration_{0, -1, 0};
+    Vec2 simulatedTilt_;  // degrees about forward (x) and sideways (y)
 
     struct KeyAxis {
-        std::vector<KeyCode> negative, positive;
+        std::vector<Key> negative, positive;
         float value = 0.f;  // smoothed
     };
     std::map<std::string, KeyAxis> keyAxes_;
-    std::map<std::string, std::vector<KeyCode>> buttons_;
+    std::map<std::string, std::vector<Key>> buttons_;
 
     struct VAxis {
         float value = 0.f;

@@ -6,7 +6,7 @@
 
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
-#include "platform/object/GameObject.h"
+#include "platform/object/Entity.h"
 
 namespace vk {
 
@@ -15,53 +15,53 @@ VORNEK_REFLECT(Joystick, FIELD(movementRange), FIELD(axesToUse), FIELD(horizonta
 
 namespace {
 constexpr int kNoPointer = -2;
-bool Accepts(const PointerEventData& e) { return e.pointerId != kMousePointerId || VirtualInput::compatibility(); }
+bool Accepts(const PointerEvent& e) { return e.pointerId != kMousePointerId || VirtualInput::compatibility(); }
 }  // namespace
 
-void Joystick::Awake() { InputSystem::Ensure(); }
+void Joystick::OnCreate() { InputSystem::Ensure(); }
 
-void Joystick::OnPointerDown(const PointerEventData& e) {
+void Joystick::OnPointerDown(const PointerEvent& e) {
     if (pointerId_ != kNoPointer || !Accepts(e)) return;
     pointerId_ = e.pointerId;
     Track(e.position);
 }
 
-void Joystick::OnDrag(const PointerEventData& e) {
+void Joystick::OnDrag(const PointerEvent& e) {
     if (e.pointerId == pointerId_) Track(e.position);
 }
 
-void Joystick::OnPointerUp(const PointerEventData& e) {
+void Joystick::OnPointerUp(const PointerEvent& e) {
     if (e.pointerId != pointerId_) return;
     pointerId_ = kNoPointer;
     Publish({}, {});
 }
 
-void Joystick::OnInitializePotentialDrag(PointerEventData& e) { e.useDragThreshold = false; }
+void Joystick::OnDragPrepare(PointerEvent& e) { e.useDragThreshold = false; }
 
 void Joystick::OnDisable() {
     pointerId_ = kNoPointer;
     Publish({}, {});
 }
 
-void Joystick::Track(Vector2 screen) {
-    auto* rt = dynamic_cast<RectTransform*>(transform());
-    Vector2 local;
+void Joystick::Track(Vec2 screen) {
+    auto* rt = dynamic_cast<UiRect*>(transform());
+    Vec2 local;
     if (!rt || !rt->ScreenToLocal(screen, local)) return;
     Rect r = rt->rect();
     float range = movementRange > 0.f ? movementRange : 0.5f * std::min(r.width, r.height);
     if (range <= 0.f) return;
-    Vector2 offset = local - r.center();
+    Vec2 offset = local - r.center();
     if (axesToUse == AxisOption::OnlyHorizontal) offset.y = 0.f;
     if (axesToUse == AxisOption::OnlyVertical) offset.x = 0.f;
     if (offset.magnitude() > range) offset = offset.normalized() * range;
-    Vector2 value = offset / range;
+    Vec2 value = offset / range;
     if (value.magnitude() < deadZone) value = {};
     Publish(value, offset);
 }
 
-void Joystick::Publish(Vector2 value, Vector2 handleOffset) {
+void Joystick::Publish(Vec2 value, Vec2 handleOffset) {
     value_ = value;
-    if (RectTransform* h = handle.get()) h->anchoredPosition = handleOffset;
+    if (UiRect* h = handle.get()) h->anchoredPosition = handleOffset;
     if (axesToUse != AxisOption::OnlyVertical && !horizontalAxisName.empty()) VirtualInput::SetAxis(horizontalAxisName, value.x);
     if (axesToUse != AxisOption::OnlyHorizontal && !verticalAxisName.empty()) VirtualInput::SetAxis(verticalAxisName, value.y);
 }

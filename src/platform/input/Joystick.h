@@ -2,7 +2,7 @@
 // Joystick: an on-screen stick. The player presses inside its rectangle and drags; the handle
 // follows the finger up to `movementRange` from the centre, and the offset, as a fraction of
 // the range (-1..1 on each axis), feeds the virtual axes (by default "Horizontal" and
-// "Vertical", which Input::GetAxis reads). Releasing recentres it. Needs a RectTransform and
+// "Vertical", which Input::GetAxis reads). Releasing recentres it. Needs a UiRect and
 // a raycast-target Graphic (its background) on its object.
 #include <string>
 
@@ -10,15 +10,15 @@
 #include "platform/object/Ref.h"
 #include "platform/runtime/Reflection.h"
 #include "platform/ui/PointerEvents.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiRect.h"
 
 namespace vk {
 
 class Joystick : public Behaviour,
-                 public IPointerDownHandler,
-                 public IDragHandler,
-                 public IPointerUpHandler,
-                 public IInitializePotentialDragHandler {
+                 public PointerDown,
+                 public Drag,
+                 public PointerUp,
+                 public DragPrepare {
 public:
     enum class AxisOption { Both, OnlyHorizontal, OnlyVertical };
     VORNEK_ENUM_IN_CLASS(AxisOption, Both, OnlyHorizontal, OnlyVertical)
@@ -32,25 +32,25 @@ public:
     /// Offsets below this fraction of the range read 0.
     float deadZone = 0.f;
     /// Moves with the finger (anchored at the joystick's centre); optional.
-    Ref<RectTransform> handle;
+    Ref<UiRect> handle;
 
     /// This joystick's axes now (-1..1).
     float Horizontal() const { return value_.x; }
     float Vertical() const { return value_.y; }
-    Vector2 Direction() const { return value_; }
+    Vec2 Direction() const { return value_; }
 
-    void OnPointerDown(const PointerEventData& e) override;
-    void OnDrag(const PointerEventData& e) override;
-    void OnPointerUp(const PointerEventData& e) override;
-    void OnInitializePotentialDrag(PointerEventData& e) override;
-    void Awake() override;
+    void OnPointerDown(const PointerEvent& e) override;
+    void OnDrag(const PointerEvent& e) override;
+    void OnPointerUp(const PointerEvent& e) override;
+    void OnDragPrepare(PointerEvent& e) override;
+    void OnCreate() override;
     void OnDisable() override;
 
 private:
-    void Track(Vector2 screen);
-    void Publish(Vector2 value, Vector2 handleOffset);
+    void Track(Vec2 screen);
+    void Publish(Vec2 value, Vec2 handleOffset);
     int pointerId_ = -2;  // the pointer that holds the stick; -2 when none
-    Vector2 value_;
+    Vec2 value_;
 };
 
 }  // namespace vk

@@ -10,12 +10,12 @@ namespace vk {
 VORNEK_REFLECT(TiltInput, FIELD(tiltAroundAxis), FIELD(axisName), FIELD(fullTiltAngle), FIELD(centreAngleOffset));
 
 void TiltInput::Update() {
-    Vector3 a = Input::acceleration();
+    Vec3 a = Input::acceleration();
     // Gravity reads (0, -1, 0) upright: the lean is the angle of gravity away from -y.
     float lean = tiltAroundAxis == AxisOptions::SidewaysAxis ? std::atan2(a.x, -a.y) : std::atan2(a.z, -a.y);
-    float degrees = lean * Mathf::Rad2Deg + centreAngleOffset;
+    float degrees = lean * math::Rad2Deg + centreAngleOffset;
     float full = fullTiltAngle > 0.f ? fullTiltAngle : 1.f;
-    value_ = Mathf::InverseLerp(-full, full, degrees) * 2.f - 1.f;
+    value_ = math::InverseLerp(-full, full, degrees) * 2.f - 1.f;
     if (!axisName.empty()) VirtualInput::SetAxis(axisName, value_);
 }
 

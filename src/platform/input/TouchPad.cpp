@@ -5,9 +5,9 @@
 
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
-#include "platform/object/GameObject.h"
+#include "platform/object/Entity.h"
 #include "platform/runtime/Time.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiRect.h"
 
 namespace vk {
 
@@ -16,10 +16,10 @@ VORNEK_REFLECT(TouchPad, FIELD(controlStyle), FIELD(horizontalAxisName), FIELD(v
 
 namespace {
 constexpr int kNoPointer = -2;
-bool Accepts(const PointerEventData& e) { return e.pointerId != kMousePointerId || VirtualInput::compatibility(); }
+bool Accepts(const PointerEvent& e) { return e.pointerId != kMousePointerId || VirtualInput::compatibility(); }
 }  // namespace
 
-void TouchPad::Awake() { InputSystem::Ensure(); }
+void TouchPad::OnCreate() { InputSystem::Ensure(); }
 
 float TouchPad::Horizontal() const {
     return controlStyle == ControlStyle::Relative && valueFrame_ != Time::frameCount ? 0.f : value_.x;
@@ -28,39 +28,39 @@ float TouchPad::Vertical() const {
     return controlStyle == ControlStyle::Relative && valueFrame_ != Time::frameCount ? 0.f : value_.y;
 }
 
-void TouchPad::OnPointerDown(const PointerEventData& e) {
+void TouchPad::OnPointerDown(const PointerEvent& e) {
     if (pointerId_ != kNoPointer || !Accepts(e)) return;
     pointerId_ = e.pointerId;
     pressPosition_ = e.position;
 }
 
-void TouchPad::OnDrag(const PointerEventData& e) {
+void TouchPad::OnDrag(const PointerEvent& e) {
     if (e.pointerId != pointerId_) return;
     if (controlStyle == ControlStyle::Relative) {
         Publish({e.delta.x * xSensitivity, e.delta.y * ySensitivity});
         return;
     }
-    auto* rt = dynamic_cast<RectTransform*>(transform());
+    auto* rt = dynamic_cast<UiRect*>(transform());
     Rect sr = rt ? rt->screenRect() : Rect{};
-    Vector2 half{std::max(sr.width * 0.5f, 1.f), std::max(sr.height * 0.5f, 1.f)};
-    Vector2 d = e.position - pressPosition_;
+    Vec2 half{std::max(sr.width * 0.5f, 1.f), std::max(sr.height * 0.5f, 1.f)};
+    Vec2 d = e.position - pressPosition_;
     Publish({std::clamp(d.x / half.x, -1.f, 1.f) * xSensitivity, std::clamp(d.y / half.y, -1.f, 1.f) * ySensitivity});
 }
 
-void TouchPad::OnPointerUp(const PointerEventData& e) {
+void TouchPad::OnPointerUp(const PointerEvent& e) {
     if (e.pointerId != pointerId_) return;
     pointerId_ = kNoPointer;
     Publish({});
 }
 
-void TouchPad::OnInitializePotentialDrag(PointerEventData& e) { e.useDragThreshold = false; }
+void TouchPad::OnDragPrepare(PointerEvent& e) { e.useDragThreshold = false; }
 
 void TouchPad::OnDisable() {
     pointerId_ = kNoPointer;
     Publish({});
 }
 
-void TouchPad::Publish(Vector2 value) {
+void TouchPad::Publish(Vec2 value) {
     value_ = value;
     valueFrame_ = Time::frameCount;
     bool perFrame = controlStyle == ControlStyle::Relative;

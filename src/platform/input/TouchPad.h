@@ -3,7 +3,7 @@
 // the drag's movement this frame in pixels, times the sensitivity, for this frame only —
 // swipes that turn a view or a swimmer. Absolute: the offset from where the press began as a
 // fraction of half the pad's size (-1..1), held until release, like a stick without a handle.
-// Needs a RectTransform and a raycast-target Graphic on its object.
+// Needs a UiRect and a raycast-target Graphic on its object.
 #include <string>
 
 #include "platform/object/Component.h"
@@ -13,10 +13,10 @@
 namespace vk {
 
 class TouchPad : public Behaviour,
-                 public IPointerDownHandler,
-                 public IDragHandler,
-                 public IPointerUpHandler,
-                 public IInitializePotentialDragHandler {
+                 public PointerDown,
+                 public Drag,
+                 public PointerUp,
+                 public DragPrepare {
 public:
     enum class ControlStyle { Relative, Absolute };
     VORNEK_ENUM_IN_CLASS(ControlStyle, Relative, Absolute)
@@ -32,18 +32,18 @@ public:
     float Horizontal() const;
     float Vertical() const;
 
-    void OnPointerDown(const PointerEventData& e) override;
-    void OnDrag(const PointerEventData& e) override;
-    void OnPointerUp(const PointerEventData& e) override;
-    void OnInitializePotentialDrag(PointerEventData& e) override;
-    void Awake() override;
+    void OnPointerDown(const PointerEvent& e) override;
+    void OnDrag(const PointerEvent& e) override;
+    void OnPointerUp(const PointerEvent& e) override;
+    void OnDragPrepare(PointerEvent& e) override;
+    void OnCreate() override;
     void OnDisable() override;
 
 private:
-    void Publish(Vector2 value);
+    void Publish(Vec2 value);
     int pointerId_ = -2;
-    Vector2 pressPosition_;
-    Vector2 value_;
+    Vec2 pressPosition_;
+    Vec2 value_;
     int valueFrame_ = -1;  // frame a Relative value belongs to
 };
 

@@ -26,14 +26,14 @@ void CameraControl::SwitchToThirdPerson() {
 void CameraControl::ApplyView() {
     if (!cameraTransform)
         if (auto* cam = GetComponentInChildren<Camera>(true)) cameraTransform = cam->transform();
-    if (!look && cameraTransform) look = cameraTransform->gameObject()->GetComponent<MouseLook>();
+    if (!look && cameraTransform) look = cameraTransform->entity()->GetComponent<MouseLook>();
     if (look) look->thirdPerson = thirdPersonView;
     if (firstPersonOnly) firstPersonOnly->SetActive(!thirdPersonView);
     if (playerObj)
         for (auto* body : playerObj->GetComponentsInChildren<ThirdPersonBody>(true)) body->SetVisible(thirdPersonView);
 }
 
-void CameraControl::LateUpdate() {
+void CameraControl::OnAfterUpdate() {
     if (!playerObj || !cameraTransform) return;
     if (auto* input = playerObj->GetComponent<FPSInput>()) {
         if (input->toggleCameraPress && !lastToggle_) thirdPersonView ? SwitchToFirstPerson() : SwitchToThirdPerson();
@@ -41,22 +41,22 @@ void CameraControl::LateUpdate() {
     }
     auto* walker = playerObj->GetComponent<PlayerWalker>();
     float wantDrop = walker && walker->crouched() ? crouchDrop : 0.f;
-    drop_ = Mathf::MoveTowards(drop_, wantDrop, heightSmoothing * crouchDrop * Time::deltaTime);
+    drop_ = math::MoveTowards(drop_, wantDrop, heightSmoothing * crouchDrop * Time::deltaTime);
 
     Transform* player = playerObj->transform();
-    Quaternion view = look ? look->ViewRotation() : player->rotation();
+    Quat view = look ? look->ViewRotation() : player->rotation();
     if (!thirdPersonView) {
-        cameraTransform->SetPosition(player->position() + Vector3::up() * (eyeHeight - drop_));
+        cameraTransform->SetPosition(player->position() + Vec3::up() * (eyeHeight - drop_));
         if (!look) cameraTransform->SetRotation(view);
         return;
     }
-    Vector3 pivot = player->position() + Vector3::up() * (pivotHeight - drop_);
-    Vector3 shoulder = pivot + view * Vector3{thirdPersonOffset.x, thirdPersonOffset.y, 0.f};
-    Vector3 back = view * Vector3::back();
+    Vec3 pivot = player->position() + Vec3::up() * (pivotHeight - drop_);
+    Vec3 shoulder = pivot + view * Vec3{thirdPersonOffset.x, thirdPersonOffset.y, 0.f};
+    Vec3 back = view * Vec3::back();
     float distance = thirdPersonDistance;
-    RaycastHit hit;
+    RayHit hit;
     LayerMask walls{~((1u << Layers::Player) | (1u << Layers::IgnoreRaycast) | (1u << Layers::Enemy))};
-    if (Physics::Raycast(shoulder, back, hit, distance + wallMargin, walls, QueryTriggerInteraction::Ignore))
+    if (Physics::Raycast(shoulder, back, hit, distance + wallMargin, walls, TriggerQuery::Ignore))
         distance = std::max(0.2f, hit.distance - wallMargin);
     cameraTransform->SetPosition(shoulder + back * distance);
     cameraTransform->SetRotation(view);

@@ -1,5 +1,5 @@
 #pragma once
-// CameraControl: places the player's camera each frame (LateUpdate, after the player moved).
+// CameraControl: places the player's camera each frame (OnAfterUpdate, after the player moved).
 // First-person: the camera sits at the player's eyes and the look component turns it.
 // Third-person: the camera orbits a pivot above the player by the look's angles, offset
 // sideways and up by `thirdPersonOffset`, `thirdPersonDistance` behind, pulled in when a
@@ -19,13 +19,13 @@ class Transform;
 
 class CameraControl : public Behaviour {
 public:
-    Ref<GameObject> playerObj;          ///< The player object (FPSPlayer, walker, input).
+    Ref<Entity> playerObj;          ///< The player object (FPSPlayer, walker, input).
     Ref<Transform> cameraTransform;     ///< The Camera's object; the first Camera below when not set.
     Ref<MouseLook> look;                ///< On the camera; found there when not set.
     /// Third-person view is on. Scene value = the view at start (the game switches it).
     bool thirdPersonView = false;
     /// Third-person: sideways (x, right positive) and upward (y) shift of the camera, units.
-    Vector2 thirdPersonOffset{0.6f, 0.2f};
+    Vec2 thirdPersonOffset{0.6f, 0.2f};
     /// Third-person: units behind the pivot.
     float thirdPersonDistance = 3.f;
     float pivotHeight = 1.55f;          ///< Third-person pivot above the player's origin (standing).
@@ -34,14 +34,14 @@ public:
     float heightSmoothing = 8.f;        ///< Rate (1/s) the crouch drop eases in.
     float wallMargin = 0.2f;            ///< Units kept between the camera and a wall behind it.
     /// Objects shown only in first-person view (the weapon view models' root).
-    Ref<GameObject> firstPersonOnly;
+    Ref<Entity> firstPersonOnly;
 
     void SwitchToFirstPerson();
     void SwitchToThirdPerson();
     bool thirdPerson() const { return thirdPersonView; }
 
     void Start() override;
-    void LateUpdate() override;
+    void OnAfterUpdate() override;
 
 private:
     void ApplyView();

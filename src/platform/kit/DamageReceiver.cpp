@@ -1,12 +1,12 @@
 #include "platform/kit/DamageReceiver.h"
 
-#include "platform/object/GameObject.h"
+#include "platform/object/Entity.h"
 
 namespace vk {
 
-DamageReceiver* FindDamageReceiver(const GameObject* struck) {
+DamageReceiver* FindDamageReceiver(const Entity* struck) {
     for (const Transform* t = struck ? struck->transform() : nullptr; t; t = t->parent()) {
-        for (auto& c : t->gameObject()->components()) {
+        for (auto& c : t->entity()->components()) {
             if (c->IsDestroyRequested()) continue;
             auto* receiver = dynamic_cast<DamageReceiver*>(c.get());
             if (!receiver) continue;
@@ -17,7 +17,7 @@ DamageReceiver* FindDamageReceiver(const GameObject* struck) {
     return nullptr;
 }
 
-bool IsHeadTag(const GameObject* struck) {
+bool IsHeadTag(const Entity* struck) {
     return struck && (struck->CompareTag("Head") || struck->CompareTag("EnemyHead"));
 }
 

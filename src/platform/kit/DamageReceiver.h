@@ -6,7 +6,7 @@
 
 namespace vk {
 
-class GameObject;
+class Entity;
 class Transform;
 
 class DamageReceiver {
@@ -16,15 +16,15 @@ public:
     /// `attackerPos` world position it came from; `attacker` the attacker's transform (may be
     /// nullptr); `isPlayer` the player dealt it; `isExplosion` a blast; `isHead` the struck
     /// collider is tagged "Head" or "EnemyHead".
-    virtual void ApplyDamage(float damage, Vector3 attackDir, Vector3 attackerPos, Transform* attacker, bool isPlayer,
+    virtual void ApplyDamage(float damage, Vec3 attackDir, Vec3 attackerPos, Transform* attacker, bool isPlayer,
                              bool isExplosion, bool isHead) = 0;
 };
 
 /// The receiver for a struck object: the first enabled behaviour implementing DamageReceiver
 /// on the object, else on the nearest parent that has one; nullptr when there is none.
-DamageReceiver* FindDamageReceiver(const GameObject* struck);
+DamageReceiver* FindDamageReceiver(const Entity* struck);
 
 /// True for the tags a head hit zone carries ("Head", "EnemyHead").
-bool IsHeadTag(const GameObject* struck);
+bool IsHeadTag(const Entity* struck);
 
 }  // namespace vk

@@ -12,7 +12,7 @@
 namespace vk {
 
 void ExplosiveObject::OnEnable() {
-    if (fuseTime > 0.f && !detonated_) RestartCoroutine("Fuse", Fuse());
+    if (fuseTime > 0.f && !detonated_) RestartRoutine("Fuse", Fuse());
 }
 
 Routine ExplosiveObject::Fuse() {
@@ -20,11 +20,11 @@ Routine ExplosiveObject::Fuse() {
     Detonate();
 }
 
-void ExplosiveObject::OnCollisionEnter(const Collision&) {
+void ExplosiveObject::OnContactBegan(const Collision&) {
     if (explodeOnContact) Detonate();
 }
 
-void ExplosiveObject::ApplyDamage(float damage, Vector3, Vector3, Transform*, bool, bool, bool) {
+void ExplosiveObject::ApplyDamage(float damage, Vec3, Vec3, Transform*, bool, bool, bool) {
     if (detonated_ || !(damage > 0.f)) return;
     hitPoints -= damage;
     if (hitPoints <= 0.f) Detonate();
@@ -33,30 +33,30 @@ void ExplosiveObject::ApplyDamage(float damage, Vector3, Vector3, Transform*, bo
 void ExplosiveObject::Detonate() {
     if (detonated_) return;
     detonated_ = true;  // first: a chain of blasts reaches this object again through its own receiver
-    Vector3 centre = transform()->position();
+    Vec3 centre = transform()->position();
     std::set<DamageReceiver*> hurt{this};
     std::set<FPSPlayer*> players;
     std::set<Rigidbody*> pushed;
-    for (Collider* c : Physics::OverlapSphere(centre, explosionRadius, Physics::AllLayers, QueryTriggerInteraction::Ignore)) {
-        GameObject* go = c->gameObject();
+    for (Collider* c : Physics::OverlapSphere(centre, explosionRadius, Physics::AllLayers, TriggerQuery::Ignore)) {
+        Entity* go = c->entity();
         Bounds b = c->bounds();
-        Vector3 lo = b.min(), hi = b.max();
-        Vector3 closest{std::clamp(centre.x, lo.x, hi.x), std::clamp(centre.y, lo.y, hi.y), std::clamp(centre.z, lo.z, hi.z)};
-        float falloff = std::clamp(1.f - Vector3::Distance(centre, closest) / explosionRadius, 0.f, 1.f);
-        Vector3 dir = (c->transform()->position() - centre).normalized();
+        Vec3 lo = b.min(), hi = b.max();
+        Vec3 closest{std::clamp(centre.x, lo.x, hi.x), std::clamp(centre.y, lo.y, hi.y), std::clamp(centre.z, lo.z, hi.z)};
+        float falloff = std::clamp(1.f - Vec3::Distance(centre, closest) / explosionRadius, 0.f, 1.f);
+        Vec3 dir = (c->transform()->position() - centre).normalized();
         if (FPSPlayer* p = go->GetComponentInParent<FPSPlayer>()) {
             if (players.insert(p).second) p->ApplyDamage(explosionDamage * falloff * playerDamageFactor, transform());
         } else if (DamageReceiver* r = FindDamageReceiver(go); r && hurt.insert(r).second) {
             r->ApplyDamage(explosionDamage * falloff, dir, centre, transform(), thrownByPlayer, true, IsHeadTag(go));
         }
         if (Rigidbody* rb = c->attachedRigidbody(); rb && !rb->isKinematic && pushed.insert(rb).second)
-            rb->AddExplosionForce(explosionForce, centre, explosionRadius, upwardsModifier, ForceMode::Impulse);
+            rb->AddExplosionForce(explosionForce, centre, explosionRadius, upwardsModifier, ForceKind::Impulse);
     }
     if (explosionEffect) {
-        if (GameObject* fx = Instantiate(explosionEffect.get(), centre, Quaternion::identity())) Object::Destroy(fx, effectSeconds);
+        if (Entity* fx = Spawn(explosionEffect.get(), centre, Quat::identity())) Object::Destroy(fx, effectSeconds);
     }
     KitAudio::PlayClipAt(explosionSound, centre);
-    Object::Destroy(gameObject());
+    Object::Destroy(entity());
 }
 
 VORNEK_REFLECT(ExplosiveObject,

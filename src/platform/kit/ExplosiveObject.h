@@ -27,7 +27,7 @@ public:
     /// The blast counts as the player's (a thrown grenade): receivers are told isPlayer.
     bool thrownByPlayer = false;
     float playerDamageFactor = 1.f;    ///< Share of the blast damage the player takes.
-    Ref<GameObject> explosionEffect;   ///< Copied at the blast point (removed after effectSeconds).
+    Ref<Entity> explosionEffect;   ///< Copied at the blast point (removed after effectSeconds).
     float effectSeconds = 2.f;
     std::shared_ptr<AudioClip> explosionSound;
 
@@ -35,11 +35,11 @@ public:
     void Detonate();
     bool detonated() const { return detonated_; }
 
-    void ApplyDamage(float damage, Vector3 attackDir, Vector3 attackerPos, Transform* attacker, bool isPlayer,
+    void ApplyDamage(float damage, Vec3 attackDir, Vec3 attackerPos, Transform* attacker, bool isPlayer,
                      bool isExplosion, bool isHead) override;
 
     void OnEnable() override;
-    void OnCollisionEnter(const Collision& c) override;
+    void OnContactBegan(const Collision& c) override;
 
     /// The fuse: waits fuseTime, then detonates.
     Routine Fuse();

@@ -6,9 +6,9 @@
 
 namespace vk {
 
-Vector2 FPSInput::MoveInput() const {
-    Vector2 axes{moveX, moveY};
-    if (axes.magnitude() >= deadzone) return {Mathf::Clamp(moveX, -1.f, 1.f), Mathf::Clamp(moveY, -1.f, 1.f)};
+Vec2 FPSInput::MoveInput() const {
+    Vec2 axes{moveX, moveY};
+    if (axes.magnitude() >= deadzone) return {math::Clamp(moveX, -1.f, 1.f), math::Clamp(moveY, -1.f, 1.f)};
     return {moveXButton, moveYButton};
 }
 

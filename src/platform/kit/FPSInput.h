@@ -49,7 +49,7 @@ public:
 
     /// Movement input in -1..1 per axis: the joystick axes outside the dead zone, else the
     /// movement buttons.
-    Vector2 MoveInput() const;
+    Vec2 MoveInput() const;
 };
 
 }  // namespace vk

@@ -14,7 +14,7 @@
 
 namespace vk {
 
-void FPSPlayer::Awake() {
+void FPSPlayer::OnCreate() {
     if (!audioSource) audioSource = GetComponent<AudioSource>();
     if (KitHooks::playerCreated) KitHooks::playerCreated(*this);
 }
@@ -28,7 +28,7 @@ void FPSPlayer::ApplyDamage(float damage, Transform* attacker, bool isMelee) {
         Color c = painFlash->color;
         c.a = painFlashAlpha;
         painFlash->color = c;
-        painFlash->gameObject()->SetActive(true);
+        painFlash->entity()->SetActive(true);
     }
     if (hitPoints <= 0.f) {
         hitPoints = 0.f;
@@ -36,7 +36,7 @@ void FPSPlayer::ApplyDamage(float damage, Transform* attacker, bool isMelee) {
         dead_ = true;
         restarting = true;
         if (audioSource && dieSound) audioSource->PlayOneShot(dieSound, KitHooks::EffectsVolume());
-        StartCoroutine("Die", Die());
+        StartRoutine("Die", Die());
         return;
     }
     if (audioSource && hurtSound) audioSource->PlayOneShot(hurtSound, KitHooks::EffectsVolume());
@@ -55,7 +55,7 @@ void FPSPlayer::UpdateHitPointsText() {
 }
 
 Routine FPSPlayer::Die() {
-    Debug::Log("KIT: the player died; reporting in " + std::to_string(deathReportDelay) + " s");
+    Log::Info("KIT: the player died; reporting in " + std::to_string(deathReportDelay) + " s");
     co_await Seconds(deathReportDelay);
     if (KitHooks::playerDied) KitHooks::playerDied(*this);
 }

@@ -51,7 +51,7 @@ public:
     /// The death routine: stops input, waits deathReportDelay, reports.
     Routine Die();
 
-    void Awake() override;
+    void OnCreate() override;
     void Update() override;
 
 private:

@@ -9,7 +9,7 @@ class FPSPlayer;
 class ThirdPersonBody;
 
 struct KitHooks {
-    /// An FPSPlayer was created (its Awake).
+    /// An FPSPlayer was created (its OnCreate).
     static inline void (*playerCreated)(FPSPlayer& player) = nullptr;
     /// The player's death routine ended: 2 s of game time after the hit points ran out.
     static inline void (*playerDied)(FPSPlayer& player) = nullptr;

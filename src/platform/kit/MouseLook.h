@@ -17,9 +17,9 @@ public:
     float rotationX = 0.f;       ///< Accumulated yaw, degrees, relative to originalRotation.
     float rotationY = 0.f;       ///< Accumulated pitch, degrees (up positive).
     float inputY = 0.f;          ///< Pitch plus vertical recoil of the last frame.
-    Quaternion xQuaternion;      ///< Yaw rotation of the last frame.
-    Quaternion yQuaternion;      ///< Pitch rotation of the last frame.
-    Quaternion originalRotation; ///< Base rotation (the parent's yaw and pitch at start).
+    Quat xQuat;      ///< Yaw rotation of the last frame.
+    Quat yQuat;      ///< Pitch rotation of the last frame.
+    Quat originalRotation; ///< Base rotation (the parent's yaw and pitch at start).
     float recoilX = 0.f;         ///< Pending recoil in degrees (the weapons set it; it recovers).
     float recoilY = 0.f;
     bool dzAiming = false;       ///< Dead-zone aiming: the look input does not rotate.
@@ -27,8 +27,8 @@ public:
     bool thirdPerson = true;
     float playerMovedTime = 0.f; ///< Game time of the player's last move (smoothing waits after it).
 
-    /// World rotation the angles describe: originalRotation × xQuaternion × yQuaternion.
-    Quaternion ViewRotation() const { return originalRotation * xQuaternion * yQuaternion; }
+    /// World rotation the angles describe: originalRotation × xQuat × yQuat.
+    Quat ViewRotation() const { return originalRotation * xQuat * yQuat; }
     /// World heading of the view about the vertical axis, degrees.
     float ViewYaw() const;
 };

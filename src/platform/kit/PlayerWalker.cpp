@@ -10,7 +10,7 @@
 
 namespace vk {
 
-void PlayerWalker::Awake() {
+void PlayerWalker::OnCreate() {
     if (!input) input = GetComponent<FPSInput>();
     if (!rb) rb = GetComponent<Rigidbody>();
     if (!capsule) capsule = GetComponent<CapsuleCollider>();
@@ -31,7 +31,7 @@ int PlayerWalker::moveState() const {
 }
 
 void PlayerWalker::Update() {
-    if (!look) look = FindObjectOfType<MouseLook>();
+    if (!look) look = FindFirst<MouseLook>();
     auto* player = GetComponent<FPSPlayer>();
     bool inputLive = input && !(player && player->restarting);
 
@@ -46,13 +46,13 @@ void PlayerWalker::Update() {
     float targetYaw = currentYaw;
     if (isWalkingForCover) targetYaw = coverRotation.eulerAngles().y;
     else if (look) targetYaw = look->ViewYaw();
-    float yaw = Mathf::MoveTowardsAngle(currentYaw, targetYaw, turnSpeed * Time::deltaTime);
-    if (yaw != currentYaw) t->SetRotation(Quaternion::Euler(0.f, yaw, 0.f));
+    float yaw = math::MoveTowardsAngle(currentYaw, targetYaw, turnSpeed * Time::deltaTime);
+    if (yaw != currentYaw) t->SetRotation(Quat::Euler(0.f, yaw, 0.f));
 
     // Speed over the ground, whoever moves the body (agent or physics).
-    Vector3 p = t->position();
+    Vec3 p = t->position();
     if (havePosition_ && Time::deltaTime > 0.f) {
-        Vector3 d = p - lastPosition_;
+        Vec3 d = p - lastPosition_;
         d.y = 0.f;
         planarSpeed_ = d.magnitude() / Time::deltaTime;
     }
@@ -61,12 +61,12 @@ void PlayerWalker::Update() {
     if (look && planarSpeed_ > 0.3f) look->playerMovedTime = Time::time;
 }
 
-void PlayerWalker::FixedUpdate() {
+void PlayerWalker::OnFixedStep() {
     if (!rb) return;
-    Vector3 origin = transform()->position() + Vector3::up() * 0.2f;
-    RaycastHit hit;
+    Vec3 origin = transform()->position() + Vec3::up() * 0.2f;
+    RayHit hit;
     LayerMask ground{~((1u << Layers::Player) | (1u << Layers::IgnoreRaycast))};
-    grounded_ = Physics::Raycast(origin, Vector3::down(), hit, 0.35f, ground, QueryTriggerInteraction::Ignore) &&
+    grounded_ = Physics::Raycast(origin, Vec3::down(), hit, 0.35f, ground, TriggerQuery::Ignore) &&
                 hit.normal.y >= groundNormalMinY;
 
     auto* player = GetComponent<FPSPlayer>();
@@ -75,14 +75,14 @@ void PlayerWalker::FixedUpdate() {
         lastJumpPress_ = inputLive && input->jumpPress;
         return;
     }
-    Vector2 move = inputLive ? input->MoveInput() : Vector2{};
+    Vec2 move = inputLive ? input->MoveInput() : Vec2{};
     if (move.magnitude() > 1.f) move = move.normalized();
     float speed = crouched_ ? crouchSpeed : (inputLive && input->sprintHold ? sprintSpeed : walkSpeed);
-    Quaternion heading = Quaternion::Euler(0.f, transform()->eulerAngles().y, 0.f);
-    Vector3 wanted = heading * Vector3{move.x, 0.f, move.y} * speed;
-    Vector3 v = rb->velocity();
-    Vector3 planar{v.x, 0.f, v.z};
-    Vector3 next = Vector3::MoveTowards(planar, wanted, acceleration * Time::fixedDeltaTime);
+    Quat heading = Quat::Euler(0.f, transform()->eulerAngles().y, 0.f);
+    Vec3 wanted = heading * Vec3{move.x, 0.f, move.y} * speed;
+    Vec3 v = rb->velocity();
+    Vec3 planar{v.x, 0.f, v.z};
+    Vec3 next = Vec3::MoveTowards(planar, wanted, acceleration * Time::fixedDeltaTime);
     v.x = next.x;
     v.z = next.z;
     bool jump = inputLive && input->jumpPress;

@@ -22,7 +22,7 @@ public:
     /// The cover path is moving the player: turn toward coverRotation, ignore movement input.
     bool isWalkingForCover = false;
     /// Rotation the player turns to while isWalkingForCover.
-    Quaternion coverRotation;
+    Quat coverRotation;
     /// The mission plays a cover path: the movement axes never walk the player (the path
     /// and its agent do). Off: free movement from the axes when not walking for cover.
     bool coverPathMode = false;
@@ -53,9 +53,9 @@ public:
     /// 0 standing, 1 moving, 2 crouched: the value the body's animation reads as "MoveState".
     int moveState() const;
 
-    void Awake() override;
+    void OnCreate() override;
     void Update() override;
-    void FixedUpdate() override;
+    void OnFixedStep() override;
 
 private:
     bool crouched_ = false;
@@ -63,7 +63,7 @@ private:
     bool lastCrouchHold_ = false;
     bool lastJumpPress_ = false;
     float planarSpeed_ = 0.f;
-    Vector3 lastPosition_;
+    Vec3 lastPosition_;
     bool havePosition_ = false;
 };
 

@@ -4,11 +4,11 @@
 
 namespace vk {
 
-void RemoveBody::OnEnable() { RestartCoroutine("RemoveTimer", RemoveTimer()); }
+void RemoveBody::OnEnable() { RestartRoutine("RemoveTimer", RemoveTimer()); }
 
 Routine RemoveBody::RemoveTimer() {
     co_await Seconds(bodyStayTime);
-    Object::Destroy(gameObject());
+    Object::Destroy(entity());
 }
 
 VORNEK_REFLECT(RemoveBody, FIELD(bodyStayTime), METHOD(RemoveTimer));

@@ -9,7 +9,7 @@
 
 namespace vk {
 
-void TempAudioTimer::Awake() { obj = gameObject(); }
+void TempAudioTimer::OnCreate() { obj = entity(); }
 
 void TempAudioTimer::OnEnable() {
     if (!aSource) aSource = GetComponent<AudioSource>();
@@ -25,17 +25,17 @@ Routine TempAudioTimer::DeactivateTimer() {
 namespace KitAudio {
 namespace {
 // Pooled objects of the current world; entries of an earlier world test absent.
-std::vector<Ref<GameObject>>& Pool() {
-    static std::vector<Ref<GameObject>> pool;
+std::vector<Ref<Entity>>& Pool() {
+    static std::vector<Ref<Entity>> pool;
     return pool;
 }
 
-GameObject* FreeObject() {
+Entity* FreeObject() {
     auto& pool = Pool();
-    std::erase_if(pool, [](const Ref<GameObject>& r) { return !r; });
+    std::erase_if(pool, [](const Ref<Entity>& r) { return !r; });
     for (auto& r : pool)
         if (!r->activeSelf()) return r.get();
-    GameObject* go = GameObject::Create("Temp audio");
+    Entity* go = Entity::Create("Temp audio");
     go->SetActive(false);
     auto* src = go->AddComponent<AudioSource>();
     src->playOnAwake = false;
@@ -47,9 +47,9 @@ GameObject* FreeObject() {
 }
 }  // namespace
 
-void PlayClipAt(std::shared_ptr<AudioClip> clip, Vector3 position, float volumeScale) {
+void PlayClipAt(std::shared_ptr<AudioClip> clip, Vec3 position, float volumeScale) {
     if (!clip) return;
-    GameObject* go = FreeObject();
+    Entity* go = FreeObject();
     go->transform()->SetPosition(position);
     auto* timer = go->GetComponent<TempAudioTimer>();
     auto* src = go->GetComponent<AudioSource>();
@@ -57,7 +57,7 @@ void PlayClipAt(std::shared_ptr<AudioClip> clip, Vector3 position, float volumeS
     go->SetActive(true);  // the timer takes the effects volume here
     src->volume *= volumeScale;
     src->Play();
-    timer->RestartCoroutine("DeactivateTimer", timer->DeactivateTimer());
+    timer->RestartRoutine("DeactivateTimer", timer->DeactivateTimer());
 }
 }  // namespace KitAudio
 

@@ -17,19 +17,19 @@ class AudioSource;
 class TempAudioTimer : public Behaviour {
 public:
     Ref<AudioSource> aSource;  ///< Found on the object when not set.
-    Ref<GameObject> obj;       ///< Its own object, taken when created.
+    Ref<Entity> obj;       ///< Its own object, taken when created.
 
     /// Waits the clip's length in game seconds, then deactivates the object.
     Routine DeactivateTimer();
 
-    void Awake() override;
+    void OnCreate() override;
     void OnEnable() override;
 };
 
 namespace KitAudio {
 /// Plays `clip` once at a world position from a pooled temporary audio object (3D sound at
 /// the effects volume × volumeScale). Nothing without a clip.
-void PlayClipAt(std::shared_ptr<AudioClip> clip, Vector3 position, float volumeScale = 1.f);
+void PlayClipAt(std::shared_ptr<AudioClip> clip, Vec3 position, float volumeScale = 1.f);
 }  // namespace KitAudio
 
 }  // namespace vk

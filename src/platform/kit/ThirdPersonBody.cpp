@@ -13,11 +13,11 @@
 
 namespace vk {
 
-void ThirdPersonBody::Awake() {
+void ThirdPersonBody::OnCreate() {
     if (!animator) animator = GetComponent<Animator>();
     if (!walker) walker = GetComponentInParent<PlayerWalker>();
     if (!head) head = transform()->Find("Head");
-    if (!head && animator) head = animator->GetBoneTransform(HumanBodyBones::Head);
+    if (!head && animator) head = animator->GetBoneTransform(BodyBone::Head);
 }
 
 void ThirdPersonBody::OnEnable() {
@@ -25,12 +25,12 @@ void ThirdPersonBody::OnEnable() {
 }
 
 void ThirdPersonBody::Start() {
-    if (!head && animator) head = animator->GetBoneTransform(HumanBodyBones::Head);
+    if (!head && animator) head = animator->GetBoneTransform(BodyBone::Head);
     if (heldModel && animator)
-        if (Transform* hand = animator->GetBoneTransform(HumanBodyBones::RightHand)) {
+        if (Transform* hand = animator->GetBoneTransform(BodyBone::RightHand)) {
             heldModel->transform()->SetParent(hand, false);
             heldModel->transform()->localPosition = {0.f, -0.08f, 0.06f};
-            heldModel->transform()->localRotation = Quaternion::Euler(90.f, 0.f, 0.f);
+            heldModel->transform()->localRotation = Quat::Euler(90.f, 0.f, 0.f);
         }
     SetVisible(visible_);
     if (KitHooks::bodyStarted) KitHooks::bodyStarted(*this);
@@ -38,7 +38,7 @@ void ThirdPersonBody::Start() {
 
 void ThirdPersonBody::SetVisible(bool visible) {
     visible_ = visible;
-    for (auto* r : gameObject()->GetComponentsInChildren<MeshRenderer>(true)) r->SetEnabled(visible);
+    for (auto* r : entity()->GetComponentsInChildren<MeshRenderer>(true)) r->SetEnabled(visible);
 }
 
 void ThirdPersonBody::Update() {

@@ -21,17 +21,17 @@ class ThirdPersonBody : public Behaviour {
 public:
     Ref<Transform> head;            ///< The head bone (enemies aim at it); "Head" below the body when not set.
     Ref<Animator> animator;         ///< On the body's object when not set.
-    Ref<GameObject> sprayParticles; ///< The spray effect the takedown uses (handed to the game).
+    Ref<Entity> sprayParticles; ///< The spray effect the takedown uses (handed to the game).
     Ref<AudioSource> spraySource;   ///< Its sound.
     Ref<PlayerWalker> walker;       ///< The player's walker; found in the parents when not set.
     /// A prop held in the right hand (the gun); moved under the body's RightHand bone at start.
-    Ref<GameObject> heldModel;
+    Ref<Entity> heldModel;
 
     /// Shows or hides every renderer of the body (first-person view hides it).
     void SetVisible(bool visible);
     bool visible() const { return visible_; }
 
-    void Awake() override;
+    void OnCreate() override;
     void OnEnable() override;
     void Start() override;
     void Update() override;

@@ -16,7 +16,7 @@
 
 namespace vk {
 
-void Weapon::Awake() {
+void Weapon::OnCreate() {
     if (!audioSource) audioSource = GetComponentInParent<AudioSource>();
     if (muzzleFlash) muzzleFlash->SetActive(false);
 }
@@ -42,7 +42,7 @@ bool Weapon::Fire(bool zoomed) {
 
     if (muzzleFlash) {
         muzzleFlash->SetActive(true);
-        RestartCoroutine("HideMuzzleFlash", [](Weapon* self) -> Routine {
+        RestartRoutine("HideMuzzleFlash", [](Weapon* self) -> Routine {
             co_await Seconds(self->muzzleFlashSeconds);
             if (self->muzzleFlash) self->muzzleFlash->SetActive(false);
         }(this));
@@ -59,35 +59,35 @@ void Weapon::ShootPellet(float spreadDegrees) {
     Ray ray = aimCamera ? aimCamera->ViewportPointToRay({0.5f, 0.5f, 0.f})
                         : Ray(transform()->position(), transform()->forward());
     Transform* basis = aimCamera ? aimCamera->transform() : transform();
-    Vector3 dir = ray.direction;
+    Vec3 dir = ray.direction;
     if (spreadDegrees > 0.f) {
-        Quaternion deviation = Quaternion::AngleAxis(Random::Range(-spreadDegrees, spreadDegrees), basis->up()) *
-                               Quaternion::AngleAxis(Random::Range(-spreadDegrees, spreadDegrees), basis->right());
+        Quat deviation = Quat::AngleAxis(Random::Range(-spreadDegrees, spreadDegrees), basis->up()) *
+                               Quat::AngleAxis(Random::Range(-spreadDegrees, spreadDegrees), basis->right());
         dir = (deviation * dir).normalized();
     }
-    RaycastHit hit;
-    bool struck = Physics::Raycast(ray.origin, dir, hit, range, hitLayers, QueryTriggerInteraction::Ignore);
-    Vector3 end = struck ? hit.point : ray.origin + dir * range;
+    RayHit hit;
+    bool struck = Physics::Raycast(ray.origin, dir, hit, range, hitLayers, TriggerQuery::Ignore);
+    Vec3 end = struck ? hit.point : ray.origin + dir * range;
     // In third-person view the first-person model is hidden: the streak leaves the body's hands.
-    Vector3 from = look && look->thirdPerson && owner ? owner->position() + Vector3::up() * 1.35f + dir * 0.6f
+    Vec3 from = look && look->thirdPerson && owner ? owner->position() + Vec3::up() * 1.35f + dir * 0.6f
                  : muzzle ? muzzle->position() : transform()->position();
     Tracer::Emit(from, end);
     if (!struck || !hit.collider) return;
 
-    GameObject* target = hit.collider->gameObject();
+    Entity* target = hit.collider->entity();
     if (DamageReceiver* receiver = FindDamageReceiver(target))
         receiver->ApplyDamage(damage, dir, ray.origin, owner.get(), true, false, IsHeadTag(target));
     if (hit.rigidbody && !hit.rigidbody->isKinematic)
-        hit.rigidbody->AddForceAtPosition(dir * force, hit.point, ForceMode::Impulse);
+        hit.rigidbody->AddForceAtPosition(dir * force, hit.point, ForceKind::Impulse);
     if (impactTemplate) {
-        GameObject* fx = Instantiate(impactTemplate.get(), hit.point + hit.normal * 0.02f, Quaternion::LookRotation(hit.normal));
+        Entity* fx = Spawn(impactTemplate.get(), hit.point + hit.normal * 0.02f, Quat::LookRotation(hit.normal));
         if (fx) Object::Destroy(fx, 1.f);
     }
 }
 
 bool Weapon::Reload() {
     if (reloading_ || bulletsLeft >= bulletsPerClip || ammo <= 0) return false;
-    StartCoroutine("ReloadRoutine", ReloadRoutine());
+    StartRoutine("ReloadRoutine", ReloadRoutine());
     return true;
 }
 

@@ -43,11 +43,11 @@ public:
     /// Layers a shot can hit (everything but the player's own and IgnoreRaycast by default).
     LayerMask hitLayers{~((1u << Layers::Player) | (1u << Layers::IgnoreRaycast))};
 
-    Ref<GameObject> viewModel;         ///< The first-person model (shown while selected).
-    Ref<GameObject> muzzleFlash;       ///< Shown for muzzleFlashSeconds per shot.
+    Ref<Entity> viewModel;         ///< The first-person model (shown while selected).
+    Ref<Entity> muzzleFlash;       ///< Shown for muzzleFlashSeconds per shot.
     float muzzleFlashSeconds = 0.05f;
     Ref<Transform> muzzle;             ///< Where tracers start; the weapon's own transform when not set.
-    Ref<GameObject> impactTemplate;    ///< Copied at each hit point (with a ParticleSystem it bursts), removed after 1 s.
+    Ref<Entity> impactTemplate;    ///< Copied at each hit point (with a ParticleSystem it bursts), removed after 1 s.
     std::shared_ptr<AudioClip> fireSound;
     std::shared_ptr<AudioClip> reloadSound;
     std::shared_ptr<AudioClip> emptySound;
@@ -70,7 +70,7 @@ public:
     /// The reload routine: wait reloadTime, then fill the clip from the spare rounds.
     Routine ReloadRoutine();
 
-    void Awake() override;
+    void OnCreate() override;
     void OnDisable() override;
 
 private:

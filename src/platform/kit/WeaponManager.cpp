@@ -27,7 +27,7 @@ int WeaponManager::totalWeapons() const {
 }
 
 void WeaponManager::Start() {
-    if (!player) player = FindObjectOfType<FPSPlayer>();
+    if (!player) player = FindFirst<FPSPlayer>();
     if (!input && player) input = player->GetComponent<FPSInput>();
     if (!aimCamera) aimCamera = GetComponentInParent<Camera>();
     if (!aimCamera) aimCamera = Camera::main();
@@ -75,14 +75,14 @@ void WeaponManager::SelectPreviousWeapon() {
 
 bool WeaponManager::ThrowGrenade() {
     if (grenades <= 0 || !grenadeTemplate || Time::time < nextGrenadeTime_) return false;
-    Quaternion view = look ? look->ViewRotation() : (aimCamera ? aimCamera->transform()->rotation() : transform()->rotation());
-    Vector3 forward = view * Vector3::forward();
-    Vector3 from = player ? player->transform()->position() + Vector3::up() * 1.5f + forward * 0.8f
+    Quat view = look ? look->ViewRotation() : (aimCamera ? aimCamera->transform()->rotation() : transform()->rotation());
+    Vec3 forward = view * Vec3::forward();
+    Vec3 from = player ? player->transform()->position() + Vec3::up() * 1.5f + forward * 0.8f
                           : transform()->position() + forward * 0.8f;
-    GameObject* g = Instantiate(grenadeTemplate.get(), from, view);
+    Entity* g = Spawn(grenadeTemplate.get(), from, view);
     if (!g) return false;
     if (auto* e = g->GetComponent<ExplosiveObject>()) e->thrownByPlayer = true;
-    if (auto* rb = g->GetComponent<Rigidbody>()) rb->SetVelocity(forward * grenadeThrowSpeed + Vector3::up() * 2.5f);
+    if (auto* rb = g->GetComponent<Rigidbody>()) rb->SetVelocity(forward * grenadeThrowSpeed + Vec3::up() * 2.5f);
     --grenades;
     nextGrenadeTime_ = Time::time + grenadeCooldown;
     return true;
@@ -96,13 +96,13 @@ void WeaponManager::Update() {
     Weapon* w = current();
     if (aimCamera) {
         float target = zoomed_ && w ? w->zoomFieldOfView : normalFieldOfView;
-        aimCamera->fieldOfView = Mathf::MoveTowards(aimCamera->fieldOfView, target,
+        aimCamera->fieldOfView = math::MoveTowards(aimCamera->fieldOfView, target,
                                                     zoomSpeed * std::abs(normalFieldOfView - 30.f) * Time::deltaTime);
     }
     if (look) {
         look->sensitivityAmt = look->sensitivity * (zoomed_ ? zoomSensitivity : 1.f);
-        look->recoilY = Mathf::MoveTowards(look->recoilY, 0.f, recoilRecovery * Time::deltaTime);
-        look->recoilX = Mathf::MoveTowards(look->recoilX, 0.f, recoilRecovery * Time::deltaTime);
+        look->recoilY = math::MoveTowards(look->recoilY, 0.f, recoilRecovery * Time::deltaTime);
+        look->recoilX = math::MoveTowards(look->recoilX, 0.f, recoilRecovery * Time::deltaTime);
     }
     // The view model shows in first-person view only.
     if (w && w->viewModel) w->viewModel->SetActive(!(look && look->thirdPerson));

@@ -22,7 +22,7 @@ class Weapon;
 class WeaponManager : public Behaviour {
 public:
     /// Position i = weapon type i (0 None, 1 Knife, 2 M1911, ...). Empty entries are allowed.
-    std::vector<Ref<GameObject>> weaponOrder;
+    std::vector<Ref<Entity>> weaponOrder;
     /// Position selected at start when owned (else the first owned weapon).
     int firstWeapon = 2;
     /// Position now selected; -1 before the first selection.
@@ -40,7 +40,7 @@ public:
     float zoomSpeed = 8.f;            ///< Rate (1/s) the view angle eases toward its target.
     float recoilRecovery = 10.f;      ///< Degrees per second the look's recoil returns to 0.
 
-    Ref<GameObject> grenadeTemplate;  ///< Copied at each throw; should carry an ExplosiveObject and a Rigidbody.
+    Ref<Entity> grenadeTemplate;  ///< Copied at each throw; should carry an ExplosiveObject and a Rigidbody.
     int grenades = 3;                 ///< Throws left.
     float grenadeThrowSpeed = 14.f;   ///< Units per second along the view (plus a little up).
     float grenadeCooldown = 1.f;      ///< Seconds (game time) between throws.

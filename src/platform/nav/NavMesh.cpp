@@ -11,11 +11,11 @@ namespace {
 NavigationWorld& Service() { return World::Current().ServiceOf<NavigationWorld>(); }
 }  // namespace
 
-bool NavMesh::SamplePosition(Vector3 sourcePosition, NavMeshHit& hit, float maxDistance, int areaMask) {
+bool NavMesh::SamplePosition(Vec3 sourcePosition, NavHit& hit, float maxDistance, int areaMask) {
     return Service().SamplePosition(sourcePosition, hit, maxDistance, areaMask);
 }
 
-bool NavMesh::CalculatePath(Vector3 sourcePosition, Vector3 targetPosition, NavMeshPath& path, int areaMask) {
+bool NavMesh::CalculatePath(Vec3 sourcePosition, Vec3 targetPosition, NavMeshPath& path, int areaMask) {
     return Service().CalculatePath(sourcePosition, targetPosition, areaMask, path);
 }
 

@@ -10,16 +10,16 @@
 namespace vk {
 
 /// How far a path gets toward its target.
-enum class NavMeshPathStatus {
+enum class NavPathStatus {
     PathComplete,  ///< Reaches the target (or the mesh point nearest to it).
     PathPartial,   ///< Ends at the reachable point nearest to the target.
     PathInvalid,   ///< No path (no mesh, start or target off the mesh, or none asked for).
 };
 
 /// Result of NavMesh::SamplePosition.
-struct NavMeshHit {
-    Vector3 position{Mathf::Infinity, Mathf::Infinity, Mathf::Infinity};  ///< Point on the mesh; infinite when none.
-    float distance = Mathf::Infinity;  ///< From the sampled point to `position`, scene units.
+struct NavHit {
+    Vec3 position{math::Infinity, math::Infinity, math::Infinity};  ///< Point on the mesh; infinite when none.
+    float distance = math::Infinity;  ///< From the sampled point to `position`, scene units.
     int mask = 0;                      ///< Area bit of the polygon found (1 << area).
     bool hit = false;
 };
@@ -27,14 +27,14 @@ struct NavMeshHit {
 /// A planned route: its corner points from start to end (both included).
 class NavMeshPath {
 public:
-    std::vector<Vector3> corners;
-    NavMeshPathStatus status = NavMeshPathStatus::PathInvalid;
-    void ClearCorners() { corners.clear(); status = NavMeshPathStatus::PathInvalid; }
+    std::vector<Vec3> corners;
+    NavPathStatus status = NavPathStatus::PathInvalid;
+    void ClearCorners() { corners.clear(); status = NavPathStatus::PathInvalid; }
 };
 
 /// One edge of a navigation polygon, for the renderer's debug overlay.
 struct NavMeshDebugLine {
-    Vector3 from, to;
+    Vec3 from, to;
     bool boundary = false;  ///< True on the mesh's outline (no polygon beyond the edge).
 };
 
@@ -46,13 +46,13 @@ public:
     /// Nearest point of the mesh within `maxDistance` (scene units, measured as a straight
     /// line) of `sourcePosition`, among polygons whose area bit is in `areaMask`. Fills `hit`
     /// and returns true, or returns false with `hit.hit` false when none lies that close.
-    static bool SamplePosition(Vector3 sourcePosition, NavMeshHit& hit, float maxDistance, int areaMask = AllAreas);
+    static bool SamplePosition(Vec3 sourcePosition, NavHit& hit, float maxDistance, int areaMask = AllAreas);
 
     /// Plans a path between two points near the mesh (within 2 units sideways, 4 up or down).
     /// Returns true with corners for a complete or partial path; false (PathInvalid, no
     /// corners) when either end is off the mesh or there is no mesh.
-    static bool CalculatePath(Vector3 sourcePosition, Vector3 targetPosition, NavMeshPath& path, int areaMask = AllAreas);
-    static bool CalculatePath(Vector3 sourcePosition, Vector3 targetPosition, int areaMask, NavMeshPath& path) {
+    static bool CalculatePath(Vec3 sourcePosition, Vec3 targetPosition, NavMeshPath& path, int areaMask = AllAreas);
+    static bool CalculatePath(Vec3 sourcePosition, Vec3 targetPosition, int areaMask, NavMeshPath& path) {
         return CalculatePath(sourcePosition, targetPosition, path, areaMask);
     }
 

@@ -18,30 +18,30 @@ namespace {
 // Appends one triangle, ordered so that its normal (as Recast computes it: (v1-v0) x (v2-v0))
 // points along `outward`. Ordering by the placed geometry rather than by a fixed table keeps
 // mirrored (negatively scaled) objects right.
-void AddTriangle(TriangleSoup& s, int a, int b, int c, Vector3 outward, bool walkable) {
-    auto at = [&](int i) { return Vector3{s.verts[i * 3], s.verts[i * 3 + 1], s.verts[i * 3 + 2]}; };
-    Vector3 n = Vector3::Cross(at(b) - at(a), at(c) - at(a));
-    if (Vector3::Dot(n, outward) < 0) std::swap(b, c);
+void AddTriangle(TriangleSoup& s, int a, int b, int c, Vec3 outward, bool walkable) {
+    auto at = [&](int i) { return Vec3{s.verts[i * 3], s.verts[i * 3 + 1], s.verts[i * 3 + 2]}; };
+    Vec3 n = Vec3::Cross(at(b) - at(a), at(c) - at(a));
+    if (Vec3::Dot(n, outward) < 0) std::swap(b, c);
     s.tris.insert(s.tris.end(), {a, b, c});
     s.walkable.push_back(walkable ? 1 : 0);
 }
 
-int AddVertex(TriangleSoup& s, Vector3 p) {
+int AddVertex(TriangleSoup& s, Vec3 p) {
     s.verts.insert(s.verts.end(), {p.x, p.y, p.z});
     return int(s.verts.size() / 3) - 1;
 }
 
 }  // namespace
 
-void TriangleSoup::AddBox(const Matrix4x4& toWorld, Vector3 center, Vector3 size, bool walkableTop) {
-    Vector3 h = size * 0.5f;
+void TriangleSoup::AddBox(const Matrix4x4& toWorld, Vec3 center, Vec3 size, bool walkableTop) {
+    Vec3 h = size * 0.5f;
     int base = int(verts.size() / 3);
     // Corner i has x sign from bit 0, y from bit 1, z from bit 2.
     for (int i = 0; i < 8; ++i) {
-        Vector3 local{center.x + ((i & 1) ? h.x : -h.x), center.y + ((i & 2) ? h.y : -h.y), center.z + ((i & 4) ? h.z : -h.z)};
+        Vec3 local{center.x + ((i & 1) ? h.x : -h.x), center.y + ((i & 2) ? h.y : -h.y), center.z + ((i & 4) ? h.z : -h.z)};
         AddVertex(*this, toWorld.MultiplyPoint(local));
     }
-    Vector3 mid = toWorld.MultiplyPoint(center);
+    Vec3 mid = toWorld.MultiplyPoint(center);
     // Each face: four corners (a quad, in ring order) on one side of one axis.
     static const int kFaces[6][4] = {
         {0, 2, 6, 4}, {1, 3, 7, 5},  // -x, +x
@@ -49,21 +49,21 @@ void TriangleSoup::AddBox(const Matrix4x4& toWorld, Vector3 center, Vector3 size
         {0, 1, 3, 2}, {4, 5, 7, 6},  // -z, +z
     };
     for (auto& f : kFaces) {
-        Vector3 faceMid{};
-        for (int k = 0; k < 4; ++k) faceMid += Vector3{verts[(base + f[k]) * 3], verts[(base + f[k]) * 3 + 1], verts[(base + f[k]) * 3 + 2]};
-        Vector3 outward = faceMid * 0.25f - mid;
+        Vec3 faceMid{};
+        for (int k = 0; k < 4; ++k) faceMid += Vec3{verts[(base + f[k]) * 3], verts[(base + f[k]) * 3 + 1], verts[(base + f[k]) * 3 + 2]};
+        Vec3 outward = faceMid * 0.25f - mid;
         AddTriangle(*this, base + f[0], base + f[1], base + f[2], outward, walkableTop);
         AddTriangle(*this, base + f[0], base + f[2], base + f[3], outward, walkableTop);
     }
 }
 
-void TriangleSoup::AddPlane(const Matrix4x4& toWorld, Vector3 center, Vector3 size, bool walkableTop) {
+void TriangleSoup::AddPlane(const Matrix4x4& toWorld, Vec3 center, Vec3 size, bool walkableTop) {
     float hx = size.x * 0.5f, hz = size.z * 0.5f;
-    int a = AddVertex(*this, toWorld.MultiplyPoint(center + Vector3{-hx, 0, -hz}));
-    int b = AddVertex(*this, toWorld.MultiplyPoint(center + Vector3{hx, 0, -hz}));
-    int c = AddVertex(*this, toWorld.MultiplyPoint(center + Vector3{hx, 0, hz}));
-    int d = AddVertex(*this, toWorld.MultiplyPoint(center + Vector3{-hx, 0, hz}));
-    Vector3 up = toWorld.MultiplyVector(Vector3::up());
+    int a = AddVertex(*this, toWorld.MultiplyPoint(center + Vec3{-hx, 0, -hz}));
+    int b = AddVertex(*this, toWorld.MultiplyPoint(center + Vec3{hx, 0, -hz}));
+    int c = AddVertex(*this, toWorld.MultiplyPoint(center + Vec3{hx, 0, hz}));
+    int d = AddVertex(*this, toWorld.MultiplyPoint(center + Vec3{-hx, 0, hz}));
+    Vec3 up = toWorld.MultiplyVector(Vec3::up());
     AddTriangle(*this, a, b, c, up, walkableTop);
     AddTriangle(*this, a, c, d, up, walkableTop);
 }
@@ -161,14 +161,14 @@ bool BuildTile(const TriangleSoup& soup, const BuildSettings& s, TileData& out, 
 
     // Walkable triangles that are too steep become blocking only; blocking ones stay blocking.
     std::vector<unsigned char> areas(std::size_t(ntris), RC_NULL_AREA);
-    const float minUp = std::cos(cfg.walkableSlopeAngle * Mathf::Deg2Rad);
+    const float minUp = std::cos(cfg.walkableSlopeAngle * math::Deg2Rad);
     for (int t = 0; t < ntris; ++t) {
         if (!soup.walkable[t]) continue;
         const float* v0 = &soup.verts[soup.tris[t * 3] * 3];
         const float* v1 = &soup.verts[soup.tris[t * 3 + 1] * 3];
         const float* v2 = &soup.verts[soup.tris[t * 3 + 2] * 3];
-        Vector3 n = Vector3::Cross(Vector3{v1[0] - v0[0], v1[1] - v0[1], v1[2] - v0[2]},
-                                   Vector3{v2[0] - v0[0], v2[1] - v0[1], v2[2] - v0[2]}).normalized();
+        Vec3 n = Vec3::Cross(Vec3{v1[0] - v0[0], v1[1] - v0[1], v1[2] - v0[2]},
+                                   Vec3{v2[0] - v0[0], v2[1] - v0[1], v2[2] - v0[2]}).normalized();
         if (n.y > minUp) areas[t] = RC_WALKABLE_AREA;
     }
 

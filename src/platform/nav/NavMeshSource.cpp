@@ -8,7 +8,7 @@ namespace vk {
 
 VORNEK_REFLECT(NavMeshSource, FIELD(shape), FIELD(center), FIELD(size), FIELD(walkable));
 
-void NavMeshSource::Awake() {
+void NavMeshSource::OnCreate() {
     // The world tells only installed services that a scene has loaded; geometry in a scene
     // must find the service there when that happens.
     World::Current().ServiceOf<NavigationWorld>();

@@ -17,14 +17,14 @@ public:
     VORNEK_ENUM_IN_CLASS(Shape, Box, Plane)
 
     Shape shape = Shape::Box;
-    Vector3 center = Vector3::zero();  ///< In the object's local space.
-    Vector3 size = Vector3::one();     ///< Local extents, scene units (Plane ignores y); scaled by the Transform.
+    Vec3 center = Vec3::zero();  ///< In the object's local space.
+    Vec3 size = Vec3::one();     ///< Local extents, scene units (Plane ignores y); scaled by the Transform.
     /// True: surfaces flatter than the slope limit are ground agents stand on. False: the
     /// geometry only blocks (a low piece within climb height of ground may still be stepped onto).
     bool walkable = true;
 
     /// Makes sure the world has a navigation service before the scene reports it has loaded.
-    void Awake() override;
+    void OnCreate() override;
 };
 
 }  // namespace vk

@@ -1,5 +1,5 @@
 // The navigation service: one Detour mesh (a solo tile), a query object for the NavMesh
-// calls, and one dtCrowd stepping every enrolled NavMeshAgent. See NavigationWorld.h.
+// calls, and one dtCrowd stepping every enrolled NavAgent. See NavigationWorld.h.
 #include "platform/nav/NavigationWorld.h"
 
 #include <DetourAlloc.h>       // Required for: dtFree() when a tile cannot be handed over
@@ -13,11 +13,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavAgent.h"
 #include "platform/nav/NavMeshBuilder.h"
 #include "platform/nav/NavMeshSettings.h"
 #include "platform/nav/NavMeshSource.h"
-#include "platform/object/GameObject.h"
+#include "platform/object/Entity.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Scene.h"
 #include "platform/runtime/World.h"
@@ -44,12 +44,12 @@ constexpr float kFacingCosSqr = 0.999997f;
 // The four avoidance slots the crowd offers hold the four qualities, low to high.
 // Sampling grows with divisions x rings x depth; the crowd's own defaults (7, 2, 5) cost
 // about four times the rest of its update, "moderate" (5, 2, 2) about a quarter of that.
-struct AvoidanceQuality { unsigned char divs, rings, depth; };
-constexpr AvoidanceQuality kAvoidanceQualities[4] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
+struct AvoidanceSampling { unsigned char divs, rings, depth; };
+constexpr AvoidanceSampling kAvoidanceQualities[4] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
 
-Vector3 V(const float* f) { return {f[0], f[1], f[2]}; }
-void F(Vector3 v, float* f) { f[0] = v.x; f[1] = v.y; f[2] = v.z; }
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+Vec3 V(const float* f) { return {f[0], f[1], f[2]}; }
+void F(Vec3 v, float* f) { f[0] = v.x; f[1] = v.y; f[2] = v.z; }
+bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 /// A script-set quantity clamped to [lo, inf); NaN or infinity (a bad computation upstream)
 /// becomes `lo`, so one agent's bad value never reaches the crowd's shared state.
 float AtLeast(float v, float lo) { return std::isfinite(v) && v > lo ? v : lo; }
@@ -59,12 +59,12 @@ std::string Fmt(float v) {
     std::snprintf(b, sizeof b, "%.2f", double(v));
     return b;
 }
-std::string Fmt(Vector3 v) { return "(" + Fmt(v.x) + ", " + Fmt(v.y) + ", " + Fmt(v.z) + ")"; }
+std::string Fmt(Vec3 v) { return "(" + Fmt(v.x) + ", " + Fmt(v.y) + ", " + Fmt(v.z) + ")"; }
 
 /// "scene 'Gameplay1', object 'Level/Floor'" for content messages.
-std::string Where(const GameObject* go) {
+std::string Where(const Entity* go) {
     std::string path = go->name;
-    for (Transform* t = go->transform()->parent(); t; t = t->parent()) path = t->gameObject()->name + "/" + path;
+    for (Transform* t = go->transform()->parent(); t; t = t->parent()) path = t->entity()->name + "/" + path;
     return "scene '" + (go->scene() ? go->scene()->name() : std::string("?")) + "', object '" + path + "'";
 }
 
@@ -75,7 +75,7 @@ dtQueryFilter FilterFor(int areaMask) {
     return f;
 }
 
-dtObstacleAvoidanceParams AvoidanceParams(AvoidanceQuality q) {
+dtObstacleAvoidanceParams AvoidanceParams(AvoidanceSampling q) {
     dtObstacleAvoidanceParams p{};
     p.velBias = 0.5f;
     p.weightDesVel = 2.f;
@@ -90,7 +90,7 @@ dtObstacleAvoidanceParams AvoidanceParams(AvoidanceQuality q) {
     return p;
 }
 
-dtCrowdAgentParams ParamsFor(const NavMeshAgent& a, float maxSpeed) {
+dtCrowdAgentParams ParamsFor(const NavAgent& a, float maxSpeed) {
     dtCrowdAgentParams p{};
     p.radius = AtLeast(a.radius, 0.01f);
     p.height = AtLeast(a.height, 0.01f);
@@ -101,7 +101,7 @@ dtCrowdAgentParams ParamsFor(const NavMeshAgent& a, float maxSpeed) {
     // No separation: agents standing at neighbouring cover spots must not drift apart.
     p.separationWeight = 0.f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-    int quality = int(a.obstacleAvoidanceType) - int(ObstacleAvoidanceType::LowQualityObstacleAvoidance);
+    int quality = int(a.avoidance) - int(vk::AvoidanceQuality::Low);
     if (quality >= 0 && quality < 4) {
         p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
         p.obstacleAvoidanceType = static_cast<unsigned char>(quality);
@@ -119,7 +119,7 @@ bool SameParams(const dtCrowdAgentParams& a, const dtCrowdAgentParams& b) {
 /// Length of a polyline of `n` points.
 float PolylineLength(const float* pts, int n) {
     float sum = 0.f;
-    for (int i = 1; i < n; ++i) sum += Vector3::Distance(V(pts + (i - 1) * 3), V(pts + i * 3));
+    for (int i = 1; i < n; ++i) sum += Vec3::Distance(V(pts + (i - 1) * 3), V(pts + i * 3));
     return sum;
 }
 
@@ -128,7 +128,7 @@ nav::BuildSettings CheckedSettings(const NavMeshSettings* s) {
     if (!s) return out;
     auto take = [&](float value, float& slot, const char* name, float hi) {
         if (std::isfinite(value) && value > 0.f && value < hi) { slot = value; return; }
-        Debug::LogError("NAV: " + Where(s->gameObject()) + ": NavMeshSettings." + name + " = " + Fmt(value) +
+        Log::Error("NAV: " + Where(s->entity()) + ": NavMeshSettings." + name + " = " + Fmt(value) +
                         " is out of range; using " + Fmt(slot));
     };
     take(s->agentRadius, out.agentRadius, "agentRadius", 100.f);
@@ -153,7 +153,7 @@ struct NavigationWorld::Impl {
     double buildMs = 0.0;
     nav::BuildSettings settings;
 
-    std::vector<NavMeshAgent*> agents;  // enrolled: enabled and active
+    std::vector<NavAgent*> agents;  // enrolled: enabled and active
     std::vector<int> leavingScenes;     // handles of scenes being unloaded (never reused)
     std::vector<int> builtFrom;         // handles of scenes whose geometry is in the mesh
     bool meshStale = false;             // a contributing scene left: rebuild at the next step
@@ -177,20 +177,20 @@ struct NavigationWorld::Impl {
         polygons = 0;
         builtFrom.clear();
         // Destinations stay wanted, so a rebuilt mesh sends the agents on again.
-        for (NavMeshAgent* a : agents) {
+        for (NavAgent* a : agents) {
             a->crowdIndex_ = -1;
             a->hasPath_ = a->pathPending_ = false;
-            a->pathStatus_ = NavMeshPathStatus::PathInvalid;
+            a->pathStatus_ = NavPathStatus::PathInvalid;
         }
     }
 
-    bool Leaving(const GameObject* go) const {
+    bool Leaving(const Entity* go) const {
         const Scene* s = go->scene();
         return s && std::find(leavingScenes.begin(), leavingScenes.end(), s->handle()) != leavingScenes.end();
     }
 
     /// Nearest mesh point within the snap box, or 0.
-    dtPolyRef Snap(Vector3 p, float* nearest) const {
+    dtPolyRef Snap(Vec3 p, float* nearest) const {
         dtPolyRef ref = 0;
         if (!query || !Finite(p)) return 0;
         float c[3];
@@ -207,7 +207,7 @@ struct NavigationWorld::Impl {
         if (!crowd || !crowd->init(capacity, std::max(2.f * settings.agentRadius, 1.f), mesh)) {
             dtFreeCrowd(crowd);
             crowd = nullptr;
-            Debug::LogError("NAV: could not create the agent crowd for " + std::to_string(capacity) + " agents");
+            Log::Error("NAV: could not create the agent crowd for " + std::to_string(capacity) + " agents");
             return false;
         }
         // dtCrowd::init gives every slot the same (expensive) parameters: set each explicitly.
@@ -219,14 +219,14 @@ struct NavigationWorld::Impl {
         return true;
     }
 
-    const dtCrowdAgent* CrowdAgent(const NavMeshAgent& a) const { return crowd->getAgent(a.crowdIndex_); }
+    const dtCrowdAgent* CrowdAgent(const NavAgent& a) const { return crowd->getAgent(a.crowdIndex_); }
 
-    float Remaining(const NavMeshAgent& a) const {
+    float Remaining(const NavAgent& a) const {
         if (a.remainingStamp_ == generation) return a.remainingCache_;
         const dtCrowdAgent* ca = CrowdAgent(a);
         const dtPathCorridor& c = ca->corridor;
         int n = 0;
-        float d = Mathf::Infinity;
+        float d = math::Infinity;
         if (c.getPathCount() > 0 &&
             dtStatusSucceed(query->findStraightPath(ca->npos, c.getTarget(), c.getPath(), c.getPathCount(), corners.data(),
                                                     nullptr, nullptr, &n, kMaxCorridorCorners)))
@@ -243,7 +243,7 @@ NavigationWorld::NavigationWorld() : impl_(std::make_unique<Impl>()) {}
 
 NavigationWorld::~NavigationWorld() {
     // Agents may outlive the service while the world tears down: cut their links first.
-    for (NavMeshAgent* a : impl_->agents) {
+    for (NavAgent* a : impl_->agents) {
         a->nav_ = nullptr;
         a->enrolledIndex_ = -1;
         a->crowdIndex_ = -1;
@@ -262,11 +262,11 @@ void NavigationWorld::OnSceneLoaded(Scene& scene) {
     Impl& m = *impl_;
     bool bringsNavigation = m.meshStale;
     World& world = World::Current();
-    for (NavMeshSource* s : world.FindObjectsOfType<NavMeshSource>())
-        if (s->gameObject()->scene() == &scene) { bringsNavigation = true; break; }
+    for (NavMeshSource* s : world.FindAll<NavMeshSource>())
+        if (s->entity()->scene() == &scene) { bringsNavigation = true; break; }
     if (!bringsNavigation)
-        for (NavMeshSettings* s : world.FindObjectsOfType<NavMeshSettings>())
-            if (s->gameObject()->scene() == &scene) { bringsNavigation = true; break; }
+        for (NavMeshSettings* s : world.FindAll<NavMeshSettings>())
+            if (s->entity()->scene() == &scene) { bringsNavigation = true; break; }
     if (bringsNavigation) Build(scene.name());
 }
 
@@ -279,7 +279,7 @@ void NavigationWorld::OnSceneUnloading(Scene& scene) {
 void NavigationWorld::Clear() {
     impl_->DropMesh();
     impl_->meshStale = false;
-    for (NavMeshAgent* a : impl_->agents) a->ClearPathState();
+    for (NavAgent* a : impl_->agents) a->ClearPathState();
 }
 
 bool NavigationWorld::Build(const std::string& label, bool reportEmpty) {
@@ -289,42 +289,42 @@ bool NavigationWorld::Build(const std::string& label, bool reportEmpty) {
     m.meshStale = false;
 
     const NavMeshSettings* settings = nullptr;
-    for (NavMeshSettings* s : world.FindObjectsOfType<NavMeshSettings>())
-        if (!m.Leaving(s->gameObject())) { settings = s; break; }
+    for (NavMeshSettings* s : world.FindAll<NavMeshSettings>())
+        if (!m.Leaving(s->entity())) { settings = s; break; }
     const nav::BuildSettings bs = CheckedSettings(settings);
 
     nav::TriangleSoup soup;
     std::vector<int> contributing;
-    for (NavMeshSource* src : world.FindObjectsOfType<NavMeshSource>()) {
-        if (!src->enabled() || m.Leaving(src->gameObject())) continue;
-        Vector3 sz = src->size;
+    for (NavMeshSource* src : world.FindAll<NavMeshSource>()) {
+        if (!src->enabled() || m.Leaving(src->entity())) continue;
+        Vec3 sz = src->size;
         bool flat = src->shape == NavMeshSource::Shape::Plane;
         if (!(sz.x > 0.f && sz.z > 0.f && (flat || sz.y > 0.f)) || !Finite(sz) || !Finite(src->center)) {
-            Debug::LogError("NAV: " + Where(src->gameObject()) + ": NavMeshSource size " + Fmt(sz) +
+            Log::Error("NAV: " + Where(src->entity()) + ": NavMeshSource size " + Fmt(sz) +
                             " must be positive on every axis it uses; the source is left out");
             continue;
         }
         Matrix4x4 toWorld = src->transform()->localToWorldMatrix();
         if (flat) soup.AddPlane(toWorld, src->center, sz, src->walkable);
         else soup.AddBox(toWorld, src->center, sz, src->walkable);
-        if (Scene* s = src->gameObject()->scene();
+        if (Scene* s = src->entity()->scene();
             s && std::find(contributing.begin(), contributing.end(), s->handle()) == contributing.end())
             contributing.push_back(s->handle());
     }
 
     // Where each agent stands now, so it can be put back on the new mesh.
-    std::vector<Vector3> standing;
+    std::vector<Vec3> standing;
     standing.reserve(m.agents.size());
-    for (NavMeshAgent* a : m.agents)
+    for (NavAgent* a : m.agents)
         standing.push_back(a->crowdIndex_ >= 0 && !a->updatePosition
                                ? a->nextPosition_
-                               : a->transform()->position() - Vector3::up() * a->baseOffset);
+                               : a->transform()->position() - Vec3::up() * a->baseOffset);
 
     m.DropMesh();
     m.settings = bs;
     if (soup.triangleCount() == 0) {
         if (reportEmpty)
-            Debug::LogError("NAV: no navigation mesh for scene " + label +
+            Log::Error("NAV: no navigation mesh for scene " + label +
                             ": there is no active NavMeshSource to build it from");
         return false;
     }
@@ -332,20 +332,20 @@ bool NavigationWorld::Build(const std::string& label, bool reportEmpty) {
     nav::TileData tile;
     std::string error;
     if (!nav::BuildTile(soup, bs, tile, error)) {
-        Debug::LogError("NAV: could not build a navigation mesh for scene " + label + ": " + error);
+        Log::Error("NAV: could not build a navigation mesh for scene " + label + ": " + error);
         return false;
     }
     const int polygons = tile.polygonCount();
     m.mesh = dtAllocNavMesh();
     m.query = dtAllocNavMeshQuery();
     if (!m.mesh || !m.query || dtStatusFailed(m.mesh->init(tile.bytes(), tile.size(), DT_TILE_FREE_DATA))) {
-        Debug::LogError("NAV: Detour rejected the navigation mesh built for scene " + label);
+        Log::Error("NAV: Detour rejected the navigation mesh built for scene " + label);
         m.DropMesh();
         return false;
     }
     tile.Release();  // the mesh frees it now
     if (dtStatusFailed(m.query->init(m.mesh, 2048))) {
-        Debug::LogError("NAV: could not create navigation queries for scene " + label);
+        Log::Error("NAV: could not create navigation queries for scene " + label);
         m.DropMesh();
         return false;
     }
@@ -366,24 +366,24 @@ bool NavigationWorld::Build(const std::string& label, bool reportEmpty) {
     m.buildMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     char ms[32];
     std::snprintf(ms, sizeof ms, "%.1f", m.buildMs);
-    Debug::Log("NAV: built navigation mesh for scene " + label + " in " + ms + " ms (" + std::to_string(polygons) +
+    Log::Info("NAV: built navigation mesh for scene " + label + " in " + ms + " ms (" + std::to_string(polygons) +
                " polygons)");
     return true;
 }
 
 // ---- agents ---------------------------------------------------------------------------------
 
-void NavigationWorld::Enroll(NavMeshAgent& a) {
+void NavigationWorld::Enroll(NavAgent& a) {
     Impl& m = *impl_;
     a.nav_ = this;
     a.enrolledIndex_ = int(m.agents.size());
     m.agents.push_back(&a);
     // Placed at once when a mesh exists, so SetDestination works right after enabling. Not
     // reported when off the mesh yet: a scene's agents wake before its mesh is built.
-    if (m.crowd) Join(a, a.transform()->position() - Vector3::up() * a.baseOffset, false);
+    if (m.crowd) Join(a, a.transform()->position() - Vec3::up() * a.baseOffset, false);
 }
 
-void NavigationWorld::Withdraw(NavMeshAgent& a) {
+void NavigationWorld::Withdraw(NavAgent& a) {
     Impl& m = *impl_;
     if (a.crowdIndex_ >= 0 && m.crowd) m.crowd->removeAgent(a.crowdIndex_);
     a.crowdIndex_ = -1;
@@ -398,7 +398,7 @@ void NavigationWorld::Withdraw(NavMeshAgent& a) {
     a.ClearPathState();
 }
 
-bool NavigationWorld::Join(NavMeshAgent& a, Vector3 at, bool reportOffMesh) {
+bool NavigationWorld::Join(NavAgent& a, Vec3 at, bool reportOffMesh) {
     Impl& m = *impl_;
     if (!m.crowd) return false;
     float nearest[3];
@@ -406,7 +406,7 @@ bool NavigationWorld::Join(NavMeshAgent& a, Vector3 at, bool reportOffMesh) {
     if (!ref) {
         if (reportOffMesh && !a.reportedOffMesh_) {
             a.reportedOffMesh_ = true;
-            Debug::LogError("NAV: " + Where(a.gameObject()) + ": agent at " + Fmt(at) +
+            Log::Error("NAV: " + Where(a.entity()) + ": agent at " + Fmt(at) +
                             " is not on the navigation mesh; it stays put until moved or warped onto it");
         }
         return false;
@@ -417,11 +417,11 @@ bool NavigationWorld::Join(NavMeshAgent& a, Vector3 at, bool reportOffMesh) {
     int idx = m.crowd->addAgent(nearest, &params);
     if (idx < 0) {
         // Full: a crowd has a fixed size, so move everyone into one twice as large.
-        std::vector<std::pair<NavMeshAgent*, Vector3>> placed;
-        for (NavMeshAgent* other : m.agents)
+        std::vector<std::pair<NavAgent*, Vec3>> placed;
+        for (NavAgent* other : m.agents)
             if (other->crowdIndex_ >= 0) placed.emplace_back(other, other->nextPosition_);
         if (!m.CreateCrowd(m.crowdCapacity * 2)) return false;
-        for (NavMeshAgent* other : m.agents) other->crowdIndex_ = -1;
+        for (NavAgent* other : m.agents) other->crowdIndex_ = -1;
         for (auto& [other, pos] : placed) Join(*other, pos, false);
         idx = m.crowd->addAgent(nearest, &params);
         if (idx < 0) return false;
@@ -429,21 +429,21 @@ bool NavigationWorld::Join(NavMeshAgent& a, Vector3 at, bool reportOffMesh) {
     a.crowdIndex_ = idx;
     a.reportedOffMesh_ = false;
     a.nextPosition_ = V(nearest);
-    a.velocity_ = a.desiredVelocity_ = Vector3::zero();
+    a.velocity_ = a.desiredVelocity_ = Vec3::zero();
     a.remainingStamp_ = 0;
     if (a.updatePosition) {
-        a.transform()->SetPosition(a.nextPosition_ + Vector3::up() * a.baseOffset);
+        a.transform()->SetPosition(a.nextPosition_ + Vec3::up() * a.baseOffset);
         a.lastWrittenPosition_ = a.transform()->position();
         a.transformSynced_ = true;
     }
     if (a.wantsPath_ && !RequestMove(a, a.destination_)) {
         a.hasPath_ = a.pathPending_ = false;
-        a.pathStatus_ = NavMeshPathStatus::PathInvalid;
+        a.pathStatus_ = NavPathStatus::PathInvalid;
     }
     return true;
 }
 
-bool NavigationWorld::RequestMove(NavMeshAgent& a, Vector3 target) {
+bool NavigationWorld::RequestMove(NavAgent& a, Vec3 target) {
     Impl& m = *impl_;
     float nearest[3];
     dtPolyRef ref = m.Snap(target, nearest);
@@ -454,33 +454,33 @@ bool NavigationWorld::RequestMove(NavMeshAgent& a, Vector3 target) {
     return true;
 }
 
-bool NavigationWorld::RequestDestination(NavMeshAgent& a, Vector3 target) {
-    if (a.crowdIndex_ < 0 && !Join(a, a.transform()->position() - Vector3::up() * a.baseOffset, false)) return false;
+bool NavigationWorld::RequestDestination(NavAgent& a, Vec3 target) {
+    if (a.crowdIndex_ < 0 && !Join(a, a.transform()->position() - Vec3::up() * a.baseOffset, false)) return false;
     if (!RequestMove(a, target)) return false;
     a.destination_ = target;
     a.wantsPath_ = true;
     return true;
 }
 
-void NavigationWorld::ResetPath(NavMeshAgent& a) {
+void NavigationWorld::ResetPath(NavAgent& a) {
     if (a.crowdIndex_ >= 0) impl_->crowd->resetMoveTarget(a.crowdIndex_);
     a.ClearPathState();
 }
 
-bool NavigationWorld::Warp(NavMeshAgent& a, Vector3 position) {
+bool NavigationWorld::Warp(NavAgent& a, Vec3 position) {
     float nearest[3];
     if (!impl_->Snap(position, nearest)) return false;
     return Join(a, V(nearest), false);
 }
 
-void NavigationWorld::SetVelocity(NavMeshAgent& a, Vector3 v) {
+void NavigationWorld::SetVelocity(NavAgent& a, Vec3 v) {
     if (a.crowdIndex_ < 0 || !Finite(v)) return;
     dtCrowdAgent* ca = impl_->crowd->getEditableAgent(a.crowdIndex_);
     F(v, ca->vel);
     a.velocity_ = v;
 }
 
-float NavigationWorld::RemainingDistance(const NavMeshAgent& a) const { return impl_->Remaining(a); }
+float NavigationWorld::RemainingDistance(const NavAgent& a) const { return impl_->Remaining(a); }
 
 // ---- stepping -------------------------------------------------------------------------------
 
@@ -494,8 +494,8 @@ void NavigationWorld::Step(float dt) {
     if (!m.crowd) {
         if (!m.agents.empty() && !m.reportedNoMesh) {
             m.reportedNoMesh = true;
-            Debug::LogError("NAV: there is no navigation mesh, so " + std::to_string(m.agents.size()) +
-                            " agent(s) stay put (first: " + Where(m.agents.front()->gameObject()) +
+            Log::Error("NAV: there is no navigation mesh, so " + std::to_string(m.agents.size()) +
+                            " agent(s) stay put (first: " + Where(m.agents.front()->entity()) +
                             "); give the scene NavMeshSource geometry or call NavMesh::Build()");
         }
         return;
@@ -503,19 +503,19 @@ void NavigationWorld::Step(float dt) {
 
     // Before the crowd moves: follow outside moves, push changed parameters and braking.
     for (std::size_t i = 0; i < m.agents.size(); ++i) {
-        NavMeshAgent& a = *m.agents[i];
+        NavAgent& a = *m.agents[i];
         if (a.crowdIndex_ < 0) {
-            if (!Join(a, a.transform()->position() - Vector3::up() * a.baseOffset, true)) continue;
+            if (!Join(a, a.transform()->position() - Vec3::up() * a.baseOffset, true)) continue;
         } else if (a.updatePosition) {
-            Vector3 p = a.transform()->position();
+            Vec3 p = a.transform()->position();
             if (!a.transformSynced_) {
                 // Position updates were just turned back on: the agent's place wins.
-                a.transform()->SetPosition(a.nextPosition_ + Vector3::up() * a.baseOffset);
+                a.transform()->SetPosition(a.nextPosition_ + Vec3::up() * a.baseOffset);
                 a.lastWrittenPosition_ = a.transform()->position();
                 a.transformSynced_ = true;
             } else if ((p - a.lastWrittenPosition_).sqrMagnitude() > kOutsideMoveSqr) {
                 // Moved by a script (placed at a start point, say): carry on from there.
-                if (!Join(a, p - Vector3::up() * a.baseOffset, true)) {
+                if (!Join(a, p - Vec3::up() * a.baseOffset, true)) {
                     m.crowd->removeAgent(a.crowdIndex_);
                     a.crowdIndex_ = -1;
                     continue;
@@ -532,7 +532,7 @@ void NavigationWorld::Step(float dt) {
             // slows down within two radii of the very end.
             const float accel = AtLeast(a.acceleration, 0.f);
             const float reach = AtLeast(a.stoppingDistance, 0.f) + (accel > 0.f ? maxSpeed * maxSpeed / (2.f * accel) : 0.f) + 0.1f;
-            if (Vector3::Distance(V(ca->npos), V(ca->corridor.getTarget())) <= reach) {
+            if (Vec3::Distance(V(ca->npos), V(ca->corridor.getTarget())) <= reach) {
                 const float left = m.Remaining(a) - AtLeast(a.stoppingDistance, 0.f);
                 maxSpeed = left <= 0.f ? 0.f : std::min(maxSpeed, std::sqrt(2.f * accel * left));
             }
@@ -545,8 +545,8 @@ void NavigationWorld::Step(float dt) {
     ++m.generation;
 
     // After: read back state, move and turn the Transforms.
-    for (NavMeshAgent* ap : m.agents) {
-        NavMeshAgent& a = *ap;
+    for (NavAgent* ap : m.agents) {
+        NavAgent& a = *ap;
         if (a.crowdIndex_ < 0) continue;
         const dtCrowdAgent* ca = m.CrowdAgent(a);
         a.nextPosition_ = V(ca->npos);
@@ -558,8 +558,8 @@ void NavigationWorld::Step(float dt) {
                 case DT_CROWDAGENT_TARGET_VALID:
                     a.hasPath_ = true;
                     a.pathPending_ = false;
-                    a.pathStatus_ = ca->corridor.getLastPoly() == ca->targetRef ? NavMeshPathStatus::PathComplete
-                                                                                : NavMeshPathStatus::PathPartial;
+                    a.pathStatus_ = ca->corridor.getLastPoly() == ca->targetRef ? NavPathStatus::PathComplete
+                                                                                : NavPathStatus::PathPartial;
                     break;
                 case DT_CROWDAGENT_TARGET_REQUESTING:
                 case DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE:
@@ -569,29 +569,29 @@ void NavigationWorld::Step(float dt) {
                 default:  // failed
                     a.hasPath_ = false;
                     a.pathPending_ = false;
-                    a.pathStatus_ = NavMeshPathStatus::PathInvalid;
+                    a.pathStatus_ = NavPathStatus::PathInvalid;
                     break;
             }
         }
 
         Transform* t = a.transform();
         if (a.updatePosition) {
-            t->SetPosition(a.nextPosition_ + Vector3::up() * a.baseOffset);
+            t->SetPosition(a.nextPosition_ + Vec3::up() * a.baseOffset);
             a.lastWrittenPosition_ = t->position();
             a.transformSynced_ = true;
         }
         if (a.updateRotation) {
-            const Vector3 flat{a.velocity_.x, 0.f, a.velocity_.z};
+            const Vec3 flat{a.velocity_.x, 0.f, a.velocity_.z};
             const float speedSqr = flat.sqrMagnitude();
             if (speedSqr > 1e-4f) {
                 // Most frames an agent already faces where it goes: a dot product settles
                 // that without building the turn.
-                const Quaternion now = t->rotation();
-                const Vector3 facing = now * Vector3::forward();
+                const Quat now = t->rotation();
+                const Vec3 facing = now * Vec3::forward();
                 const bool upright = std::fabs(facing.y) < 1e-4f;
-                const float along = Vector3::Dot(facing, flat);
+                const float along = Vec3::Dot(facing, flat);
                 if (!upright || along * along < kFacingCosSqr * speedSqr * facing.sqrMagnitude() || along < 0.f)
-                    t->SetRotation(Quaternion::RotateTowards(now, Quaternion::LookRotation(flat),
+                    t->SetRotation(Quat::RotateTowards(now, Quat::LookRotation(flat),
                                                              AtLeast(a.angularSpeed, 0.f) * dt));
             }
         }
@@ -600,9 +600,9 @@ void NavigationWorld::Step(float dt) {
 
 // ---- queries --------------------------------------------------------------------------------
 
-bool NavigationWorld::SamplePosition(Vector3 source, NavMeshHit& hit, float maxDistance, int areaMask) const {
+bool NavigationWorld::SamplePosition(Vec3 source, NavHit& hit, float maxDistance, int areaMask) const {
     const Impl& m = *impl_;
-    hit = NavMeshHit{};
+    hit = NavHit{};
     if (!m.query || !Finite(source) || !(maxDistance >= 0.f)) return false;
     // The search box holds the whole sphere; Detour clamps it to the tile, but keep it finite.
     const float r = std::min(maxDistance, 1e6f);
@@ -612,7 +612,7 @@ bool NavigationWorld::SamplePosition(Vector3 source, NavMeshHit& hit, float maxD
     F(source, c);
     dtPolyRef ref = 0;
     if (dtStatusFailed(m.query->findNearestPoly(c, ext, &filter, &ref, nearest)) || !ref) return false;
-    const float d = Vector3::Distance(source, V(nearest));
+    const float d = Vec3::Distance(source, V(nearest));
     if (d > maxDistance) return false;
     const dtMeshTile* tile = nullptr;
     const dtPoly* poly = nullptr;
@@ -624,7 +624,7 @@ bool NavigationWorld::SamplePosition(Vector3 source, NavMeshHit& hit, float maxD
     return true;
 }
 
-bool NavigationWorld::CalculatePath(Vector3 from, Vector3 to, int areaMask, NavMeshPath& path) const {
+bool NavigationWorld::CalculatePath(Vec3 from, Vec3 to, int areaMask, NavMeshPath& path) const {
     const Impl& m = *impl_;
     path.ClearCorners();
     if (!m.query || !Finite(from) || !Finite(to)) return false;
@@ -653,7 +653,7 @@ bool NavigationWorld::CalculatePath(Vector3 from, Vector3 to, int areaMask, NavM
     if (st & DT_BUFFER_TOO_SMALL) partial = true;
     path.corners.reserve(std::size_t(n));
     for (int i = 0; i < n; ++i) path.corners.push_back(V(&pts[i * 3]));
-    path.status = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
+    path.status = partial ? NavPathStatus::PathPartial : NavPathStatus::PathComplete;
     return true;
 }
 
@@ -661,7 +661,7 @@ std::vector<NavMeshDebugLine> NavigationWorld::DebugLines() const {
     std::vector<NavMeshDebugLine> lines;
     const dtNavMesh* mesh = impl_->mesh;
     if (!mesh) return lines;
-    const Vector3 lift{0.f, 0.05f, 0.f};  // keeps lines above the floor they lie on
+    const Vec3 lift{0.f, 0.05f, 0.f};  // keeps lines above the floor they lie on
     for (int ti = 0; ti < mesh->getMaxTiles(); ++ti) {
         const dtMeshTile* tile = mesh->getTile(ti);
         if (!tile || !tile->header) continue;
@@ -673,8 +673,8 @@ std::vector<NavMeshDebugLine> NavigationWorld::DebugLines() const {
                 const bool boundary = nei == 0 || (nei & DT_EXT_LINK);
                 // Inner edges are shared by two polygons: draw each once, from the lower index.
                 if (!boundary && int(nei) - 1 < pi) continue;
-                Vector3 va = V(&tile->verts[p.verts[j] * 3]);
-                Vector3 vb = V(&tile->verts[p.verts[(j + 1) % p.vertCount] * 3]);
+                Vec3 va = V(&tile->verts[p.verts[j] * 3]);
+                Vec3 vb = V(&tile->verts[p.verts[(j + 1) % p.vertCount] * 3]);
                 lines.push_back({va + lift, vb + lift, boundary});
             }
         }

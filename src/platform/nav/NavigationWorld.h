@@ -1,7 +1,7 @@
 #pragma once
 // NavigationWorld: the world's navigation service. It builds the mesh when a scene loads,
-// answers NavMesh queries, and steps every enabled NavMeshAgent once per frame (after
-// Update, before LateUpdate) as one crowd, moving their Transforms.
+// answers NavMesh queries, and steps every enabled NavAgent once per frame (after
+// Update, before OnAfterUpdate) as one crowd, moving their Transforms.
 // Get it with World::Current().ServiceOf<NavigationWorld>().
 #include <cstdint>
 #include <memory>
@@ -13,7 +13,7 @@
 
 namespace vk {
 
-class NavMeshAgent;
+class NavAgent;
 
 class NavigationWorld final : public NavigationService {
 public:
@@ -41,29 +41,29 @@ public:
     /// Agents enrolled (enabled and active), on the mesh or not.
     int agentCount() const;
 
-    bool SamplePosition(Vector3 source, NavMeshHit& hit, float maxDistance, int areaMask) const;
-    bool CalculatePath(Vector3 from, Vector3 to, int areaMask, NavMeshPath& path) const;
+    bool SamplePosition(Vec3 source, NavHit& hit, float maxDistance, int areaMask) const;
+    bool CalculatePath(Vec3 from, Vec3 to, int areaMask, NavMeshPath& path) const;
     std::vector<NavMeshDebugLine> DebugLines() const;
     /// A copy of the built tile in Detour's binary tile format (for tools and benchmarks that
     /// load the same mesh into the library directly). Empty without a mesh.
     std::vector<std::uint8_t> ExportTileData() const;
 
 private:
-    friend class NavMeshAgent;
+    friend class NavAgent;
     struct Impl;
 
-    // Called by NavMeshAgent.
-    void Enroll(NavMeshAgent& agent);
-    void Withdraw(NavMeshAgent& agent);
+    // Called by NavAgent.
+    void Enroll(NavAgent& agent);
+    void Withdraw(NavAgent& agent);
     /// Places the agent on the mesh point nearest `at` (leaving its old slot) and asks again
     /// for its destination. False when no mesh point is near; `reportOffMesh` logs that once.
-    bool Join(NavMeshAgent& agent, Vector3 at, bool reportOffMesh);
-    bool RequestMove(NavMeshAgent& agent, Vector3 target);
-    bool RequestDestination(NavMeshAgent& agent, Vector3 target);
-    void ResetPath(NavMeshAgent& agent);
-    bool Warp(NavMeshAgent& agent, Vector3 position);
-    void SetVelocity(NavMeshAgent& agent, Vector3 v);
-    float RemainingDistance(const NavMeshAgent& agent) const;
+    bool Join(NavAgent& agent, Vec3 at, bool reportOffMesh);
+    bool RequestMove(NavAgent& agent, Vec3 target);
+    bool RequestDestination(NavAgent& agent, Vec3 target);
+    void ResetPath(NavAgent& agent);
+    bool Warp(NavAgent& agent, Vec3 position);
+    void SetVelocity(NavAgent& agent, Vec3 v);
+    float RemainingDistance(const NavAgent& agent) const;
 
     std::unique_ptr<Impl> impl_;
 };

@@ -1,7 +1,7 @@
 #include "platform/object/Component.h"
 
-#include "platform/object/GameObject.h"
-#include "platform/runtime/InvokeScheduler.h"
+#include "platform/object/Entity.h"
+#include "platform/runtime/CallScheduler.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Reflection.h"
 #include "platform/runtime/RoutineScheduler.h"
@@ -11,12 +11,12 @@ namespace vk {
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
-const std::string& Component::tag() const { return gameObject_->tag; }
-bool Component::CompareTag(const std::string& t) const { return gameObject_ && gameObject_->tag == t; }
+Transform* Component::transform() const { return entity_ ? entity_->transform() : nullptr; }
+const std::string& Component::tag() const { return entity_->tag; }
+bool Component::CompareTag(const std::string& t) const { return entity_ && entity_->tag == t; }
 std::string Component::typeName() const { return typeInfo_ ? typeInfo_->name : "Component"; }
-void Component::SendMessage(const std::string& method) const { gameObject_->SendMessage(method); }
-void Component::SendMessage(const std::string& method, const Arg& arg) const { gameObject_->SendMessage(method, arg); }
+void Component::CallByName(const std::string& method) const { entity_->CallByName(method); }
+void Component::CallByName(const std::string& method, const Arg& arg) const { entity_->CallByName(method, arg); }
 
 void Behaviour::SetEnabled(bool on) {
     if (enabled_ == on) return;
@@ -24,46 +24,46 @@ void Behaviour::SetEnabled(bool on) {
     World::Current().OnBehaviourEnabledChanged(this);
 }
 
-bool Behaviour::isActiveAndEnabled() const { return enabled_ && gameObject() && gameObject()->activeInHierarchy(); }
+bool Behaviour::isActiveAndEnabled() const { return enabled_ && entity() && entity()->activeInHierarchy(); }
 
-RoutineHandle Behaviour::StartCoroutine(Routine routine) { return StartCoroutine(std::string(), std::move(routine)); }
+RoutineHandle Behaviour::StartRoutine(Routine routine) { return StartRoutine(std::string(), std::move(routine)); }
 
-RoutineHandle Behaviour::StartCoroutine(const std::string& name, Routine routine) {
-    if (!gameObject() || !gameObject()->activeInHierarchy()) {
-        Debug::LogError("SCENE: routine " + name + " not started: " + gameObject()->name +
+RoutineHandle Behaviour::StartRoutine(const std::string& name, Routine routine) {
+    if (!entity() || !entity()->activeInHierarchy()) {
+        Log::Error("SCENE: routine " + name + " not started: " + entity()->name +
                         " is inactive (activate the object before starting its routines)");
         return {};
     }
     return World::Current().routines().Start(this, name, std::move(routine));
 }
 
-RoutineHandle Behaviour::StartCoroutine(const std::string& name) {
+RoutineHandle Behaviour::StartRoutine(const std::string& name) {
     const MethodInfo* m = typeInfo() ? typeInfo()->FindMethod(name) : nullptr;
     if (!m || !m->isRoutine) {
-        Debug::LogError("SCENE: " + typeName() + " has no routine named " + name + " (add it to the type's reflection list)");
+        Log::Error("SCENE: " + typeName() + " has no routine named " + name + " (add it to the type's reflection list)");
         return {};
     }
-    return StartCoroutine(name, m->start(this, Arg()));
+    return StartRoutine(name, m->start(this, Arg()));
 }
 
-RoutineHandle Behaviour::RestartCoroutine(const std::string& name, Routine routine) {
-    StopCoroutine(name);
-    return StartCoroutine(name, std::move(routine));
+RoutineHandle Behaviour::RestartRoutine(const std::string& name, Routine routine) {
+    StopRoutine(name);
+    return StartRoutine(name, std::move(routine));
 }
 
-void Behaviour::StopCoroutine(RoutineHandle h) { World::Current().routines().Stop(h); }
-void Behaviour::StopCoroutine(const std::string& name) { World::Current().routines().StopByName(this, name); }
-void Behaviour::StopAllCoroutines() { World::Current().routines().StopAll(this); }
-bool Behaviour::IsCoroutineRunning(RoutineHandle h) const { return World::Current().routines().IsRunning(h); }
-bool Behaviour::IsCoroutineRunning(const std::string& name) const { return World::Current().routines().IsRunning(this, name); }
+void Behaviour::StopRoutine(RoutineHandle h) { World::Current().routines().Stop(h); }
+void Behaviour::StopRoutine(const std::string& name) { World::Current().routines().StopByName(this, name); }
+void Behaviour::StopAllRoutines() { World::Current().routines().StopAll(this); }
+bool Behaviour::IsRoutineRunning(RoutineHandle h) const { return World::Current().routines().IsRunning(h); }
+bool Behaviour::IsRoutineRunning(const std::string& name) const { return World::Current().routines().IsRunning(this, name); }
 
-void Behaviour::Invoke(const std::string& method, float delay) { World::Current().invokes().Add(this, method, delay, -1.f); }
-void Behaviour::InvokeRepeating(const std::string& method, float delay, float repeat) {
-    World::Current().invokes().Add(this, method, delay, repeat);
+void Behaviour::CallLater(const std::string& method, float delay) { World::Current().delayedCalls().Add(this, method, delay, -1.f); }
+void Behaviour::CallEvery(const std::string& method, float delay, float repeat) {
+    World::Current().delayedCalls().Add(this, method, delay, repeat);
 }
-void Behaviour::CancelInvoke() { World::Current().invokes().Cancel(this, nullptr); }
-void Behaviour::CancelInvoke(const std::string& method) { World::Current().invokes().Cancel(this, &method); }
-bool Behaviour::IsInvoking() const { return World::Current().invokes().IsInvoking(this, nullptr); }
-bool Behaviour::IsInvoking(const std::string& method) const { return World::Current().invokes().IsInvoking(this, &method); }
+void Behaviour::CancelCalls() { World::Current().delayedCalls().Cancel(this, nullptr); }
+void Behaviour::CancelCalls(const std::string& method) { World::Current().delayedCalls().Cancel(this, &method); }
+bool Behaviour::IsCallPending() const { return World::Current().delayedCalls().IsCallPending(this, nullptr); }
+bool Behaviour::IsCallPending(const std::string& method) const { return World::Current().delayedCalls().IsCallPending(this, &method); }
 
 }  // namespace vk

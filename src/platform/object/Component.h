@@ -1,5 +1,5 @@
 #pragma once
-// Component: a piece of behaviour or data on a GameObject. Behaviour adds the enabled flag,
+// Component: a piece of behaviour or data on a Entity. Behaviour adds the enabled flag,
 // the lifecycle hooks, routines and delayed calls. Only hooks a type overrides are scheduled.
 #include <cstdint>
 #include <string>
@@ -19,15 +19,15 @@ class Arg;
 
 /// Which lifecycle hooks a component type overrides (computed at compile time).
 enum HookBits : std::uint32_t {
-    HookAwake = 1u << 0, HookOnEnable = 1u << 1, HookStart = 1u << 2, HookFixedUpdate = 1u << 3,
-    HookUpdate = 1u << 4, HookLateUpdate = 1u << 5, HookOnDisable = 1u << 6, HookOnDestroy = 1u << 7,
+    HookOnCreate = 1u << 0, HookOnEnable = 1u << 1, HookStart = 1u << 2, HookOnFixedStep = 1u << 3,
+    HookUpdate = 1u << 4, HookOnAfterUpdate = 1u << 5, HookOnDisable = 1u << 6, HookOnDestroy = 1u << 7,
 };
 
 class Component : public Object {
 public:
     ~Component() override;
 
-    GameObject* gameObject() const { return gameObject_; }
+    Entity* entity() const { return entity_; }
     Transform* transform() const;
     const std::string& tag() const;
     bool CompareTag(const std::string& t) const;
@@ -45,16 +45,16 @@ public:
     std::uint32_t hookMask() const { return hookMask_; }
 
     /// Calls operation `method` on every behaviour of this object that has one by that name.
-    void SendMessage(const std::string& method) const;
-    void SendMessage(const std::string& method, const Arg& arg) const;
+    void CallByName(const std::string& method) const;
+    void CallByName(const std::string& method, const Arg& arg) const;
 
 protected:
     Component() = default;
 
 private:
-    friend class GameObject;
+    friend class Entity;
     friend class World;
-    GameObject* gameObject_ = nullptr;
+    Entity* entity_ = nullptr;
     const TypeInfo* typeInfo_ = nullptr;
     std::uint32_t hookMask_ = 0;
 };
@@ -68,51 +68,51 @@ public:
     bool isActiveAndEnabled() const;
 
     // Lifecycle hooks, called by the frame loop (only those a type overrides are scheduled).
-    virtual void Awake() {}
+    virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
+    virtual void OnFixedStep() {}
     virtual void Update() {}
-    virtual void LateUpdate() {}
+    virtual void OnAfterUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     // Physics and animation callbacks.
-    virtual void OnTriggerEnter(Collider* other) {}
-    virtual void OnTriggerExit(Collider* other) {}
-    virtual void OnCollisionEnter(const Collision& c) {}
-    virtual void OnCollisionExit(const Collision& c) {}
-    virtual void OnParticleCollision(GameObject* other) {}
-    virtual void OnAnimatorIK(int layerIndex) {}
+    virtual void OnTriggerEntered(Collider* other) {}
+    virtual void OnTriggerLeft(Collider* other) {}
+    virtual void OnContactBegan(const Collision& c) {}
+    virtual void OnContactEnded(const Collision& c) {}
+    virtual void OnParticleHit(Entity* other) {}
+    virtual void OnIKPass(int layerIndex) {}
 
     // Routines (see Routine.h). They run until done, until stopped, or until the object is
     // deactivated or destroyed; `SetEnabled(false)` leaves them running.
     /// Starts a routine now (it runs to its first wait before this returns).
-    RoutineHandle StartCoroutine(Routine routine);
+    RoutineHandle StartRoutine(Routine routine);
     /// Starts a routine under a name, beside any running one of the same name ("start again").
-    RoutineHandle StartCoroutine(const std::string& name, Routine routine);
+    RoutineHandle StartRoutine(const std::string& name, Routine routine);
     /// Starts the reflected operation `name`, which must return a Routine.
-    RoutineHandle StartCoroutine(const std::string& name);
+    RoutineHandle StartRoutine(const std::string& name);
     /// Stops the running routines of that name, then starts this one ("restart").
-    RoutineHandle RestartCoroutine(const std::string& name, Routine routine);
-    void StopCoroutine(RoutineHandle handle);
-    void StopCoroutine(const std::string& name);
-    void StopAllCoroutines();
-    bool IsCoroutineRunning(RoutineHandle handle) const;
-    bool IsCoroutineRunning(const std::string& name) const;
+    RoutineHandle RestartRoutine(const std::string& name, Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopRoutine(const std::string& name);
+    void StopAllRoutines();
+    bool IsRoutineRunning(RoutineHandle handle) const;
+    bool IsRoutineRunning(const std::string& name) const;
 
     // Delayed calls of reflected operations by name, in game time. Dropped if the object is gone.
-    void Invoke(const std::string& method, float delaySeconds);
-    void InvokeRepeating(const std::string& method, float delaySeconds, float repeatSeconds);
-    void CancelInvoke();
-    void CancelInvoke(const std::string& method);
-    bool IsInvoking() const;
-    bool IsInvoking(const std::string& method) const;
+    void CallLater(const std::string& method, float delaySeconds);
+    void CallEvery(const std::string& method, float delaySeconds, float repeatSeconds);
+    void CancelCalls();
+    void CancelCalls(const std::string& method);
+    bool IsCallPending() const;
+    bool IsCallPending(const std::string& method) const;
 
 private:
     friend class World;
-    friend class GameObject;
+    friend class Entity;
     bool enabled_ = true;
-    bool awoken_ = false;
+    bool created_ = false;
     bool started_ = false;
     bool enableNotified_ = false;  // OnEnable delivered and OnDisable not yet
     bool runnable_ = false;        // cached: started, enabled and active in the hierarchy (per-frame hooks run)
@@ -126,12 +126,12 @@ constexpr std::uint32_t HookMaskOf() {
     } else {
         std::uint32_t m = 0;
         using B = Behaviour;
-        if constexpr (!std::is_same_v<decltype(&T::Awake), void (B::*)()>) m |= HookAwake;
+        if constexpr (!std::is_same_v<decltype(&T::OnCreate), void (B::*)()>) m |= HookOnCreate;
         if constexpr (!std::is_same_v<decltype(&T::OnEnable), void (B::*)()>) m |= HookOnEnable;
         if constexpr (!std::is_same_v<decltype(&T::Start), void (B::*)()>) m |= HookStart;
-        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (B::*)()>) m |= HookFixedUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::OnFixedStep), void (B::*)()>) m |= HookOnFixedStep;
         if constexpr (!std::is_same_v<decltype(&T::Update), void (B::*)()>) m |= HookUpdate;
-        if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (B::*)()>) m |= HookLateUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::OnAfterUpdate), void (B::*)()>) m |= HookOnAfterUpdate;
         if constexpr (!std::is_same_v<decltype(&T::OnDisable), void (B::*)()>) m |= HookOnDisable;
         if constexpr (!std::is_same_v<decltype(&T::OnDestroy), void (B::*)()>) m |= HookOnDestroy;
         return m;

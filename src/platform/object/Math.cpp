@@ -2,35 +2,35 @@
 
 namespace vk {
 
-Vector3 Quaternion::eulerAngles() const {
+Vec3 Quat::eulerAngles() const {
     // Inverse of Euler(): R = Ry * Rx * Rz.
-    Quaternion q = normalized();
+    Quat q = normalized();
     float sinx = 2.f * (q.w * q.x - q.y * q.z);
     float ex, ey, ez;
     if (std::fabs(sinx) >= 0.99999f) {  // gimbal lock: fold z into y
         ex = std::copysign(90.f, sinx);
-        ey = std::atan2(2.f * (q.w * q.y - q.x * q.z), 1.f - 2.f * (q.y * q.y + q.z * q.z)) * Mathf::Rad2Deg;
+        ey = std::atan2(2.f * (q.w * q.y - q.x * q.z), 1.f - 2.f * (q.y * q.y + q.z * q.z)) * math::Rad2Deg;
         ez = 0.f;
     } else {
-        ex = std::asin(sinx) * Mathf::Rad2Deg;
-        ey = std::atan2(2.f * (q.w * q.y + q.x * q.z), 1.f - 2.f * (q.x * q.x + q.y * q.y)) * Mathf::Rad2Deg;
-        ez = std::atan2(2.f * (q.w * q.z + q.x * q.y), 1.f - 2.f * (q.x * q.x + q.z * q.z)) * Mathf::Rad2Deg;
+        ex = std::asin(sinx) * math::Rad2Deg;
+        ey = std::atan2(2.f * (q.w * q.y + q.x * q.z), 1.f - 2.f * (q.x * q.x + q.y * q.y)) * math::Rad2Deg;
+        ez = std::atan2(2.f * (q.w * q.z + q.x * q.y), 1.f - 2.f * (q.x * q.x + q.z * q.z)) * math::Rad2Deg;
     }
-    auto wrap = [](float a) { float r = Mathf::Repeat(a, 360.f); return r >= 360.f ? 0.f : r; };
+    auto wrap = [](float a) { float r = math::Repeat(a, 360.f); return r >= 360.f ? 0.f : r; };
     return {wrap(ex), wrap(ey), wrap(ez)};
 }
 
-Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
-    Vector3 f = forward.normalized();
-    if (f.sqrMagnitude() < Mathf::Epsilon) return identity();
-    Vector3 r = Vector3::Cross(up, f);
-    if (r.sqrMagnitude() < 1e-8f) r = Vector3::Cross(std::fabs(f.y) < 0.9f ? Vector3::up() : Vector3::right(), f);
+Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
+    Vec3 f = forward.normalized();
+    if (f.sqrMagnitude() < math::Epsilon) return identity();
+    Vec3 r = Vec3::Cross(up, f);
+    if (r.sqrMagnitude() < 1e-8f) r = Vec3::Cross(std::fabs(f.y) < 0.9f ? Vec3::up() : Vec3::right(), f);
     r = r.normalized();
-    Vector3 u = Vector3::Cross(f, r);
+    Vec3 u = Vec3::Cross(f, r);
     // Rotation matrix columns r, u, f -> quaternion.
     float m00 = r.x, m01 = u.x, m02 = f.x, m10 = r.y, m11 = u.y, m12 = f.y, m20 = r.z, m21 = u.z, m22 = f.z;
     float tr = m00 + m11 + m22;
-    Quaternion q;
+    Quat q;
     if (tr > 0.f) {
         float s = std::sqrt(tr + 1.f) * 2.f;
         q = {(m21 - m12) / s, (m02 - m20) / s, (m10 - m01) / s, 0.25f * s};
@@ -47,41 +47,41 @@ Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
     return q.normalized();
 }
 
-Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
-    Vector3 a = from.normalized(), b = to.normalized();
-    float d = Vector3::Dot(a, b);
+Quat Quat::FromToRotation(Vec3 from, Vec3 to) {
+    Vec3 a = from.normalized(), b = to.normalized();
+    float d = Vec3::Dot(a, b);
     if (d > 0.999999f) return identity();
     if (d < -0.999999f) {
-        Vector3 axis = Vector3::Cross(Vector3::right(), a);
-        if (axis.sqrMagnitude() < 1e-6f) axis = Vector3::Cross(Vector3::up(), a);
+        Vec3 axis = Vec3::Cross(Vec3::right(), a);
+        if (axis.sqrMagnitude() < 1e-6f) axis = Vec3::Cross(Vec3::up(), a);
         return AngleAxis(180.f, axis);
     }
-    Vector3 c = Vector3::Cross(a, b);
-    return Quaternion{c.x, c.y, c.z, 1.f + d}.normalized();
+    Vec3 c = Vec3::Cross(a, b);
+    return Quat{c.x, c.y, c.z, 1.f + d}.normalized();
 }
 
-Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
-    t = Mathf::Clamp01(t);
+Quat Quat::Slerp(Quat a, Quat b, float t) {
+    t = math::Clamp01(t);
     float d = Dot(a, b);
     if (d < 0.f) { b = {-b.x, -b.y, -b.z, -b.w}; d = -d; }
     if (d > 0.9995f) return Lerp(a, b, t);
     float th = std::acos(d), s = std::sin(th);
     float wa = std::sin((1.f - t) * th) / s, wb = std::sin(t * th) / s;
-    return Quaternion{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}.normalized();
+    return Quat{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}.normalized();
 }
 
-Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) {
-    t = Mathf::Clamp01(t);
+Quat Quat::Lerp(Quat a, Quat b, float t) {
+    t = math::Clamp01(t);
     if (Dot(a, b) < 0.f) b = {-b.x, -b.y, -b.z, -b.w};
-    return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}.normalized();
+    return Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}.normalized();
 }
 
-float Quaternion::Angle(Quaternion a, Quaternion b) {
+float Quat::Angle(Quat a, Quat b) {
     float d = std::fabs(Dot(a.normalized(), b.normalized()));
-    return d > 0.999999f ? 0.f : 2.f * std::acos(std::min(d, 1.f)) * Mathf::Rad2Deg;
+    return d > 0.999999f ? 0.f : 2.f * std::acos(std::min(d, 1.f)) * math::Rad2Deg;
 }
 
-Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDegrees) {
+Quat Quat::RotateTowards(Quat from, Quat to, float maxDegrees) {
     float angle = Angle(from, to);
     if (angle < 1e-4f) return to;
     return Slerp(from, to, std::min(1.f, maxDegrees / angle));
@@ -98,22 +98,22 @@ Matrix4x4 Matrix4x4::operator*(const Matrix4x4& o) const {
     return r;
 }
 
-Vector3 Matrix4x4::MultiplyPoint(Vector3 p) const {
+Vec3 Matrix4x4::MultiplyPoint(Vec3 p) const {
     float x = at(0, 0) * p.x + at(0, 1) * p.y + at(0, 2) * p.z + at(0, 3);
     float y = at(1, 0) * p.x + at(1, 1) * p.y + at(1, 2) * p.z + at(1, 3);
     float z = at(2, 0) * p.x + at(2, 1) * p.y + at(2, 2) * p.z + at(2, 3);
     float w = at(3, 0) * p.x + at(3, 1) * p.y + at(3, 2) * p.z + at(3, 3);
-    return w != 0.f && w != 1.f ? Vector3{x / w, y / w, z / w} : Vector3{x, y, z};
+    return w != 0.f && w != 1.f ? Vec3{x / w, y / w, z / w} : Vec3{x, y, z};
 }
 
-Vector3 Matrix4x4::MultiplyVector(Vector3 v) const {
+Vec3 Matrix4x4::MultiplyVector(Vec3 v) const {
     return {at(0, 0) * v.x + at(0, 1) * v.y + at(0, 2) * v.z, at(1, 0) * v.x + at(1, 1) * v.y + at(1, 2) * v.z,
             at(2, 0) * v.x + at(2, 1) * v.y + at(2, 2) * v.z};
 }
 
-Matrix4x4 Matrix4x4::TRS(Vector3 t, Quaternion q, Vector3 s) {
+Matrix4x4 Matrix4x4::TRS(Vec3 t, Quat q, Vec3 s) {
     Matrix4x4 r;
-    Vector3 cx = q * Vector3{s.x, 0, 0}, cy = q * Vector3{0, s.y, 0}, cz = q * Vector3{0, 0, s.z};
+    Vec3 cx = q * Vec3{s.x, 0, 0}, cy = q * Vec3{0, s.y, 0}, cz = q * Vec3{0, 0, s.z};
     r.at(0, 0) = cx.x; r.at(1, 0) = cx.y; r.at(2, 0) = cx.z;
     r.at(0, 1) = cy.x; r.at(1, 1) = cy.y; r.at(2, 1) = cy.z;
     r.at(0, 2) = cz.x; r.at(1, 2) = cz.y; r.at(2, 2) = cz.z;

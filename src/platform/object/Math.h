@@ -7,7 +7,7 @@
 
 namespace vk {
 
-namespace Mathf {
+namespace math {
 inline constexpr float PI = 3.14159265358979323846f;
 inline constexpr float Deg2Rad = PI / 180.f;
 inline constexpr float Rad2Deg = 180.f / PI;
@@ -51,131 +51,131 @@ inline float SmoothStep(float from, float to, float t) {
     t = -2.f * t * t * t + 3.f * t * t;
     return to * t + from * (1.f - t);
 }
-}  // namespace Mathf
+}  // namespace math
 
-struct Vector2 {
+struct Vec2 {
     float x = 0, y = 0;
-    constexpr Vector2() = default;
-    constexpr Vector2(float x_, float y_) : x(x_), y(y_) {}
-    constexpr Vector2 operator+(Vector2 o) const { return {x + o.x, y + o.y}; }
-    constexpr Vector2 operator-(Vector2 o) const { return {x - o.x, y - o.y}; }
-    constexpr Vector2 operator-() const { return {-x, -y}; }
-    constexpr Vector2 operator*(float s) const { return {x * s, y * s}; }
-    constexpr Vector2 operator/(float s) const { return {x / s, y / s}; }
-    Vector2& operator+=(Vector2 o) { x += o.x; y += o.y; return *this; }
-    Vector2& operator-=(Vector2 o) { x -= o.x; y -= o.y; return *this; }
-    constexpr bool operator==(const Vector2&) const = default;
+    constexpr Vec2() = default;
+    constexpr Vec2(float x_, float y_) : x(x_), y(y_) {}
+    constexpr Vec2 operator+(Vec2 o) const { return {x + o.x, y + o.y}; }
+    constexpr Vec2 operator-(Vec2 o) const { return {x - o.x, y - o.y}; }
+    constexpr Vec2 operator-() const { return {-x, -y}; }
+    constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
+    constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
+    Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
+    Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
+    constexpr bool operator==(const Vec2&) const = default;
     float magnitude() const { return std::sqrt(x * x + y * y); }
-    Vector2 normalized() const { float m = magnitude(); return m > Mathf::Epsilon ? *this / m : Vector2{}; }
-    static constexpr Vector2 zero() { return {0, 0}; }
-    static constexpr Vector2 one() { return {1, 1}; }
-    static float Distance(Vector2 a, Vector2 b) { return (a - b).magnitude(); }
-    static Vector2 Lerp(Vector2 a, Vector2 b, float t) { t = Mathf::Clamp01(t); return a + (b - a) * t; }
-    static constexpr float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
+    Vec2 normalized() const { float m = magnitude(); return m > math::Epsilon ? *this / m : Vec2{}; }
+    static constexpr Vec2 zero() { return {0, 0}; }
+    static constexpr Vec2 one() { return {1, 1}; }
+    static float Distance(Vec2 a, Vec2 b) { return (a - b).magnitude(); }
+    static Vec2 Lerp(Vec2 a, Vec2 b, float t) { t = math::Clamp01(t); return a + (b - a) * t; }
+    static constexpr float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
 };
 
-struct Vector3 {
+struct Vec3 {
     float x = 0, y = 0, z = 0;
-    constexpr Vector3() = default;
-    constexpr Vector3(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
-    constexpr Vector3(Vector2 v) : x(v.x), y(v.y), z(0) {}
-    constexpr Vector3 operator+(Vector3 o) const { return {x + o.x, y + o.y, z + o.z}; }
-    constexpr Vector3 operator-(Vector3 o) const { return {x - o.x, y - o.y, z - o.z}; }
-    constexpr Vector3 operator-() const { return {-x, -y, -z}; }
-    constexpr Vector3 operator*(float s) const { return {x * s, y * s, z * s}; }
-    constexpr Vector3 operator/(float s) const { return {x / s, y / s, z / s}; }
-    friend constexpr Vector3 operator*(float s, Vector3 v) { return v * s; }
-    Vector3& operator+=(Vector3 o) { x += o.x; y += o.y; z += o.z; return *this; }
-    Vector3& operator-=(Vector3 o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
-    Vector3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
-    constexpr bool operator==(const Vector3&) const = default;
+    constexpr Vec3() = default;
+    constexpr Vec3(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
+    constexpr Vec3(Vec2 v) : x(v.x), y(v.y), z(0) {}
+    constexpr Vec3 operator+(Vec3 o) const { return {x + o.x, y + o.y, z + o.z}; }
+    constexpr Vec3 operator-(Vec3 o) const { return {x - o.x, y - o.y, z - o.z}; }
+    constexpr Vec3 operator-() const { return {-x, -y, -z}; }
+    constexpr Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
+    constexpr Vec3 operator/(float s) const { return {x / s, y / s, z / s}; }
+    friend constexpr Vec3 operator*(float s, Vec3 v) { return v * s; }
+    Vec3& operator+=(Vec3 o) { x += o.x; y += o.y; z += o.z; return *this; }
+    Vec3& operator-=(Vec3 o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
+    Vec3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
+    constexpr bool operator==(const Vec3&) const = default;
     float operator[](int i) const { return i == 0 ? x : (i == 1 ? y : z); }
     float& operator[](int i) { return i == 0 ? x : (i == 1 ? y : z); }
-    constexpr Vector2 xy() const { return {x, y}; }
+    constexpr Vec2 xy() const { return {x, y}; }
     float sqrMagnitude() const { return x * x + y * y + z * z; }
     float magnitude() const { return std::sqrt(sqrMagnitude()); }
-    Vector3 normalized() const { float m = magnitude(); return m > 1e-5f ? *this / m : Vector3{}; }
+    Vec3 normalized() const { float m = magnitude(); return m > 1e-5f ? *this / m : Vec3{}; }
 
-    static constexpr Vector3 zero() { return {0, 0, 0}; }
-    static constexpr Vector3 one() { return {1, 1, 1}; }
-    static constexpr Vector3 up() { return {0, 1, 0}; }
-    static constexpr Vector3 down() { return {0, -1, 0}; }
-    static constexpr Vector3 forward() { return {0, 0, 1}; }
-    static constexpr Vector3 back() { return {0, 0, -1}; }
-    static constexpr Vector3 right() { return {1, 0, 0}; }
-    static constexpr Vector3 left() { return {-1, 0, 0}; }
-    static constexpr float Dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-    static constexpr Vector3 Cross(Vector3 a, Vector3 b) {
+    static constexpr Vec3 zero() { return {0, 0, 0}; }
+    static constexpr Vec3 one() { return {1, 1, 1}; }
+    static constexpr Vec3 up() { return {0, 1, 0}; }
+    static constexpr Vec3 down() { return {0, -1, 0}; }
+    static constexpr Vec3 forward() { return {0, 0, 1}; }
+    static constexpr Vec3 back() { return {0, 0, -1}; }
+    static constexpr Vec3 right() { return {1, 0, 0}; }
+    static constexpr Vec3 left() { return {-1, 0, 0}; }
+    static constexpr float Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+    static constexpr Vec3 Cross(Vec3 a, Vec3 b) {
         return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
     }
-    static constexpr Vector3 Scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-    static float Distance(Vector3 a, Vector3 b) { return (a - b).magnitude(); }
-    static Vector3 Lerp(Vector3 a, Vector3 b, float t) { t = Mathf::Clamp01(t); return a + (b - a) * t; }
-    static Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
-    static Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDelta) {
-        Vector3 d = target - current;
+    static constexpr Vec3 Scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+    static float Distance(Vec3 a, Vec3 b) { return (a - b).magnitude(); }
+    static Vec3 Lerp(Vec3 a, Vec3 b, float t) { t = math::Clamp01(t); return a + (b - a) * t; }
+    static Vec3 LerpUnclamped(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
+    static Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDelta) {
+        Vec3 d = target - current;
         float m = d.magnitude();
-        if (m <= maxDelta || m < Mathf::Epsilon) return target;
+        if (m <= maxDelta || m < math::Epsilon) return target;
         return current + d / m * maxDelta;
     }
     /// Unsigned angle between two directions, in degrees.
-    static float Angle(Vector3 a, Vector3 b) {
+    static float Angle(Vec3 a, Vec3 b) {
         float d = std::sqrt(a.sqrMagnitude() * b.sqrMagnitude());
         if (d < 1e-15f) return 0.f;
-        return std::acos(Mathf::Clamp(Dot(a, b) / d, -1.f, 1.f)) * Mathf::Rad2Deg;
+        return std::acos(math::Clamp(Dot(a, b) / d, -1.f, 1.f)) * math::Rad2Deg;
     }
-    static Vector3 ProjectOnPlane(Vector3 v, Vector3 n) {
+    static Vec3 ProjectOnPlane(Vec3 v, Vec3 n) {
         float s = n.sqrMagnitude();
-        return s < Mathf::Epsilon ? v : v - n * (Dot(v, n) / s);
+        return s < math::Epsilon ? v : v - n * (Dot(v, n) / s);
     }
-    static Vector3 ClampMagnitude(Vector3 v, float maxLength) {
+    static Vec3 ClampMagnitude(Vec3 v, float maxLength) {
         float m = v.magnitude();
         return m > maxLength ? v / m * maxLength : v;
     }
 };
 
-struct Quaternion {
+struct Quat {
     float x = 0, y = 0, z = 0, w = 1;
-    constexpr Quaternion() = default;
-    constexpr Quaternion(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
-    static constexpr Quaternion identity() { return {}; }
-    constexpr bool operator==(const Quaternion&) const = default;
+    constexpr Quat() = default;
+    constexpr Quat(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
+    static constexpr Quat identity() { return {}; }
+    constexpr bool operator==(const Quat&) const = default;
 
-    Quaternion operator*(const Quaternion& q) const {
+    Quat operator*(const Quat& q) const {
         return {w * q.x + x * q.w + y * q.z - z * q.y, w * q.y + y * q.w + z * q.x - x * q.z,
                 w * q.z + z * q.w + x * q.y - y * q.x, w * q.w - x * q.x - y * q.y - z * q.z};
     }
-    Vector3 operator*(Vector3 v) const {
-        Vector3 u{x, y, z};
-        Vector3 t = Vector3::Cross(u, v) * 2.f;
-        return v + t * w + Vector3::Cross(u, t);
+    Vec3 operator*(Vec3 v) const {
+        Vec3 u{x, y, z};
+        Vec3 t = Vec3::Cross(u, v) * 2.f;
+        return v + t * w + Vec3::Cross(u, t);
     }
-    Quaternion normalized() const {
+    Quat normalized() const {
         float m = std::sqrt(x * x + y * y + z * z + w * w);
-        return m < Mathf::Epsilon ? identity() : Quaternion{x / m, y / m, z / m, w / m};
+        return m < math::Epsilon ? identity() : Quat{x / m, y / m, z / m, w / m};
     }
-    static Quaternion Inverse(const Quaternion& q) { return {-q.x, -q.y, -q.z, q.w}; }
-    static float Dot(const Quaternion& a, const Quaternion& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+    static Quat Inverse(const Quat& q) { return {-q.x, -q.y, -q.z, q.w}; }
+    static float Dot(const Quat& a, const Quat& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
 
-    static Quaternion AngleAxis(float degrees, Vector3 axis) {
-        Vector3 n = axis.normalized();
-        float h = degrees * Mathf::Deg2Rad * 0.5f, s = std::sin(h);
+    static Quat AngleAxis(float degrees, Vec3 axis) {
+        Vec3 n = axis.normalized();
+        float h = degrees * math::Deg2Rad * 0.5f, s = std::sin(h);
         return {n.x * s, n.y * s, n.z * s, std::cos(h)};
     }
     /// Rotation by z degrees about z, then x about x, then y about y (the engine's Euler order).
-    static Quaternion Euler(float ex, float ey, float ez) {
-        return AngleAxis(ey, Vector3::up()) * AngleAxis(ex, Vector3::right()) * AngleAxis(ez, Vector3::forward());
+    static Quat Euler(float ex, float ey, float ez) {
+        return AngleAxis(ey, Vec3::up()) * AngleAxis(ex, Vec3::right()) * AngleAxis(ez, Vec3::forward());
     }
-    static Quaternion Euler(Vector3 e) { return Euler(e.x, e.y, e.z); }
+    static Quat Euler(Vec3 e) { return Euler(e.x, e.y, e.z); }
     /// Euler angles in degrees, each in [0, 360).
-    Vector3 eulerAngles() const;
-    static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::up());
-    static Quaternion FromToRotation(Vector3 from, Vector3 to);
-    static Quaternion Slerp(Quaternion a, Quaternion b, float t);
-    static Quaternion Lerp(Quaternion a, Quaternion b, float t);
-    static Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees);
+    Vec3 eulerAngles() const;
+    static Quat LookRotation(Vec3 forward, Vec3 up = Vec3::up());
+    static Quat FromToRotation(Vec3 from, Vec3 to);
+    static Quat Slerp(Quat a, Quat b, float t);
+    static Quat Lerp(Quat a, Quat b, float t);
+    static Quat RotateTowards(Quat from, Quat to, float maxDegrees);
     /// Angle between two rotations, in degrees.
-    static float Angle(Quaternion a, Quaternion b);
+    static float Angle(Quat a, Quat b);
 };
 
 struct Color {
@@ -192,17 +192,17 @@ struct Color {
     static constexpr Color gray() { return {0.5f, 0.5f, 0.5f, 1}; }
     static constexpr Color clear() { return {0, 0, 0, 0}; }
     static Color Lerp(Color a, Color b, float t) {
-        t = Mathf::Clamp01(t);
+        t = math::Clamp01(t);
         return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
     }
 };
 
 struct Ray {
-    Vector3 origin;
-    Vector3 direction;  ///< Unit length.
+    Vec3 origin;
+    Vec3 direction;  ///< Unit length.
     Ray() = default;
-    Ray(Vector3 o, Vector3 d) : origin(o), direction(d.normalized()) {}
-    Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+    Ray(Vec3 o, Vec3 d) : origin(o), direction(d.normalized()) {}
+    Vec3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
 /// Column-major 4x4 matrix (m[column * 4 + row]), as OpenGL reads it.
@@ -212,9 +212,9 @@ struct Matrix4x4 {
     float& at(int row, int col) { return m[col * 4 + row]; }
     float at(int row, int col) const { return m[col * 4 + row]; }
     Matrix4x4 operator*(const Matrix4x4& o) const;
-    Vector3 MultiplyPoint(Vector3 p) const;
-    Vector3 MultiplyVector(Vector3 v) const;
-    static Matrix4x4 TRS(Vector3 t, Quaternion r, Vector3 s);
+    Vec3 MultiplyPoint(Vec3 p) const;
+    Vec3 MultiplyVector(Vec3 v) const;
+    static Matrix4x4 TRS(Vec3 t, Quat r, Vec3 s);
     Matrix4x4 inverse() const;
 };
 

@@ -18,12 +18,12 @@ void Object::Destroy(Object* obj, float delaySeconds) {
 void Object::DestroyImmediate(Object* obj) {
     if (obj) World::Current().DestroyImmediate(obj);
 }
-void Object::DontDestroyOnLoad(Object* obj) {
-    GameObject* go = dynamic_cast<GameObject*>(obj);
+void Object::KeepAcrossScenes(Object* obj) {
+    Entity* go = dynamic_cast<Entity*>(obj);
     if (!go) {
-        if (auto* c = dynamic_cast<Component*>(obj)) go = c->gameObject();
+        if (auto* c = dynamic_cast<Component*>(obj)) go = c->entity();
     }
-    if (go) World::Current().DontDestroyOnLoad(go);
+    if (go) World::Current().KeepAcrossScenes(go);
 }
 
 }  // namespace vk

@@ -7,7 +7,7 @@
 
 namespace vk {
 
-class GameObject;
+class Entity;
 class Transform;
 class Component;
 
@@ -29,18 +29,18 @@ public:
     bool IsDestroyRequested() const { return destroyRequested_; }
     std::weak_ptr<LifeToken> Token() const { return token_; }
 
-    /// Removes the object (a GameObject with its children, or a component) at the end of the frame.
+    /// Removes the object (a Entity with its children, or a component) at the end of the frame.
     static void Destroy(Object* obj, float delaySeconds = 0.f);
     /// Removes now. Not during an update pass over the same list: prefer Destroy.
     static void DestroyImmediate(Object* obj);
     /// Keeps a root object (and its children) across single scene loads.
-    static void DontDestroyOnLoad(Object* obj);
+    static void KeepAcrossScenes(Object* obj);
 
 protected:
     /// Marks the object dead: every Ref to it tests absent from here on.
     void Expire() { token_.reset(); }
     friend class World;
-    friend class GameObject;
+    friend class Entity;
     bool destroyRequested_ = false;
 
 private:

@@ -2,29 +2,29 @@
 
 #include <algorithm>
 
-#include "platform/object/GameObject.h"
+#include "platform/object/Entity.h"
 #include "platform/runtime/World.h"
 
 namespace vk {
 
-Vector3 Transform::position() const {
+Vec3 Transform::position() const {
     return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
 }
 
-void Transform::SetPosition(Vector3 p) {
+void Transform::SetPosition(Vec3 p) {
     localPosition = parent_ ? parent_->InverseTransformPoint(p) : p;
 }
 
-Quaternion Transform::rotation() const {
+Quat Transform::rotation() const {
     return parent_ ? parent_->rotation() * localRotation : localRotation;
 }
 
-void Transform::SetRotation(Quaternion q) {
-    localRotation = parent_ ? (Quaternion::Inverse(parent_->rotation()) * q).normalized() : q.normalized();
+void Transform::SetRotation(Quat q) {
+    localRotation = parent_ ? (Quat::Inverse(parent_->rotation()) * q).normalized() : q.normalized();
 }
 
-Vector3 Transform::lossyScale() const {
-    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale) : localScale;
+Vec3 Transform::lossyScale() const {
+    return parent_ ? Vec3::Scale(parent_->lossyScale(), localScale) : localScale;
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
@@ -32,41 +32,41 @@ Matrix4x4 Transform::localToWorldMatrix() const {
     return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
 
-Vector3 Transform::TransformPoint(Vector3 p) const {
-    Vector3 local = localRotation * Vector3::Scale(localScale, p) + localPosition;
+Vec3 Transform::TransformPoint(Vec3 p) const {
+    Vec3 local = localRotation * Vec3::Scale(localScale, p) + localPosition;
     return parent_ ? parent_->TransformPoint(local) : local;
 }
 
-Vector3 Transform::InverseTransformPoint(Vector3 p) const {
-    Vector3 inParent = parent_ ? parent_->InverseTransformPoint(p) : p;
-    Vector3 v = Quaternion::Inverse(localRotation) * (inParent - localPosition);
+Vec3 Transform::InverseTransformPoint(Vec3 p) const {
+    Vec3 inParent = parent_ ? parent_->InverseTransformPoint(p) : p;
+    Vec3 v = Quat::Inverse(localRotation) * (inParent - localPosition);
     auto safeDiv = [](float a, float s) { return std::fabs(s) < 1e-12f ? 0.f : a / s; };
     return {safeDiv(v.x, localScale.x), safeDiv(v.y, localScale.y), safeDiv(v.z, localScale.z)};
 }
 
-Vector3 Transform::TransformVector(Vector3 v) const {
-    Vector3 local = localRotation * Vector3::Scale(localScale, v);
+Vec3 Transform::TransformVector(Vec3 v) const {
+    Vec3 local = localRotation * Vec3::Scale(localScale, v);
     return parent_ ? parent_->TransformVector(local) : local;
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_ || parent == this) return;
     if (parent && parent->IsChildOf(this)) return;  // would make a cycle
-    Vector3 wp = position();
-    Quaternion wr = rotation();
-    Vector3 ws = lossyScale();
-    bool wasActive = gameObject() ? gameObject()->activeInHierarchy() : false;
+    Vec3 wp = position();
+    Quat wr = rotation();
+    Vec3 ws = lossyScale();
+    bool wasActive = entity() ? entity()->activeInHierarchy() : false;
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
-        Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
+        Vec3 ps = parent_ ? parent_->lossyScale() : Vec3::one();
         auto safeDiv = [](float a, float s) { return std::fabs(s) < 1e-12f ? a : a / s; };
         localScale = {safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)};
     }
-    if (GameObject* go = gameObject()) {
+    if (Entity* go = entity()) {
         if (World* w = World::TryCurrent()) w->OnParentChanged(go, wasActive);
     }
 }
@@ -101,7 +101,7 @@ Transform* Transform::Find(const std::string& path) const {
     std::size_t slash = path.find('/');
     std::string head = path.substr(0, slash);
     for (Transform* c : children_) {
-        if (c->gameObject()->name != head) continue;
+        if (c->entity()->name != head) continue;
         if (slash == std::string::npos) return c;
         if (Transform* t = c->Find(path.substr(slash + 1))) return t;
     }
@@ -119,30 +119,30 @@ void Transform::DetachChildren() {
     for (Transform* c : copy) c->SetParent(nullptr, true);
 }
 
-void Transform::LookAt(Vector3 target, Vector3 worldUp) {
-    Vector3 d = target - position();
+void Transform::LookAt(Vec3 target, Vec3 worldUp) {
+    Vec3 d = target - position();
     if (d.sqrMagnitude() < 1e-12f) return;
-    SetRotation(Quaternion::LookRotation(d, worldUp));
+    SetRotation(Quat::LookRotation(d, worldUp));
 }
 
-void Transform::Rotate(Vector3 euler, Space relativeTo) {
-    Quaternion q = Quaternion::Euler(euler);
+void Transform::Rotate(Vec3 euler, Space relativeTo) {
+    Quat q = Quat::Euler(euler);
     if (relativeTo == Space::Self) localRotation = (localRotation * q).normalized();
     else SetRotation(q * rotation());
 }
 
-void Transform::Rotate(Vector3 axis, float degrees, Space relativeTo) {
-    if (relativeTo == Space::Self) localRotation = (localRotation * Quaternion::AngleAxis(degrees, axis)).normalized();
-    else SetRotation(Quaternion::AngleAxis(degrees, axis) * rotation());
+void Transform::Rotate(Vec3 axis, float degrees, Space relativeTo) {
+    if (relativeTo == Space::Self) localRotation = (localRotation * Quat::AngleAxis(degrees, axis)).normalized();
+    else SetRotation(Quat::AngleAxis(degrees, axis) * rotation());
 }
 
-void Transform::RotateAround(Vector3 point, Vector3 axis, float degrees) {
-    Quaternion q = Quaternion::AngleAxis(degrees, axis);
+void Transform::RotateAround(Vec3 point, Vec3 axis, float degrees) {
+    Quat q = Quat::AngleAxis(degrees, axis);
     SetPosition(point + q * (position() - point));
     SetRotation(q * rotation());
 }
 
-void Transform::Translate(Vector3 delta, Space relativeTo) {
+void Transform::Translate(Vec3 delta, Space relativeTo) {
     if (relativeTo == Space::Self) SetPosition(position() + TransformDirection(delta));
     else SetPosition(position() + delta);
 }

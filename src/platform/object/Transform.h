@@ -15,25 +15,25 @@ public:
     Transform() = default;
     ~Transform() override = default;
 
-    Vector3 localPosition;
-    Quaternion localRotation;
-    Vector3 localScale = Vector3::one();
+    Vec3 localPosition;
+    Quat localRotation;
+    Vec3 localScale = Vec3::one();
 
-    Vector3 position() const;
-    void SetPosition(Vector3 p);
-    Quaternion rotation() const;
-    void SetRotation(Quaternion q);
+    Vec3 position() const;
+    void SetPosition(Vec3 p);
+    Quat rotation() const;
+    void SetRotation(Quat q);
     /// Degrees, each in [0, 360).
-    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
-    void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
-    Vector3 localEulerAngles() const { return localRotation.eulerAngles(); }
-    void SetLocalEulerAngles(Vector3 e) { localRotation = Quaternion::Euler(e); }
-    Vector3 lossyScale() const;
+    Vec3 eulerAngles() const { return rotation().eulerAngles(); }
+    void SetEulerAngles(Vec3 e) { SetRotation(Quat::Euler(e)); }
+    Vec3 localEulerAngles() const { return localRotation.eulerAngles(); }
+    void SetLocalEulerAngles(Vec3 e) { localRotation = Quat::Euler(e); }
+    Vec3 lossyScale() const;
 
-    Vector3 forward() const { return rotation() * Vector3::forward(); }
-    Vector3 right() const { return rotation() * Vector3::right(); }
-    Vector3 up() const { return rotation() * Vector3::up(); }
-    void SetForward(Vector3 f) { SetRotation(Quaternion::LookRotation(f)); }
+    Vec3 forward() const { return rotation() * Vec3::forward(); }
+    Vec3 right() const { return rotation() * Vec3::right(); }
+    Vec3 up() const { return rotation() * Vec3::up(); }
+    void SetForward(Vec3 f) { SetRotation(Quat::LookRotation(f)); }
 
     Transform* parent() const { return parent_; }
     /// Reparents; with `worldPositionStays` the world placement is kept, else the local one.
@@ -51,23 +51,23 @@ public:
     void DetachChildren();
 
     /// Turns so forward points at `target`.
-    void LookAt(Vector3 target, Vector3 worldUp = Vector3::up());
-    void LookAt(const Transform* target, Vector3 worldUp = Vector3::up()) { if (target) LookAt(target->position(), worldUp); }
-    void Rotate(Vector3 eulerDegrees, Space relativeTo = Space::Self);
-    void Rotate(Vector3 axis, float degrees, Space relativeTo = Space::Self);
-    void RotateAround(Vector3 point, Vector3 axis, float degrees);
-    void Translate(Vector3 delta, Space relativeTo = Space::Self);
+    void LookAt(Vec3 target, Vec3 worldUp = Vec3::up());
+    void LookAt(const Transform* target, Vec3 worldUp = Vec3::up()) { if (target) LookAt(target->position(), worldUp); }
+    void Rotate(Vec3 eulerDegrees, Space relativeTo = Space::Self);
+    void Rotate(Vec3 axis, float degrees, Space relativeTo = Space::Self);
+    void RotateAround(Vec3 point, Vec3 axis, float degrees);
+    void Translate(Vec3 delta, Space relativeTo = Space::Self);
 
-    Vector3 TransformPoint(Vector3 p) const;
-    Vector3 InverseTransformPoint(Vector3 p) const;
-    Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
-    Vector3 InverseTransformDirection(Vector3 d) const { return Quaternion::Inverse(rotation()) * d; }
-    Vector3 TransformVector(Vector3 v) const;
+    Vec3 TransformPoint(Vec3 p) const;
+    Vec3 InverseTransformPoint(Vec3 p) const;
+    Vec3 TransformDirection(Vec3 d) const { return rotation() * d; }
+    Vec3 InverseTransformDirection(Vec3 d) const { return Quat::Inverse(rotation()) * d; }
+    Vec3 TransformVector(Vec3 v) const;
     Matrix4x4 localToWorldMatrix() const;
     Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
 
 private:
-    friend class GameObject;
+    friend class Entity;
     friend class World;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;

@@ -7,8 +7,8 @@ namespace vk {
 
 class BoxCollider : public Collider {
 public:
-    Vector3 center;                 ///< Local offset of the box's middle.
-    Vector3 size = Vector3::one();  ///< Full size on each local axis.
+    Vec3 center;                 ///< Local offset of the box's middle.
+    Vec3 size = Vec3::one();  ///< Full size on each local axis.
 
     Shape shape() const override;
 };

@@ -1,7 +1,7 @@
 // Collider: joins the physics world while enabled on an active object; PhysicsWorld does the rest.
 #include "platform/physics/Collider.h"
 
-#include "platform/object/GameObject.h"
+#include "platform/object/Entity.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/runtime/Reflection.h"
@@ -26,12 +26,12 @@ void Collider::OnDestroy() {
 
 Rigidbody* Collider::attachedRigidbody() const {
     if (world_ && binding_) return world_->BodyOf(*this);
-    return gameObject() ? gameObject()->GetComponentInParent<Rigidbody>() : nullptr;
+    return entity() ? entity()->GetComponentInParent<Rigidbody>() : nullptr;
 }
 
 Bounds Collider::bounds() const {
     if (world_ && binding_) return world_->BoundsOf(*this);
-    return Bounds(transform()->position(), Vector3::zero());
+    return Bounds(transform()->position(), Vec3::zero());
 }
 
 VORNEK_REFLECT(Collider, FIELD(isTrigger));

@@ -23,7 +23,7 @@ class Collider : public Behaviour {
 public:
     ~Collider() override;
 
-    /// Triggers report OnTriggerEnter/Exit and never push anything.
+    /// Triggers report OnTriggerEntered/Exit and never push anything.
     bool isTrigger = false;
 
     /// The body this collider moves with (nearest enabled Rigidbody on this object or a parent), or nullptr.
@@ -38,8 +38,8 @@ public:
     struct Shape {
         enum class Kind : std::uint8_t { Box, Sphere, Capsule, Mesh };
         Kind kind = Kind::Box;
-        Vector3 center;                      ///< Local offset of the shape's middle.
-        Vector3 size = Vector3::one();       ///< Box: full size on each local axis.
+        Vec3 center;                      ///< Local offset of the shape's middle.
+        Vec3 size = Vec3::one();       ///< Box: full size on each local axis.
         float radius = 0.5f;                 ///< Sphere, capsule.
         float height = 2.f;                  ///< Capsule: end to end, caps included.
         int direction = 1;                   ///< Capsule: axis 0 = x, 1 = y, 2 = z.

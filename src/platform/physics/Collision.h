@@ -1,5 +1,5 @@
 #pragma once
-// Collision: what OnCollisionEnter/Exit hand a behaviour about the contact it is part of.
+// Collision: what OnContactBegan/Exit hand a behaviour about the contact it is part of.
 // Built by PhysicsWorld after a physics step; transient — valid only during the callback.
 #include <vector>
 
@@ -8,14 +8,14 @@
 namespace vk {
 
 class Collider;
-class GameObject;
+class Entity;
 class Rigidbody;
 class Transform;
 
 /// One point where two colliders touch, as seen from the receiving side.
 struct ContactPoint {
-    Vector3 point;                    ///< World position (midway between the two surfaces).
-    Vector3 normal;                   ///< Unit world direction from the other collider toward this one.
+    Vec3 point;                    ///< World position (midway between the two surfaces).
+    Vec3 normal;                   ///< Unit world direction from the other collider toward this one.
     float separation = 0.f;           ///< Distance between the surfaces; negative while they overlap.
     Collider* thisCollider = nullptr;  ///< The receiving side's collider.
     Collider* otherCollider = nullptr;
@@ -24,14 +24,14 @@ struct ContactPoint {
 class Collision {
 public:
     Collider* collider = nullptr;      ///< The other collider.
-    GameObject* gameObject = nullptr;  ///< The other collider's object.
+    Entity* entity = nullptr;  ///< The other collider's object.
     Rigidbody* rigidbody = nullptr;    ///< The other collider's body (nullptr when it is static).
     Transform* transform = nullptr;    ///< The other collider's transform.
     /// Velocity of the other body relative to this one at the moment of contact (units per second).
-    Vector3 relativeVelocity;
+    Vec3 relativeVelocity;
     /// Sum of the impulses the solver applied at the contacts this step (newton-seconds).
-    Vector3 impulse;
-    /// Touching points (empty in OnCollisionExit).
+    Vec3 impulse;
+    /// Touching points (empty in OnContactEnded).
     std::vector<ContactPoint> contacts;
 
     int contactCount() const { return int(contacts.size()); }

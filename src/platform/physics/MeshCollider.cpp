@@ -4,7 +4,7 @@
 
 #include <cctype>
 
-#include "platform/object/GameObject.h"
+#include "platform/object/Entity.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Reflection.h"
 #include "platform/runtime/Scene.h"
@@ -12,9 +12,9 @@
 namespace vk {
 
 namespace {
-std::string PathOf(const GameObject* go) {
+std::string PathOf(const Entity* go) {
     std::string path = go->name;
-    for (const Transform* t = go->transform()->parent(); t; t = t->parent()) path = t->gameObject()->name + "/" + path;
+    for (const Transform* t = go->transform()->parent(); t; t = t->parent()) path = t->entity()->name + "/" + path;
     return (go->scene() ? go->scene()->name() + ": " : std::string()) + path;
 }
 }  // namespace
@@ -46,7 +46,7 @@ void MeshCollider::OnEnable() {
     MeshPrimitive p;
     if (!ParsePrimitive(mesh, p) && reportedMesh_ != mesh) {
         reportedMesh_ = mesh;
-        Debug::LogError("PHYS: " + PathOf(gameObject()) + ": MeshCollider mesh \"" + mesh +
+        Log::Error("PHYS: " + PathOf(entity()) + ": MeshCollider mesh \"" + mesh +
                         "\" is not a primitive (use cube, sphere, capsule, cylinder or plane); using cube");
     }
     Collider::OnEnable();

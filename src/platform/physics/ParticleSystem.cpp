@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/object/GameObject.h"
+#include "platform/object/Entity.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/runtime/Reflection.h"
 
@@ -59,15 +59,15 @@ float ParticleSystem::NextRandom() {
 void ParticleSystem::EmitOne() {
     const Transform* t = transform();
     // Directions spread evenly over the cone's cap around the local forward axis.
-    float cosMax = std::cos(Mathf::Clamp(coneAngle, 0.f, 90.f) * Mathf::Deg2Rad);
+    float cosMax = std::cos(math::Clamp(coneAngle, 0.f, 90.f) * math::Deg2Rad);
     float cz = 1.f - NextRandom() * (1.f - cosMax);
     float sz = std::sqrt(std::max(0.f, 1.f - cz * cz));
-    float phi = 2.f * Mathf::PI * NextRandom();
-    Vector3 localDir{sz * std::cos(phi), sz * std::sin(phi), cz};
+    float phi = 2.f * math::PI * NextRandom();
+    Vec3 localDir{sz * std::cos(phi), sz * std::sin(phi), cz};
     float r = shapeRadius * std::sqrt(NextRandom());
-    float psi = 2.f * Mathf::PI * NextRandom();
-    Vector3 localPos{r * std::cos(psi), r * std::sin(psi), 0.f};
-    Quaternion rot = t->rotation();
+    float psi = 2.f * math::PI * NextRandom();
+    Vec3 localPos{r * std::cos(psi), r * std::sin(psi), 0.f};
+    Quat rot = t->rotation();
     Particle p;
     p.position = t->position() + rot * localPos;
     p.velocity = rot * localDir * startSpeed;
@@ -99,17 +99,17 @@ void ParticleSystem::Simulate(float dt) {
 
     // Move; a particle whose path this step crosses a collider dies there.
     std::vector<Ref<Collider>> struck;
-    Vector3 pull = world->gravity() * gravityModifier;
+    Vec3 pull = world->gravity() * gravityModifier;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < particles_.size(); ++i) {
         Particle p = particles_[i];
         p.age += dt;
         if (p.age >= p.lifetime) continue;
         p.velocity += pull * dt;
-        Vector3 step = p.velocity * dt;
+        Vec3 step = p.velocity * dt;
         float length = step.magnitude();
         if (collisionEnabled && length > 1e-6f) {
-            RaycastHit hit;
+            RayHit hit;
             if (world->Raycast(p.position, step / length, length, collidesWith, false, &hit)) {
                 struck.push_back(hit.collider);
                 continue;
@@ -127,14 +127,14 @@ void ParticleSystem::Simulate(float dt) {
     for (auto& ref : struck) {
         Collider* c = ref.get();
         if (!c || !self) continue;
-        GameObject* mine = gameObject();
-        GameObject* target = c->gameObject();
-        world->ForEachReceiver(mine, [&](Behaviour* b) { b->OnParticleCollision(target); });
+        Entity* mine = entity();
+        Entity* target = c->entity();
+        world->ForEachReceiver(mine, [&](Behaviour* b) { b->OnParticleHit(target); });
         if (!self || !ref) continue;
-        world->ForEachReceiver(target, [&](Behaviour* b) { b->OnParticleCollision(mine); });
+        world->ForEachReceiver(target, [&](Behaviour* b) { b->OnParticleHit(mine); });
         if (!self || !ref) continue;
-        if (Rigidbody* rb = c->attachedRigidbody(); rb && rb->gameObject() != target)
-            world->ForEachReceiver(rb->gameObject(), [&](Behaviour* b) { b->OnParticleCollision(mine); });
+        if (Rigidbody* rb = c->attachedRigidbody(); rb && rb->entity() != target)
+            world->ForEachReceiver(rb->entity(), [&](Behaviour* b) { b->OnParticleHit(mine); });
     }
 }
 

@@ -2,7 +2,7 @@
 // ParticleSystem: emits small point particles in a cone along the object's forward axis
 // (sprays, muzzle sparks, currency bursts). Particles move each physics step in world space;
 // with collisions on, each one tests its path with a ray, dies where it strikes a collider and
-// reports OnParticleCollision to both sides. The renderer draws particles() as billboards.
+// reports OnParticleHit to both sides. The renderer draws particles() as billboards.
 #include <cstdint>
 #include <vector>
 
@@ -15,8 +15,8 @@ namespace vk {
 class PhysicsWorld;
 
 struct Particle {
-    Vector3 position;       ///< World space.
-    Vector3 velocity;       ///< Units per second.
+    Vec3 position;       ///< World space.
+    Vec3 velocity;       ///< Units per second.
     float age = 0.f;        ///< Seconds since emission.
     float lifetime = 1.f;   ///< Seconds it lives in all.
     float size = 1.f;       ///< Scene units across.

@@ -9,56 +9,56 @@
 namespace vk::Physics {
 
 namespace {
-bool HitsTriggers(PhysicsWorld& w, QueryTriggerInteraction q) {
-    return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && w.queriesHitTriggers());
+bool HitsTriggers(PhysicsWorld& w, TriggerQuery q) {
+    return q == TriggerQuery::Collide || (q == TriggerQuery::UseGlobal && w.queriesHitTriggers());
 }
 }  // namespace
 
-bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, LayerMask layerMask, QueryTriggerInteraction triggers) {
-    Vector3 dir = direction.normalized();
-    if (dir == Vector3::zero()) return false;
+bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask layerMask, TriggerQuery triggers) {
+    Vec3 dir = direction.normalized();
+    if (dir == Vec3::zero()) return false;
     PhysicsWorld& w = PhysicsWorld::Get();
     return w.Raycast(origin, dir, maxDistance, layerMask, HitsTriggers(w, triggers), nullptr);
 }
 
-bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hitInfo, float maxDistance, LayerMask layerMask,
-             QueryTriggerInteraction triggers) {
-    Vector3 dir = direction.normalized();
-    if (dir == Vector3::zero()) return false;
+bool Raycast(Vec3 origin, Vec3 direction, RayHit& hitInfo, float maxDistance, LayerMask layerMask,
+             TriggerQuery triggers) {
+    Vec3 dir = direction.normalized();
+    if (dir == Vec3::zero()) return false;
     PhysicsWorld& w = PhysicsWorld::Get();
     return w.Raycast(origin, dir, maxDistance, layerMask, HitsTriggers(w, triggers), &hitInfo);
 }
 
-bool Raycast(const Ray& ray, float maxDistance, LayerMask layerMask, QueryTriggerInteraction triggers) {
+bool Raycast(const Ray& ray, float maxDistance, LayerMask layerMask, TriggerQuery triggers) {
     return Raycast(ray.origin, ray.direction, maxDistance, layerMask, triggers);
 }
 
-bool Raycast(const Ray& ray, RaycastHit& hitInfo, float maxDistance, LayerMask layerMask, QueryTriggerInteraction triggers) {
+bool Raycast(const Ray& ray, RayHit& hitInfo, float maxDistance, LayerMask layerMask, TriggerQuery triggers) {
     return Raycast(ray.origin, ray.direction, hitInfo, maxDistance, layerMask, triggers);
 }
 
-std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, LayerMask layerMask,
-                                   QueryTriggerInteraction triggers) {
-    std::vector<RaycastHit> out;
-    Vector3 dir = direction.normalized();
-    if (dir == Vector3::zero()) return out;
+std::vector<RayHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask layerMask,
+                                   TriggerQuery triggers) {
+    std::vector<RayHit> out;
+    Vec3 dir = direction.normalized();
+    if (dir == Vec3::zero()) return out;
     PhysicsWorld& w = PhysicsWorld::Get();
     w.RaycastAll(origin, dir, maxDistance, layerMask, HitsTriggers(w, triggers), out);
     return out;
 }
 
-std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance, LayerMask layerMask, QueryTriggerInteraction triggers) {
+std::vector<RayHit> RaycastAll(const Ray& ray, float maxDistance, LayerMask layerMask, TriggerQuery triggers) {
     return RaycastAll(ray.origin, ray.direction, maxDistance, layerMask, triggers);
 }
 
-std::vector<Collider*> OverlapSphere(Vector3 position, float radius, LayerMask layerMask, QueryTriggerInteraction triggers) {
+std::vector<Collider*> OverlapSphere(Vec3 position, float radius, LayerMask layerMask, TriggerQuery triggers) {
     std::vector<Collider*> out;
     PhysicsWorld& w = PhysicsWorld::Get();
     w.OverlapSphere(position, radius, layerMask, HitsTriggers(w, triggers), out);
     return out;
 }
 
-bool CheckSphere(Vector3 position, float radius, LayerMask layerMask, QueryTriggerInteraction triggers) {
+bool CheckSphere(Vec3 position, float radius, LayerMask layerMask, TriggerQuery triggers) {
     return !OverlapSphere(position, radius, layerMask, triggers).empty();
 }
 
@@ -68,8 +68,8 @@ bool GetIgnoreLayerCollision(int layer1, int layer2) { return PhysicsWorld::Get(
 bool queriesHitTriggers() { return PhysicsWorld::Get().queriesHitTriggers(); }
 void SetQueriesHitTriggers(bool on) { PhysicsWorld::Get().SetQueriesHitTriggers(on); }
 
-Vector3 gravity() { return PhysicsWorld::Get().gravity(); }
-void SetGravity(Vector3 g) { PhysicsWorld::Get().SetGravity(g); }
+Vec3 gravity() { return PhysicsWorld::Get().gravity(); }
+void SetGravity(Vec3 g) { PhysicsWorld::Get().SetGravity(g); }
 
 void SyncTransforms() {
     if (PhysicsWorld* w = PhysicsWorld::Find()) w->SyncTransforms();
@@ -96,21 +96,21 @@ void ApplyProjectSettings(const Value& settings) {
     const Value& s = physics ? *physics : settings;
     if (s.isNull()) return;
     if (!s.isObject()) {
-        Debug::LogError("PHYS: project.json \"physics\" should be an object, not " + s.describe() + "; using the defaults");
+        Log::Error("PHYS: project.json \"physics\" should be an object, not " + s.describe() + "; using the defaults");
         return;
     }
     PhysicsWorld& w = PhysicsWorld::Get();
     for (const auto& [key, v] : s.members()) {
         if (key == "ignoreLayerCollisions") {
             if (!v.isArray()) {
-                Debug::LogError("PHYS: project.json physics.ignoreLayerCollisions should be a list of [layer, layer] pairs");
+                Log::Error("PHYS: project.json physics.ignoreLayerCollisions should be a list of [layer, layer] pairs");
                 continue;
             }
             for (std::size_t i = 0; i < v.items().size(); ++i) {
                 const Value& pair = v.items()[i];
                 int a = -1, b = -1;
                 if (!pair.isArray() || pair.items().size() != 2 || !ReadLayer(pair.items()[0], a) || !ReadLayer(pair.items()[1], b)) {
-                    Debug::LogError("PHYS: project.json physics.ignoreLayerCollisions[" + std::to_string(i) + "] is " + pair.describe() +
+                    Log::Error("PHYS: project.json physics.ignoreLayerCollisions[" + std::to_string(i) + "] is " + pair.describe() +
                                     "; write [a, b] with layer indices 0..31 or layer names");
                     continue;
                 }
@@ -118,14 +118,14 @@ void ApplyProjectSettings(const Value& settings) {
             }
         } else if (key == "queriesHitTriggers") {
             if (v.isBool()) w.SetQueriesHitTriggers(v.asBool());
-            else Debug::LogError("PHYS: project.json physics.queriesHitTriggers should be true or false, not " + v.describe());
+            else Log::Error("PHYS: project.json physics.queriesHitTriggers should be true or false, not " + v.describe());
         } else if (key == "gravity") {
             bool ok = v.isArray() && v.items().size() == 3;
             for (std::size_t i = 0; ok && i < 3; ++i) ok = v.items()[i].isNumber();
             if (ok) w.SetGravity({float(v.items()[0].asNumber()), float(v.items()[1].asNumber()), float(v.items()[2].asNumber())});
-            else Debug::LogError("PHYS: project.json physics.gravity should be [x, y, z], not " + v.describe());
+            else Log::Error("PHYS: project.json physics.gravity should be [x, y, z], not " + v.describe());
         } else {
-            Debug::LogError("PHYS: project.json physics." + key + " is not a physics setting (ignoreLayerCollisions, queriesHitTriggers, gravity)");
+            Log::Error("PHYS: project.json physics." + key + " is not a physics setting (ignoreLayerCollisions, queriesHitTriggers, gravity)");
         }
     }
 }

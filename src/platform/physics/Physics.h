@@ -20,7 +20,7 @@ namespace vk {
 class Value;
 
 /// Whether a query reports trigger colliders.
-enum class QueryTriggerInteraction {
+enum class TriggerQuery {
     UseGlobal,  ///< As Physics::queriesHitTriggers() says.
     Ignore,     ///< Never.
     Collide,    ///< Always.
@@ -28,12 +28,12 @@ enum class QueryTriggerInteraction {
 
 /// What a ray cast struck. The references test absent once their target is destroyed, so a
 /// hit kept in a field stays safe.
-struct RaycastHit {
+struct RayHit {
     Ref<Collider> collider;    ///< The collider struck.
     Ref<Rigidbody> rigidbody;  ///< Its body, or absent for a static collider.
     Ref<Transform> transform;  ///< The body's transform if there is a body, else the collider's.
-    Vector3 point;             ///< World position of the hit.
-    Vector3 normal;            ///< Unit surface normal at the hit, facing the ray.
+    Vec3 point;             ///< World position of the hit.
+    Vec3 normal;            ///< Unit surface normal at the hit, facing the ray.
     float distance = 0.f;      ///< From the ray's origin to `point` (units).
 };
 
@@ -46,32 +46,32 @@ inline constexpr LayerMask AllLayers{0xFFFFFFFFu};
 /// Closest collider on the segment from `origin` along `direction` (any length; normalised
 /// here) up to `maxDistance` units, on a layer in `layerMask`. A ray starting inside a
 /// collider does not hit that collider.
-bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = Mathf::Infinity,
+bool Raycast(Vec3 origin, Vec3 direction, float maxDistance = math::Infinity,
              LayerMask layerMask = DefaultRaycastLayers,
-             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hitInfo, float maxDistance = Mathf::Infinity,
+             TriggerQuery triggers = TriggerQuery::UseGlobal);
+bool Raycast(Vec3 origin, Vec3 direction, RayHit& hitInfo, float maxDistance = math::Infinity,
              LayerMask layerMask = DefaultRaycastLayers,
-             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-bool Raycast(const Ray& ray, float maxDistance = Mathf::Infinity, LayerMask layerMask = DefaultRaycastLayers,
-             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-bool Raycast(const Ray& ray, RaycastHit& hitInfo, float maxDistance = Mathf::Infinity,
+             TriggerQuery triggers = TriggerQuery::UseGlobal);
+bool Raycast(const Ray& ray, float maxDistance = math::Infinity, LayerMask layerMask = DefaultRaycastLayers,
+             TriggerQuery triggers = TriggerQuery::UseGlobal);
+bool Raycast(const Ray& ray, RayHit& hitInfo, float maxDistance = math::Infinity,
              LayerMask layerMask = DefaultRaycastLayers,
-             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+             TriggerQuery triggers = TriggerQuery::UseGlobal);
 
 /// Every collider on the ray, nearest first (one hit per collider).
-std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance = Mathf::Infinity,
+std::vector<RayHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance = math::Infinity,
                                    LayerMask layerMask = DefaultRaycastLayers,
-                                   QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = Mathf::Infinity,
+                                   TriggerQuery triggers = TriggerQuery::UseGlobal);
+std::vector<RayHit> RaycastAll(const Ray& ray, float maxDistance = math::Infinity,
                                    LayerMask layerMask = DefaultRaycastLayers,
-                                   QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                                   TriggerQuery triggers = TriggerQuery::UseGlobal);
 
 /// Colliders touching or inside the ball (exact shapes, not bounding boxes), in a stable order.
-std::vector<Collider*> OverlapSphere(Vector3 position, float radius, LayerMask layerMask = AllLayers,
-                                     QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+std::vector<Collider*> OverlapSphere(Vec3 position, float radius, LayerMask layerMask = AllLayers,
+                                     TriggerQuery triggers = TriggerQuery::UseGlobal);
 /// True when any collider touches the ball.
-bool CheckSphere(Vector3 position, float radius, LayerMask layerMask = DefaultRaycastLayers,
-                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+bool CheckSphere(Vec3 position, float radius, LayerMask layerMask = DefaultRaycastLayers,
+                 TriggerQuery triggers = TriggerQuery::UseGlobal);
 
 /// Layer collision matrix: colliders on `layer1` and `layer2` pass through each other and
 /// raise no contact or trigger callbacks while ignored. Layers 0..31; symmetric.
@@ -83,8 +83,8 @@ bool queriesHitTriggers();
 void SetQueriesHitTriggers(bool on);
 
 /// Units per second², (0, -9.81, 0) at start.
-Vector3 gravity();
-void SetGravity(Vector3 g);
+Vec3 gravity();
+void SetGravity(Vec3 g);
 
 /// Pushes transforms moved since the last physics step into the physics world now, so a query
 /// made right after moving objects sees them where they are (steps do this on their own).

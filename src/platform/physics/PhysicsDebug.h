@@ -9,7 +9,7 @@
 namespace vk {
 
 struct PhysicsDebugLine {
-    Vector3 from, to;
+    Vec3 from, to;
     Color color = Color::white();
 };
 

@@ -65,13 +65,13 @@ bool PhysicsWorld::IsPhysicsComponent(const Component* c) {
     return dynamic_cast<const Collider*>(c) || dynamic_cast<const Rigidbody*>(c) || dynamic_cast<const ParticleSystem*>(c);
 }
 
-bool PhysicsWorld::Receives(const GameObject* go) const {
+bool PhysicsWorld::Receives(const Entity* go) const {
     if (!go || !go->activeSelf() || !go->activeInHierarchy() || go->IsDestroyRequested()) return false;
     if (unloadingScene_ && go->scene() == unloadingScene_) return false;
     // Deactivation tells behaviours before it updates the cached flags of the objects below,
     // and destruction marks objects before it removes them: look at the parents themselves.
     for (const Transform* t = go->transform()->parent(); t; t = t->parent()) {
-        const GameObject* g = t->gameObject();
+        const Entity* g = t->entity();
         if (!g->activeSelf() || g->IsDestroyRequested()) return false;
     }
     return true;
@@ -85,9 +85,9 @@ int PhysicsWorld::bodyCount() const { return int(impl_->bodies.size()); }
 
 // ---- settings ----
 
-Vector3 PhysicsWorld::gravity() const { return impl_->gravity; }
+Vec3 PhysicsWorld::gravity() const { return impl_->gravity; }
 
-void PhysicsWorld::SetGravity(Vector3 g) {
+void PhysicsWorld::SetGravity(Vec3 g) {
     impl_->gravity = g;
     impl_->world.setGravity(ToBt(g));
     for (auto& b : impl_->bodies) {
@@ -98,7 +98,7 @@ void PhysicsWorld::SetGravity(Vector3 g) {
 
 void PhysicsWorld::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
     if (layer1 < 0 || layer1 > 31 || layer2 < 0 || layer2 > 31) {
-        Debug::LogError("PHYS: IgnoreLayerCollision(" + std::to_string(layer1) + ", " + std::to_string(layer2) +
+        Log::Error("PHYS: IgnoreLayerCollision(" + std::to_string(layer1) + ", " + std::to_string(layer2) +
                         "): layers are 0..31");
         return;
     }
@@ -159,8 +159,8 @@ void PhysicsWorld::Add(Rigidbody& r) {
     b.body = &r;
     b.isBody = true;
     b.ownerBody = &b;
-    b.owner = r.gameObject();
-    b.layer = r.gameObject()->layer;
+    b.owner = r.entity();
+    b.layer = r.entity()->layer;
     const Transform* t = r.transform();
     b.lastPos = t->position();
     b.lastRot = t->rotation();
@@ -257,8 +257,8 @@ void PhysicsWorld::SyncTransforms() {
         // Only placement here; designer-field changes wait for the step.
         BodyBinding& bb = *b;
         const Transform* t = bb.body->transform();
-        Vector3 p = t->position();
-        Quaternion q = t->rotation();
+        Vec3 p = t->position();
+        Quat q = t->rotation();
         if (p == bb.lastPos && q == bb.lastRot) continue;
         btTransform pose = Pose(p, q);
         bb.rb->setWorldTransform(pose);
@@ -277,8 +277,8 @@ void PhysicsWorld::SyncTransforms() {
     for (auto& c : im.colliders) {
         if (!c->ownObject || c->body) continue;
         const Transform* t = c->collider->transform();
-        Vector3 p = t->position();
-        Quaternion q = t->rotation();
+        Vec3 p = t->position();
+        Quat q = t->rotation();
         if (p == c->lastPos && q == c->lastRot) continue;
         c->lastPos = p;
         c->lastRot = q;

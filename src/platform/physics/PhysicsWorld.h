@@ -17,7 +17,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/object/GameObject.h"
+#include "platform/object/Entity.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsDebug.h"
 #include "platform/runtime/Services.h"
@@ -43,18 +43,18 @@ public:
     void OnSceneUnloading(Scene& scene) override;
 
     // ---- settings (Physics:: forwards here) ----
-    Vector3 gravity() const;
-    void SetGravity(Vector3 g);
+    Vec3 gravity() const;
+    void SetGravity(Vec3 g);
     bool queriesHitTriggers() const { return queriesHitTriggers_; }
     void SetQueriesHitTriggers(bool on) { queriesHitTriggers_ = on; }
     void IgnoreLayerCollision(int layer1, int layer2, bool ignore);
     bool GetIgnoreLayerCollision(int layer1, int layer2) const;
 
     // ---- queries; `direction` must be unit length, `hitTriggers` already resolved ----
-    bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, LayerMask mask, bool hitTriggers, RaycastHit* hit);
-    void RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, LayerMask mask, bool hitTriggers,
-                    std::vector<RaycastHit>& out);
-    void OverlapSphere(Vector3 center, float radius, LayerMask mask, bool hitTriggers, std::vector<Collider*>& out);
+    bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask, bool hitTriggers, RayHit* hit);
+    void RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask, bool hitTriggers,
+                    std::vector<RayHit>& out);
+    void OverlapSphere(Vec3 center, float radius, LayerMask mask, bool hitTriggers, std::vector<Collider*>& out);
     void SyncTransforms();
 
     // ---- debug drawing ----
@@ -69,10 +69,10 @@ public:
 
     /// Whether `go` may receive physics callbacks now: it and every parent active, none of
     /// them being destroyed, and its scene not unloading.
-    bool Receives(const GameObject* go) const;
+    bool Receives(const Entity* go) const;
     /// Calls `fn` on each enabled behaviour of `go` (physics components excluded) if `go`
     /// receives callbacks. Safe against behaviours that destroy or disable others meanwhile.
-    template <class F> void ForEachReceiver(GameObject* go, F&& fn) const;
+    template <class F> void ForEachReceiver(Entity* go, F&& fn) const;
 
     // ---- engine internals, called by the physics components ----
     void Add(Collider& c);
@@ -85,17 +85,17 @@ public:
     void Remove(ParticleSystem& p);
     Bounds BoundsOf(const Collider& c) const;
     Rigidbody* BodyOf(const Collider& c) const;
-    Vector3 Velocity(const Rigidbody& b) const;
-    void SetVelocity(Rigidbody& b, Vector3 v);
-    Vector3 AngularVelocity(const Rigidbody& b) const;
-    void SetAngularVelocity(Rigidbody& b, Vector3 w);
-    Vector3 BodyPosition(const Rigidbody& b) const;
-    Quaternion BodyRotation(const Rigidbody& b) const;
-    void MoveBody(Rigidbody& b, const Vector3* position, const Quaternion* rotation);
-    void ApplyForce(Rigidbody& b, Vector3 force, ForceMode mode);
-    void ApplyForceAtPosition(Rigidbody& b, Vector3 force, Vector3 position, ForceMode mode);
-    void ApplyTorque(Rigidbody& b, Vector3 torque, ForceMode mode);
-    Vector3 PointVelocity(const Rigidbody& b, Vector3 worldPoint) const;
+    Vec3 Velocity(const Rigidbody& b) const;
+    void SetVelocity(Rigidbody& b, Vec3 v);
+    Vec3 AngularVelocity(const Rigidbody& b) const;
+    void SetAngularVelocity(Rigidbody& b, Vec3 w);
+    Vec3 BodyPosition(const Rigidbody& b) const;
+    Quat BodyRotation(const Rigidbody& b) const;
+    void MoveBody(Rigidbody& b, const Vec3* position, const Quat* rotation);
+    void ApplyForce(Rigidbody& b, Vec3 force, ForceKind mode);
+    void ApplyForceAtPosition(Rigidbody& b, Vec3 force, Vec3 position, ForceKind mode);
+    void ApplyTorque(Rigidbody& b, Vec3 torque, ForceKind mode);
+    Vec3 PointVelocity(const Rigidbody& b, Vec3 worldPoint) const;
     void SetSleeping(Rigidbody& b, bool sleep);
     bool IsSleeping(const Rigidbody& b) const;
 
@@ -112,7 +112,7 @@ private:
 };
 
 template <class F>
-void PhysicsWorld::ForEachReceiver(GameObject* go, F&& fn) const {
+void PhysicsWorld::ForEachReceiver(Entity* go, F&& fn) const {
     if (!go || !Receives(go)) return;
     // Copy first: a callback may add or destroy components of this object.
     std::vector<Ref<Behaviour>> targets;

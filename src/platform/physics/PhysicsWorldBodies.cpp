@@ -19,11 +19,11 @@ Rigidbody* PhysicsWorld::BodyOf(const Collider& c) const {
     return c.binding_ && c.binding_->body ? c.binding_->body->body : nullptr;
 }
 
-Vector3 PhysicsWorld::Velocity(const Rigidbody& r) const {
+Vec3 PhysicsWorld::Velocity(const Rigidbody& r) const {
     return r.binding_ ? FromBt(r.binding_->rb->getLinearVelocity()) : r.pendingVelocity_;
 }
 
-void PhysicsWorld::SetVelocity(Rigidbody& r, Vector3 v) {
+void PhysicsWorld::SetVelocity(Rigidbody& r, Vec3 v) {
     BodyBinding* b = r.binding_;
     if (!b) { r.pendingVelocity_ = v; return; }
     if (b) impl_->RefreshSettings(*b, impl_->lastDt);
@@ -32,11 +32,11 @@ void PhysicsWorld::SetVelocity(Rigidbody& r, Vector3 v) {
     b->rb->activate(true);
 }
 
-Vector3 PhysicsWorld::AngularVelocity(const Rigidbody& r) const {
+Vec3 PhysicsWorld::AngularVelocity(const Rigidbody& r) const {
     return r.binding_ ? FromBt(r.binding_->rb->getAngularVelocity()) : r.pendingAngularVelocity_;
 }
 
-void PhysicsWorld::SetAngularVelocity(Rigidbody& r, Vector3 w) {
+void PhysicsWorld::SetAngularVelocity(Rigidbody& r, Vec3 w) {
     BodyBinding* b = r.binding_;
     if (!b) { r.pendingAngularVelocity_ = w; return; }
     if (b) impl_->RefreshSettings(*b, impl_->lastDt);
@@ -45,15 +45,15 @@ void PhysicsWorld::SetAngularVelocity(Rigidbody& r, Vector3 w) {
     b->rb->activate(true);
 }
 
-Vector3 PhysicsWorld::BodyPosition(const Rigidbody& r) const {
+Vec3 PhysicsWorld::BodyPosition(const Rigidbody& r) const {
     return r.binding_ ? FromBt(r.binding_->rb->getWorldTransform().getOrigin()) : r.transform()->position();
 }
 
-Quaternion PhysicsWorld::BodyRotation(const Rigidbody& r) const {
+Quat PhysicsWorld::BodyRotation(const Rigidbody& r) const {
     return r.binding_ ? FromBt(r.binding_->rb->getWorldTransform().getRotation()) : r.transform()->rotation();
 }
 
-void PhysicsWorld::MoveBody(Rigidbody& r, const Vector3* position, const Quaternion* rotation) {
+void PhysicsWorld::MoveBody(Rigidbody& r, const Vec3* position, const Quat* rotation) {
     BodyBinding* b = r.binding_;
     if (!b) {
         if (position) r.transform()->SetPosition(*position);
@@ -64,7 +64,7 @@ void PhysicsWorld::MoveBody(Rigidbody& r, const Vector3* position, const Quatern
     if (rotation) { b->hasTurn = true; b->moveRot = rotation->normalized(); }
 }
 
-void PhysicsWorld::ApplyForce(Rigidbody& r, Vector3 f, ForceMode mode) {
+void PhysicsWorld::ApplyForce(Rigidbody& r, Vec3 f, ForceKind mode) {
     BodyBinding* b = r.binding_;
     if (b) impl_->RefreshSettings(*b, impl_->lastDt);
     if (!b || b->kinematic) return;
@@ -72,15 +72,15 @@ void PhysicsWorld::ApplyForce(Rigidbody& r, Vector3 f, ForceMode mode) {
     btVector3 v = ToBt(f);
     float m = std::max(r.mass, 1e-4f);
     switch (mode) {
-        case ForceMode::Force: rb.applyCentralForce(v); break;
-        case ForceMode::Acceleration: rb.applyCentralForce(v * m); break;
-        case ForceMode::Impulse: rb.applyCentralImpulse(v); break;
-        case ForceMode::VelocityChange: rb.setLinearVelocity(rb.getLinearVelocity() + v * rb.getLinearFactor()); break;
+        case ForceKind::Force: rb.applyCentralForce(v); break;
+        case ForceKind::Acceleration: rb.applyCentralForce(v * m); break;
+        case ForceKind::Impulse: rb.applyCentralImpulse(v); break;
+        case ForceKind::VelocityChange: rb.setLinearVelocity(rb.getLinearVelocity() + v * rb.getLinearFactor()); break;
     }
     rb.activate(true);
 }
 
-void PhysicsWorld::ApplyForceAtPosition(Rigidbody& r, Vector3 f, Vector3 position, ForceMode mode) {
+void PhysicsWorld::ApplyForceAtPosition(Rigidbody& r, Vec3 f, Vec3 position, ForceKind mode) {
     BodyBinding* b = r.binding_;
     if (b) impl_->RefreshSettings(*b, impl_->lastDt);
     if (!b || b->kinematic) return;
@@ -89,36 +89,36 @@ void PhysicsWorld::ApplyForceAtPosition(Rigidbody& r, Vector3 f, Vector3 positio
     btVector3 v = ToBt(f);
     float m = std::max(r.mass, 1e-4f);
     switch (mode) {
-        case ForceMode::Force: rb.applyForce(v, rel); break;
-        case ForceMode::Acceleration: rb.applyForce(v * m, rel); break;
-        case ForceMode::Impulse: rb.applyImpulse(v, rel); break;
-        case ForceMode::VelocityChange: rb.applyImpulse(v * m, rel); break;
+        case ForceKind::Force: rb.applyForce(v, rel); break;
+        case ForceKind::Acceleration: rb.applyForce(v * m, rel); break;
+        case ForceKind::Impulse: rb.applyImpulse(v, rel); break;
+        case ForceKind::VelocityChange: rb.applyImpulse(v * m, rel); break;
     }
     rb.activate(true);
 }
 
-void PhysicsWorld::ApplyTorque(Rigidbody& r, Vector3 t, ForceMode mode) {
+void PhysicsWorld::ApplyTorque(Rigidbody& r, Vec3 t, ForceKind mode) {
     BodyBinding* b = r.binding_;
     if (b) impl_->RefreshSettings(*b, impl_->lastDt);
     if (!b || b->kinematic) return;
     btRigidBody& rb = *b->rb;
     btVector3 v = ToBt(t);
     switch (mode) {
-        case ForceMode::Force: rb.applyTorque(v); break;
-        case ForceMode::Acceleration: {
+        case ForceKind::Force: rb.applyTorque(v); break;
+        case ForceKind::Acceleration: {
             // Inertia × angular acceleration, in world axes.
             btMatrix3x3 invI = rb.getInvInertiaTensorWorld();
             btVector3 local = invI.determinant() != 0.f ? invI.inverse() * v : btVector3(0, 0, 0);
             rb.applyTorque(local);
             break;
         }
-        case ForceMode::Impulse: rb.applyTorqueImpulse(v); break;
-        case ForceMode::VelocityChange: rb.setAngularVelocity(rb.getAngularVelocity() + v * rb.getAngularFactor()); break;
+        case ForceKind::Impulse: rb.applyTorqueImpulse(v); break;
+        case ForceKind::VelocityChange: rb.setAngularVelocity(rb.getAngularVelocity() + v * rb.getAngularFactor()); break;
     }
     rb.activate(true);
 }
 
-Vector3 PhysicsWorld::PointVelocity(const Rigidbody& r, Vector3 worldPoint) const {
+Vec3 PhysicsWorld::PointVelocity(const Rigidbody& r, Vec3 worldPoint) const {
     const BodyBinding* b = r.binding_;
     if (!b) return r.pendingVelocity_;
     return FromBt(b->rb->getVelocityInLocalPoint(ToBt(worldPoint) - b->rb->getWorldTransform().getOrigin()));

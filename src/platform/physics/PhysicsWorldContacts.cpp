@@ -8,11 +8,11 @@ namespace vk {
 
 namespace {
 
-bool Gone(const Collider* c) { return c->IsDestroyRequested() || c->gameObject()->IsDestroyRequested(); }
+bool Gone(const Collider* c) { return c->IsDestroyRequested() || c->entity()->IsDestroyRequested(); }
 
 }  // namespace
 
-bool PhysicsWorld::Impl::HasOtherBehaviours(const GameObject* go) {
+bool PhysicsWorld::Impl::HasOtherBehaviours(const Entity* go) {
     for (auto& comp : go->components())
         if (dynamic_cast<const Behaviour*>(comp.get()) && !PhysicsWorld::IsPhysicsComponent(comp.get())) return true;
     return false;
@@ -22,7 +22,7 @@ bool PhysicsWorld::Impl::HasOtherBehaviours(const GameObject* go) {
 // tracked at all, which keeps piles of bare props cheap. The answer only changes when a
 // component is added to or removed from one of the two objects, so it is kept until the
 // objects' component lists change (seen through a cheap signature of their addresses).
-std::size_t PhysicsWorld::Impl::ComponentSignature(const GameObject* go) {
+std::size_t PhysicsWorld::Impl::ComponentSignature(const Entity* go) {
     std::size_t sig = go->components().size();
     for (auto& comp : go->components()) sig = sig * 31 + reinterpret_cast<std::uintptr_t>(comp.get());
     return sig;
@@ -31,8 +31,8 @@ std::size_t PhysicsWorld::Impl::ComponentSignature(const GameObject* go) {
 bool PhysicsWorld::Impl::Listening(ColliderBinding& c) const {
     if (c.listenStep == step) return c.listening;
     c.listenStep = step;
-    const GameObject* go = c.collider->gameObject();
-    const GameObject* bodyGo = c.body ? c.body->body->gameObject() : nullptr;
+    const Entity* go = c.collider->entity();
+    const Entity* bodyGo = c.body ? c.body->body->entity() : nullptr;
     if (bodyGo == go) bodyGo = nullptr;
     std::size_t sig = ComponentSignature(go) ^ (bodyGo ? ComponentSignature(bodyGo) * 7 : 0);
     if (sig == c.listenSignature && bodyGo == c.listenBody) return c.listening;
@@ -47,7 +47,7 @@ PairKey PhysicsWorld::Impl::KeyOf(const Collider* x, const Collider* y) {
     return a < b ? PairKey{a, b} : PairKey{b, a};
 }
 
-Vector3 PhysicsWorld::Impl::VelocityForContact(const ColliderBinding& c) const {
+Vec3 PhysicsWorld::Impl::VelocityForContact(const ColliderBinding& c) const {
     if (!c.body) return {};
     return c.body->kinematic ? FromBt(c.body->rb->getLinearVelocity()) : c.body->preStepVelocity;
 }
@@ -171,21 +171,21 @@ template <class F>
 void TellSide(const PhysicsWorld& w, const Ref<Collider>& self, const Ref<Collider>& other, F&& call) {
     Collider* s = self.get();
     if (!s || !other) return;
-    GameObject* own = s->gameObject();
+    Entity* own = s->entity();
     Rigidbody* rb = s->attachedRigidbody();
-    Ref<GameObject> bodyObject(rb && rb->gameObject() != own ? rb->gameObject() : nullptr);
+    Ref<Entity> bodyObject(rb && rb->entity() != own ? rb->entity() : nullptr);
     auto guarded = [&](Behaviour* b) {
         if (Collider* o = other.get()) call(b, o);
     };
     w.ForEachReceiver(own, guarded);
-    if (GameObject* g = bodyObject.get()) w.ForEachReceiver(g, guarded);
+    if (Entity* g = bodyObject.get()) w.ForEachReceiver(g, guarded);
 }
 
-// What `self` is told about `other` in OnCollisionEnter/Exit (contacts added by the caller).
+// What `self` is told about `other` in OnContactBegan/Exit (contacts added by the caller).
 Collision Describe(const Collider& self, Collider& other) {
     Collision c;
     c.collider = &other;
-    c.gameObject = other.gameObject();
+    c.entity = other.entity();
     c.rigidbody = other.attachedRigidbody();
     c.transform = c.rigidbody ? c.rigidbody->transform() : other.transform();
     return c;
@@ -196,7 +196,7 @@ Collision Describe(const Collider& self, Collider& other) {
 void TellExit(const PhysicsWorld& w, const Ref<Collider>& a, const Ref<Collider>& b, bool trigger) {
     if (!a || !b) return;
     if (trigger) {
-        auto exit = [](Behaviour* bh, Collider* o) { bh->OnTriggerExit(o); };
+        auto exit = [](Behaviour* bh, Collider* o) { bh->OnTriggerLeft(o); };
         TellSide(w, a, b, exit);
         TellSide(w, b, a, exit);
         return;
@@ -205,8 +205,8 @@ void TellExit(const PhysicsWorld& w, const Ref<Collider>& a, const Ref<Collider>
         if (!self || !other) return;
         Collision c = Describe(*self, *other);
         Rigidbody* mine = self->attachedRigidbody();
-        c.relativeVelocity = (c.rigidbody ? c.rigidbody->velocity() : Vector3{}) - (mine ? mine->velocity() : Vector3{});
-        TellSide(w, self, other, [&](Behaviour* bh, Collider*) { bh->OnCollisionExit(c); });
+        c.relativeVelocity = (c.rigidbody ? c.rigidbody->velocity() : Vec3{}) - (mine ? mine->velocity() : Vec3{});
+        TellSide(w, self, other, [&](Behaviour* bh, Collider*) { bh->OnContactEnded(c); });
     };
     tell(a, b);
     tell(b, a);
@@ -226,7 +226,7 @@ void DeliverContacts(const PhysicsWorld& w, PhysicsWorld::Impl& im, const std::v
         // The second side hears only if the first side's callbacks left the pair in touch.
         auto stillTouching = [&] { return im.pairs.count(e.key) > 0; };
         if (e.trigger) {
-            auto enter = [](Behaviour* bh, Collider* o) { bh->OnTriggerEnter(o); };
+            auto enter = [](Behaviour* bh, Collider* o) { bh->OnTriggerEntered(o); };
             TellSide(w, e.a, e.b, enter);
             if (stillTouching()) TellSide(w, e.b, e.a, enter);
             continue;
@@ -242,8 +242,8 @@ void DeliverContacts(const PhysicsWorld& w, PhysicsWorld::Impl& im, const std::v
             std::swap(cp.thisCollider, cp.otherCollider);
             cb.contacts.push_back(cp);
         }
-        TellSide(w, e.a, e.b, [&](Behaviour* bh, Collider*) { bh->OnCollisionEnter(ca); });
-        if (stillTouching()) TellSide(w, e.b, e.a, [&](Behaviour* bh, Collider*) { bh->OnCollisionEnter(cb); });
+        TellSide(w, e.a, e.b, [&](Behaviour* bh, Collider*) { bh->OnContactBegan(ca); });
+        if (stillTouching()) TellSide(w, e.b, e.a, [&](Behaviour* bh, Collider*) { bh->OnContactBegan(cb); });
     }
 }
 

@@ -22,11 +22,11 @@ struct ColliderBinding;
 // Named rather than anonymous: PhysicsWorld::Impl uses these types in every physics .cpp.
 namespace physics_internal {
 
-inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
-inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
-inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
-inline btTransform Pose(Vector3 p, Quaternion q) { return btTransform(ToBt(q), ToBt(p)); }
+inline btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline btTransform Pose(Vec3 p, Quat q) { return btTransform(ToBt(q), ToBt(p)); }
 
 // Contacts start at distance <= 0 and last while the surfaces stay within this gap. A body
 // resting on another settles at a distance of about +1e-5, so a strict "<= 0" for staying
@@ -49,7 +49,7 @@ struct Proxy {
     bool trigger = false;
     bool isBody = false;
     int layer = 0;
-    const GameObject* owner = nullptr;    // collider's (or body's) object: parts of one object never pair
+    const Entity* owner = nullptr;    // collider's (or body's) object: parts of one object never pair
     BodyBinding* ownerBody = nullptr;     // the body this moves with: parts of one body never pair
 };
 
@@ -57,11 +57,11 @@ inline Proxy* ProxyOf(const btCollisionObject* o) { return o ? static_cast<Proxy
 
 struct BuiltShape {
     std::unique_ptr<btCollisionShape> shape;
-    Vector3 offset;  // extra shift of the shape in its collider's scaled local space
+    Vec3 offset;  // extra shift of the shape in its collider's scaled local space
 };
 
 // Turns a collider's description at a given scale into a Bullet shape.
-BuiltShape BuildShape(const Collider::Shape& d, Vector3 scale);
+BuiltShape BuildShape(const Collider::Shape& d, Vec3 scale);
 
 // Pairs of colliders in touch, keyed by instance ids (lower first) so the order of events does
 // not depend on where objects sit in memory.
@@ -77,7 +77,7 @@ struct PairState {
     Collider* a = nullptr;  // lower instance id
     Collider* b = nullptr;
     bool trigger = false;
-    bool entered = false;   // OnTriggerEnter/OnCollisionEnter delivered (an exit is owed)
+    bool entered = false;   // OnTriggerEntered/OnContactBegan delivered (an exit is owed)
     std::uint64_t seen = 0; // last step the pair was in touch
 };
 
@@ -86,8 +86,8 @@ struct PendingEnter {
     Ref<Collider> a, b;
     bool trigger = false;
     std::vector<ContactPoint> contacts;  // as seen from a
-    Vector3 impulseOnA;
-    Vector3 velocityA, velocityB;
+    Vec3 impulseOnA;
+    Vec3 velocityA, velocityB;
 };
 struct PendingExit {
     PairKey key;
@@ -96,9 +96,9 @@ struct PendingExit {
 };
 
 struct RayRecord {
-    Vector3 from, to;
+    Vec3 from, to;
     bool hit = false;
-    Vector3 normal;
+    Vec3 normal;
 };
 
 }  // namespace physics_internal
@@ -111,20 +111,20 @@ using namespace physics_internal;
 struct ColliderBinding : Proxy {
     Collider* collider = nullptr;
     Collider::Shape desc;
-    Vector3 builtScale;
+    Vec3 builtScale;
     std::unique_ptr<btCollisionShape> shape;
-    Vector3 shapeOffset;
+    Vec3 shapeOffset;
     BodyBinding* body = nullptr;                   // the body this collider moves with
     std::unique_ptr<btCollisionObject> ownObject;  // a static collider, or a trigger riding a body
     btTransform localPose = btTransform::getIdentity();  // in the body's frame, when on a body
-    Vector3 lastPos, lastScale;                    // static: transform placement last synced
-    Quaternion lastRot;
+    Vec3 lastPos, lastScale;                    // static: transform placement last synced
+    Quat lastRot;
     const Transform* lastParent = nullptr;         // hierarchy when the body was last resolved
     const Transform* lastRoot = nullptr;
     bool awake = false;                            // own object woken for the coming step
     std::size_t listenSignature = 0;               // component signature when `listening` was found
     std::uint64_t listenStep = 0;                  // step `listening` was last confirmed
-    const GameObject* listenBody = nullptr;
+    const Entity* listenBody = nullptr;
     bool listening = false;
 };
 
@@ -140,14 +140,14 @@ struct BodyBinding : Proxy {
     float mass = -1.f, drag = -1.f, angularDrag = -1.f, dampingDt = -1.f;
     bool useGravity = true;
     bool kinematic = false;
-    RigidbodyConstraints constraints = RigidbodyConstraints::None;
-    Vector3 lastPos;                         // transform placement last synced or written
-    Quaternion lastRot;
+    BodyFreeze constraints = BodyFreeze::None;
+    Vec3 lastPos;                         // transform placement last synced or written
+    Quat lastRot;
     bool hasMove = false, hasTurn = false;   // MovePosition / MoveRotation waiting for the step
-    Vector3 movePos;
-    Quaternion moveRot;
+    Vec3 movePos;
+    Quat moveRot;
     bool writeBack = false;                  // placement must be written to the transform after the step
-    Vector3 preStepVelocity;
+    Vec3 preStepVelocity;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -185,7 +185,7 @@ struct PhysicsWorld::Impl {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world;
 
-    Vector3 gravity{0.f, -9.81f, 0.f};
+    Vec3 gravity{0.f, -9.81f, 0.f};
     std::array<std::uint32_t, 32> collides{};  // bit j of collides[i]: layers i and j collide
     std::vector<std::unique_ptr<ColliderBinding>> colliders;
     std::vector<std::unique_ptr<BodyBinding>> bodies;
@@ -223,8 +223,8 @@ struct PhysicsWorld::Impl {
     btTransform BodyPose(const BodyBinding& b) const { return b.rb->getWorldTransform(); }
     // The collider's placement relative to its body's object, centre included.
     btTransform LocalPoseOn(const ColliderBinding& c, const BodyBinding& b) const;
-    btTransform WorldPoseOf(const ColliderBinding& c, Vector3 pos, Quaternion rot, Vector3 scale) const {
-        Vector3 centre = Vector3::Scale(c.desc.center, scale) + c.shapeOffset;
+    btTransform WorldPoseOf(const ColliderBinding& c, Vec3 pos, Quat rot, Vec3 scale) const {
+        Vec3 centre = Vec3::Scale(c.desc.center, scale) + c.shapeOffset;
         return Pose(pos + rot * centre, rot);
     }
     void BuildColliderShape(ColliderBinding& c);
@@ -246,7 +246,7 @@ struct PhysicsWorld::Impl {
     void ApplyDamping(BodyBinding& b, float dt);
 
     // ---- per-step synchronisation (PhysicsWorldSync.cpp) ----
-    // (Per-step code reaches transforms through gameObject()->transform(), which is inline.)
+    // (Per-step code reaches transforms through entity()->transform(), which is inline.)
     // Applies designer fields changed since they were last read (mass, isKinematic,
     // constraints, gravity, drag, layer). Run before each step and before any operation whose
     // result depends on them: a script that sets mass and then pushes expects the new mass.
@@ -270,11 +270,11 @@ struct PhysicsWorld::Impl {
     }
 
     // ---- contacts (PhysicsWorldContacts.cpp) ----
-    static bool HasOtherBehaviours(const GameObject* go);
-    static std::size_t ComponentSignature(const GameObject* go);
+    static bool HasOtherBehaviours(const Entity* go);
+    static std::size_t ComponentSignature(const Entity* go);
     bool Listening(ColliderBinding& c) const;
     static PairKey KeyOf(const Collider* x, const Collider* y);
-    Vector3 VelocityForContact(const ColliderBinding& c) const;
+    Vec3 VelocityForContact(const ColliderBinding& c) const;
     static bool Asleep(const Collider& c);
     void ScanContacts(std::vector<PendingEnter>& enters, std::vector<PendingExit>& exits);
     void WakeRestingBody(const Proxy& p0, const Proxy& p1);
@@ -284,13 +284,13 @@ struct PhysicsWorld::Impl {
     // ---- queries (PhysicsWorldQueries.cpp) ----
     static bool Accepts(const ColliderBinding& c, LayerMask mask, bool hitTriggers) {
         const Collider& col = *c.collider;
-        return mask.Contains(col.gameObject()->layer) && (hitTriggers || !col.isTrigger);
+        return mask.Contains(col.entity()->layer) && (hitTriggers || !col.isTrigger);
     }
     // Shortens a ray to where it leaves the box around everything, so an endless ray keeps
     // full float precision. Returns false when the ray misses that box altogether.
-    bool ClipToWorld(Vector3 origin, Vector3 dir, float& length) const;
-    void RecordRay(Vector3 from, Vector3 to, bool hit, Vector3 normal);
-    static void FillHit(RaycastHit& out, const ColliderBinding& c, Vector3 point, Vector3 normal, float distance);
+    bool ClipToWorld(Vec3 origin, Vec3 dir, float& length) const;
+    void RecordRay(Vec3 from, Vec3 to, bool hit, Vec3 normal);
+    static void FillHit(RayHit& out, const ColliderBinding& c, Vec3 point, Vec3 normal, float distance);
 };
 
 // Contact delivery (PhysicsWorldContacts.cpp). A callback may disable, destroy or move

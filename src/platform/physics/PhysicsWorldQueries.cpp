@@ -100,7 +100,7 @@ public:
         out->push_back({FromBt(from), FromBt(to), Color(color.x(), color.y(), color.z(), 1.f)});
     }
     void drawContactPoint(const btVector3&, const btVector3&, btScalar, int, const btVector3&) override {}
-    void reportErrorWarning(const char* warning) override { Debug::LogError(std::string("PHYS: ") + warning); }
+    void reportErrorWarning(const char* warning) override { Log::Error(std::string("PHYS: ") + warning); }
     void draw3dText(const btVector3&, const char*) override {}
     void setDebugMode(int) override {}
     int getDebugMode() const override { return DBG_DrawWireframe; }
@@ -108,7 +108,7 @@ public:
 
 }  // namespace
 
-bool PhysicsWorld::Impl::ClipToWorld(Vector3 origin, Vector3 dir, float& length) const {
+bool PhysicsWorld::Impl::ClipToWorld(Vec3 origin, Vec3 dir, float& length) const {
     btVector3 lo, hi;
     const_cast<btDbvtBroadphase&>(broadphase).getBroadphaseAabb(lo, hi);
     float t0 = 0.f, t1 = length;
@@ -129,12 +129,12 @@ bool PhysicsWorld::Impl::ClipToWorld(Vector3 origin, Vector3 dir, float& length)
     return length > 0.f;
 }
 
-void PhysicsWorld::Impl::RecordRay(Vector3 from, Vector3 to, bool hit, Vector3 normal) {
+void PhysicsWorld::Impl::RecordRay(Vec3 from, Vec3 to, bool hit, Vec3 normal) {
     if (rays.size() >= kMaxRecordedRays) rays.erase(rays.begin());
     rays.push_back({from, to, hit, normal});
 }
 
-void PhysicsWorld::Impl::FillHit(RaycastHit& out, const ColliderBinding& c, Vector3 point, Vector3 normal, float distance) {
+void PhysicsWorld::Impl::FillHit(RayHit& out, const ColliderBinding& c, Vec3 point, Vec3 normal, float distance) {
     out.collider = c.collider;
     Rigidbody* rb = c.body ? c.body->body : nullptr;
     out.rigidbody = rb;
@@ -146,7 +146,7 @@ void PhysicsWorld::Impl::FillHit(RaycastHit& out, const ColliderBinding& c, Vect
 
 // ---- queries ----
 
-bool PhysicsWorld::Raycast(Vector3 origin, Vector3 dir, float maxDistance, LayerMask mask, bool hitTriggers, RaycastHit* hit) {
+bool PhysicsWorld::Raycast(Vec3 origin, Vec3 dir, float maxDistance, LayerMask mask, bool hitTriggers, RayHit* hit) {
     Impl& im = *impl_;
     float length = maxDistance;
     if (!(length > 0.f) || im.colliders.empty() || !im.ClipToWorld(origin, dir, length)) {
@@ -159,14 +159,14 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 dir, float maxDistance, Layer
     bool found = cb.hasHit() && cb.hitCollider;
     if (found && hit) Impl::FillHit(*hit, *cb.hitCollider, FromBt(cb.m_hitPointWorld), FromBt(cb.m_hitNormalWorld), cb.m_closestHitFraction * length);
     if (recordRays_) {
-        Vector3 end = found ? FromBt(cb.m_hitPointWorld) : origin + dir * std::min(length, 1000.f);
-        im.RecordRay(origin, end, found, found ? FromBt(cb.m_hitNormalWorld).normalized() : Vector3{});
+        Vec3 end = found ? FromBt(cb.m_hitPointWorld) : origin + dir * std::min(length, 1000.f);
+        im.RecordRay(origin, end, found, found ? FromBt(cb.m_hitNormalWorld).normalized() : Vec3{});
     }
     return found;
 }
 
-void PhysicsWorld::RaycastAll(Vector3 origin, Vector3 dir, float maxDistance, LayerMask mask, bool hitTriggers,
-                              std::vector<RaycastHit>& out) {
+void PhysicsWorld::RaycastAll(Vec3 origin, Vec3 dir, float maxDistance, LayerMask mask, bool hitTriggers,
+                              std::vector<RayHit>& out) {
     Impl& im = *impl_;
     out.clear();
     float length = maxDistance;
@@ -179,16 +179,16 @@ void PhysicsWorld::RaycastAll(Vector3 origin, Vector3 dir, float maxDistance, La
     });
     for (const AllRays::Hit& h : cb.hits) {
         bool seen = false;
-        for (const RaycastHit& prior : out) seen = seen || prior.collider.get() == h.collider->collider;
+        for (const RayHit& prior : out) seen = seen || prior.collider.get() == h.collider->collider;
         if (seen) continue;
-        RaycastHit r;
+        RayHit r;
         Impl::FillHit(r, *h.collider, FromBt(from.lerp(to, h.fraction)), FromBt(h.normal), h.fraction * length);
         out.push_back(r);
     }
     if (recordRays_) im.RecordRay(origin, origin + dir * std::min(length, 1000.f), !out.empty(), {});
 }
 
-void PhysicsWorld::OverlapSphere(Vector3 center, float radius, LayerMask mask, bool hitTriggers, std::vector<Collider*>& out) {
+void PhysicsWorld::OverlapSphere(Vec3 center, float radius, LayerMask mask, bool hitTriggers, std::vector<Collider*>& out) {
     Impl& im = *impl_;
     out.clear();
     if (!(radius >= 0.f) || im.colliders.empty()) return;

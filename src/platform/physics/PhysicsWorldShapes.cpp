@@ -9,12 +9,12 @@ namespace vk::physics_internal {
 
 namespace {
 
-Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
-Vector3 MaxV(Vector3 v, float m) { return {std::max(v.x, m), std::max(v.y, m), std::max(v.z, m)}; }
+Vec3 Abs(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+Vec3 MaxV(Vec3 v, float m) { return {std::max(v.x, m), std::max(v.y, m), std::max(v.z, m)}; }
 
 // A box whose margin fits inside it: Bullet keeps the margin within the box's extents, and a
 // margin larger than a half extent would turn the box inside out.
-std::unique_ptr<btCollisionShape> MakeBox(Vector3 half) {
+std::unique_ptr<btCollisionShape> MakeBox(Vec3 half) {
     half = MaxV(half, kMinExtent);
     auto box = std::make_unique<btBoxShape>(ToBt(half));
     float margin = std::min(0.04f, 0.5f * std::min({half.x, half.y, half.z}));
@@ -24,12 +24,12 @@ std::unique_ptr<btCollisionShape> MakeBox(Vector3 half) {
 
 // Point clouds of the primitive meshes, for shapes scaled unevenly (an ellipsoid has no exact
 // Bullet shape, so it becomes the convex hull of its points).
-std::unique_ptr<btCollisionShape> MakeHull(MeshPrimitive mesh, Vector3 s) {
+std::unique_ptr<btCollisionShape> MakeHull(MeshPrimitive mesh, Vec3 s) {
     auto hull = std::make_unique<btConvexHullShape>();
     auto add = [&](float x, float y, float z) { hull->addPoint(btVector3(x * s.x, y * s.y, z * s.z), false); };
     constexpr int kAround = 16, kRings = 4;  // rings per half ball, pole to equator
     for (int a = 0; a < kAround; ++a) {
-        float t = 2.f * Mathf::PI * float(a) / kAround;
+        float t = 2.f * math::PI * float(a) / kAround;
         float cx = std::cos(t), cz = std::sin(t);
         if (mesh == MeshPrimitive::Cylinder) {
             add(0.5f * cx, 1.f, 0.5f * cz);
@@ -39,7 +39,7 @@ std::unique_ptr<btCollisionShape> MakeHull(MeshPrimitive mesh, Vector3 s) {
         // A ball of radius 0.5; the capsule's halves sit 0.5 above and below the middle.
         float shift = mesh == MeshPrimitive::Capsule ? 0.5f : 0.f;
         for (int r = 0; r <= kRings; ++r) {
-            float phi = 0.5f * Mathf::PI * float(r) / kRings;
+            float phi = 0.5f * math::PI * float(r) / kRings;
             float ring = 0.5f * std::sin(phi), y = 0.5f * std::cos(phi);
             add(cx * ring, y + shift, cz * ring);
             add(cx * ring, -y - shift, cz * ring);
@@ -52,12 +52,12 @@ std::unique_ptr<btCollisionShape> MakeHull(MeshPrimitive mesh, Vector3 s) {
 
 }  // namespace
 
-BuiltShape BuildShape(const Collider::Shape& d, Vector3 scale) {
-    Vector3 a = MaxV(Abs(scale), 1e-4f);
+BuiltShape BuildShape(const Collider::Shape& d, Vec3 scale) {
+    Vec3 a = MaxV(Abs(scale), 1e-4f);
     BuiltShape out;
     switch (d.kind) {
         case Collider::Shape::Kind::Box:
-            out.shape = MakeBox(Vector3::Scale(Abs(d.size), a) * 0.5f);
+            out.shape = MakeBox(Vec3::Scale(Abs(d.size), a) * 0.5f);
             break;
         case Collider::Shape::Kind::Sphere:
             out.shape = std::make_unique<btSphereShape>(std::max(std::fabs(d.radius) * std::max({a.x, a.y, a.z}), kMinExtent));
@@ -92,7 +92,7 @@ BuiltShape BuildShape(const Collider::Shape& d, Vector3 scale) {
                     break;
                 case MeshPrimitive::Cylinder:
                     if (roundXZ) {
-                        Vector3 half = MaxV({0.5f * a.x, a.y, 0.5f * a.z}, kMinExtent);
+                        Vec3 half = MaxV({0.5f * a.x, a.y, 0.5f * a.z}, kMinExtent);
                         auto cyl = std::make_unique<btCylinderShape>(ToBt(half));
                         cyl->setMargin(std::min(0.04f, 0.5f * std::min(half.x, half.y)));
                         out.shape = std::move(cyl);

@@ -15,7 +15,7 @@ float BulletDamping(float drag, float dt) {
     return std::clamp(1.f - std::pow(1.f + drag * dt, -1.f / dt), 0.f, 1.f);
 }
 
-btVector3 FactorsOf(RigidbodyConstraints c, RigidbodyConstraints x, RigidbodyConstraints y, RigidbodyConstraints z) {
+btVector3 FactorsOf(BodyFreeze c, BodyFreeze x, BodyFreeze y, BodyFreeze z) {
     return {HasAll(c, x) ? 0.f : 1.f, HasAll(c, y) ? 0.f : 1.f, HasAll(c, z) ? 0.f : 1.f};
 }
 
@@ -23,7 +23,7 @@ btVector3 FactorsOf(RigidbodyConstraints c, RigidbodyConstraints x, RigidbodyCon
 
 BodyBinding* PhysicsWorld::Impl::NearestBody(const Collider& c) const {
     for (const Transform* t = c.transform(); t; t = t->parent())
-        for (auto& comp : t->gameObject()->components())
+        for (auto& comp : t->entity()->components())
             if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->binding_ && !rb->IsDestroyRequested())
                 return rb->binding_;
     return nullptr;
@@ -32,10 +32,10 @@ BodyBinding* PhysicsWorld::Impl::NearestBody(const Collider& c) const {
 btTransform PhysicsWorld::Impl::LocalPoseOn(const ColliderBinding& c, const BodyBinding& b) const {
     const Transform* bt = b.body->transform();
     const Transform* ct = c.collider->transform();
-    Quaternion inv = Quaternion::Inverse(bt->rotation());
-    Quaternion rel = (inv * ct->rotation()).normalized();
-    Vector3 relPos = inv * (ct->position() - bt->position());
-    Vector3 centre = Vector3::Scale(c.desc.center, ct->lossyScale()) + c.shapeOffset;
+    Quat inv = Quat::Inverse(bt->rotation());
+    Quat rel = (inv * ct->rotation()).normalized();
+    Vec3 relPos = inv * (ct->position() - bt->position());
+    Vec3 centre = Vec3::Scale(c.desc.center, ct->lossyScale()) + c.shapeOffset;
     return Pose(relPos + rel * centre, rel);
 }
 
@@ -51,8 +51,8 @@ void PhysicsWorld::Impl::MakeOwnObject(ColliderBinding& c, BodyBinding* body) {
     c.body = body;
     c.ownerBody = body;
     c.trigger = c.collider->isTrigger;
-    c.layer = c.collider->gameObject()->layer;
-    c.owner = c.collider->gameObject();
+    c.layer = c.collider->entity()->layer;
+    c.owner = c.collider->entity();
     c.ownObject = std::make_unique<btCollisionObject>();
     c.object = c.ownObject.get();
     c.ownObject->setUserPointer(static_cast<Proxy*>(&c));
@@ -96,8 +96,8 @@ void PhysicsWorld::Impl::Attach(ColliderBinding& c) {
         c.body = body;
         c.ownerBody = body;
         c.trigger = false;
-        c.layer = c.collider->gameObject()->layer;
-        c.owner = c.collider->gameObject();
+        c.layer = c.collider->entity()->layer;
+        c.owner = c.collider->entity();
         c.motion = body->motion;
         body->solids.push_back(&c);
         RebuildBody(*body);
@@ -173,7 +173,7 @@ void PhysicsWorld::Impl::ApplyMass(BodyBinding& b) {
 }
 
 void PhysicsWorld::Impl::ApplyConstraints(BodyBinding& b) {
-    using C = RigidbodyConstraints;
+    using C = BodyFreeze;
     b.constraints = b.body->constraints;
     b.rb->setLinearFactor(FactorsOf(b.constraints, C::FreezePositionX, C::FreezePositionY, C::FreezePositionZ));
     b.rb->setAngularFactor(FactorsOf(b.constraints, C::FreezeRotationX, C::FreezeRotationY, C::FreezeRotationZ));
@@ -211,7 +211,7 @@ void PhysicsWorld::Impl::RefreshSettings(BodyBinding& b, float dt) {
     if (r.constraints != b.constraints) ApplyConstraints(b);
     if (r.useGravity != b.useGravity) ApplyGravity(b);
     if (r.drag != b.drag || r.angularDrag != b.angularDrag || dt != b.dampingDt) ApplyDamping(b, dt);
-    int layer = r.gameObject()->layer;
+    int layer = r.entity()->layer;
     if (layer != b.layer) {
         b.layer = layer;
         RemoveBody(b);
@@ -225,9 +225,9 @@ void PhysicsWorld::Impl::SyncBody(BodyBinding& b, float dt) {
     btRigidBody& rb = *b.rb;
     RefreshSettings(b, dt);
 
-    const Transform* t = r.gameObject()->transform();
-    Vector3 p = t->position();
-    Quaternion q = t->rotation();
+    const Transform* t = r.entity()->transform();
+    Vec3 p = t->position();
+    Quat q = t->rotation();
     bool moved = p != b.lastPos || q != b.lastRot;
     b.writeBack = false;
     if (moved || b.hasMove || b.hasTurn) {
@@ -251,7 +251,7 @@ void PhysicsWorld::Impl::SyncBody(BodyBinding& b, float dt) {
 
 void PhysicsWorld::Impl::SyncCollider(ColliderBinding& c) {
     Collider& col = *c.collider;
-    const Transform* t = col.gameObject()->transform();
+    const Transform* t = col.entity()->transform();
     // A new parent can put the collider under another body (or none).
     if (t->parent() != c.lastParent || t->root() != c.lastRoot) {
         BodyBinding* want = NearestBody(col);
@@ -264,10 +264,10 @@ void PhysicsWorld::Impl::SyncCollider(ColliderBinding& c) {
             return;
         }
     }
-    Vector3 scale = t->lossyScale();
+    Vec3 scale = t->lossyScale();
     bool shapeChanged = !(col.shape() == c.desc) || scale != c.builtScale;
     bool triggerChanged = col.isTrigger != c.trigger;
-    int layer = col.gameObject()->layer;
+    int layer = col.entity()->layer;
     if (c.body && !c.ownObject) {
         // Part of a body's shape.
         if (triggerChanged) {
@@ -307,8 +307,8 @@ void PhysicsWorld::Impl::SyncCollider(ColliderBinding& c) {
         if (c.body->rb->isActive()) Wake(c);
         return;
     }
-    Vector3 p = t->position();
-    Quaternion q = t->rotation();
+    Vec3 p = t->position();
+    Quat q = t->rotation();
     if (p != c.lastPos || q != c.lastRot || shapeChanged) {
         c.lastPos = p;
         c.lastRot = q;
@@ -328,7 +328,7 @@ void PhysicsWorld::Impl::WriteBack() {
     for (auto& bp : bodies) {
         BodyBinding& b = *bp;
         if (!b.writeBack && !(b.kinematic ? false : b.rb->isActive())) continue;
-        Transform* t = b.body->gameObject()->transform();
+        Transform* t = b.body->entity()->transform();
         const btTransform& w = b.rb->getWorldTransform();
         t->SetPosition(FromBt(w.getOrigin()));
         t->SetRotation(FromBt(w.getRotation()));

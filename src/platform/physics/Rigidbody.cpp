@@ -20,63 +20,63 @@ void Rigidbody::OnDestroy() {
     if (world_) world_->Remove(*this);
 }
 
-Vector3 Rigidbody::velocity() const { return world_ ? world_->Velocity(*this) : pendingVelocity_; }
+Vec3 Rigidbody::velocity() const { return world_ ? world_->Velocity(*this) : pendingVelocity_; }
 
-void Rigidbody::SetVelocity(Vector3 v) {
+void Rigidbody::SetVelocity(Vec3 v) {
     if (world_) world_->SetVelocity(*this, v);
     else pendingVelocity_ = v;
 }
 
-Vector3 Rigidbody::angularVelocity() const { return world_ ? world_->AngularVelocity(*this) : pendingAngularVelocity_; }
+Vec3 Rigidbody::angularVelocity() const { return world_ ? world_->AngularVelocity(*this) : pendingAngularVelocity_; }
 
-void Rigidbody::SetAngularVelocity(Vector3 w) {
+void Rigidbody::SetAngularVelocity(Vec3 w) {
     if (world_) world_->SetAngularVelocity(*this, w);
     else pendingAngularVelocity_ = w;
 }
 
-Vector3 Rigidbody::position() const { return world_ ? world_->BodyPosition(*this) : transform()->position(); }
-Quaternion Rigidbody::rotation() const { return world_ ? world_->BodyRotation(*this) : transform()->rotation(); }
+Vec3 Rigidbody::position() const { return world_ ? world_->BodyPosition(*this) : transform()->position(); }
+Quat Rigidbody::rotation() const { return world_ ? world_->BodyRotation(*this) : transform()->rotation(); }
 
-void Rigidbody::MovePosition(Vector3 p) {
+void Rigidbody::MovePosition(Vec3 p) {
     if (world_) world_->MoveBody(*this, &p, nullptr);
     else transform()->SetPosition(p);
 }
 
-void Rigidbody::MoveRotation(Quaternion q) {
+void Rigidbody::MoveRotation(Quat q) {
     if (world_) world_->MoveBody(*this, nullptr, &q);
     else transform()->SetRotation(q);
 }
 
-void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
+void Rigidbody::AddForce(Vec3 force, ForceKind mode) {
     if (world_) world_->ApplyForce(*this, force, mode);
 }
 
-void Rigidbody::AddRelativeForce(Vector3 force, ForceMode mode) { AddForce(rotation() * force, mode); }
+void Rigidbody::AddRelativeForce(Vec3 force, ForceKind mode) { AddForce(rotation() * force, mode); }
 
-void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
+void Rigidbody::AddTorque(Vec3 torque, ForceKind mode) {
     if (world_) world_->ApplyTorque(*this, torque, mode);
 }
 
-void Rigidbody::AddRelativeTorque(Vector3 torque, ForceMode mode) { AddTorque(rotation() * torque, mode); }
+void Rigidbody::AddRelativeTorque(Vec3 torque, ForceKind mode) { AddTorque(rotation() * torque, mode); }
 
-void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 at, ForceMode mode) {
+void Rigidbody::AddForceAtPosition(Vec3 force, Vec3 at, ForceKind mode) {
     if (world_) world_->ApplyForceAtPosition(*this, force, at, mode);
 }
 
-void Rigidbody::AddExplosionForce(float explosionForce, Vector3 explosionPosition, float explosionRadius, float upwardsModifier,
-                                  ForceMode mode) {
+void Rigidbody::AddExplosionForce(float explosionForce, Vec3 explosionPosition, float explosionRadius, float upwardsModifier,
+                                  ForceKind mode) {
     if (!world_) return;
-    Vector3 centre = position();
-    float distance = Vector3::Distance(centre, explosionPosition);
+    Vec3 centre = position();
+    float distance = Vec3::Distance(centre, explosionPosition);
     if (explosionRadius > 0.f && distance > explosionRadius) return;
     float share = explosionRadius > 0.f ? 1.f - distance / explosionRadius : 1.f;
-    Vector3 from = explosionPosition - Vector3::up() * upwardsModifier;
-    Vector3 dir = (centre - from).normalized();
-    if (dir == Vector3::zero()) dir = Vector3::up();  // a blast at the very centre throws upward
+    Vec3 from = explosionPosition - Vec3::up() * upwardsModifier;
+    Vec3 dir = (centre - from).normalized();
+    if (dir == Vec3::zero()) dir = Vec3::up();  // a blast at the very centre throws upward
     AddForce(dir * (explosionForce * share), mode);
 }
 
-Vector3 Rigidbody::GetPointVelocity(Vector3 worldPoint) const { return world_ ? world_->PointVelocity(*this, worldPoint) : pendingVelocity_; }
+Vec3 Rigidbody::GetPointVelocity(Vec3 worldPoint) const { return world_ ? world_->PointVelocity(*this, worldPoint) : pendingVelocity_; }
 
 void Rigidbody::Sleep() {
     if (world_) world_->SetSleeping(*this, true);
@@ -91,22 +91,22 @@ bool Rigidbody::IsSleeping() const { return world_ && world_->IsSleeping(*this);
 // ---- scene files: constraints as a name, a list of names or a number ----
 
 namespace {
-constexpr std::pair<const char*, RigidbodyConstraints> kConstraintNames[] = {
-    {"None", RigidbodyConstraints::None},
-    {"FreezePositionX", RigidbodyConstraints::FreezePositionX},
-    {"FreezePositionY", RigidbodyConstraints::FreezePositionY},
-    {"FreezePositionZ", RigidbodyConstraints::FreezePositionZ},
-    {"FreezeRotationX", RigidbodyConstraints::FreezeRotationX},
-    {"FreezeRotationY", RigidbodyConstraints::FreezeRotationY},
-    {"FreezeRotationZ", RigidbodyConstraints::FreezeRotationZ},
-    {"FreezePosition", RigidbodyConstraints::FreezePosition},
-    {"FreezeRotation", RigidbodyConstraints::FreezeRotation},
-    {"FreezeAll", RigidbodyConstraints::FreezeAll},
+constexpr std::pair<const char*, BodyFreeze> kConstraintNames[] = {
+    {"None", BodyFreeze::None},
+    {"FreezePositionX", BodyFreeze::FreezePositionX},
+    {"FreezePositionY", BodyFreeze::FreezePositionY},
+    {"FreezePositionZ", BodyFreeze::FreezePositionZ},
+    {"FreezeRotationX", BodyFreeze::FreezeRotationX},
+    {"FreezeRotationY", BodyFreeze::FreezeRotationY},
+    {"FreezeRotationZ", BodyFreeze::FreezeRotationZ},
+    {"FreezePosition", BodyFreeze::FreezePosition},
+    {"FreezeRotation", BodyFreeze::FreezeRotation},
+    {"FreezeAll", BodyFreeze::FreezeAll},
 };
 const char* kConstraintWant = "a constraint name (FreezePositionX .. FreezeRotationZ, FreezePosition, FreezeRotation, "
                               "FreezeAll, None), a list of them, or a number";
 
-bool ConstraintByName(const std::string& name, RigidbodyConstraints& out) {
+bool ConstraintByName(const std::string& name, BodyFreeze& out) {
     for (auto& [n, c] : kConstraintNames)
         if (name == n) {
             out = c;
@@ -116,16 +116,16 @@ bool ConstraintByName(const std::string& name, RigidbodyConstraints& out) {
 }
 }  // namespace
 
-bool FieldTraits<RigidbodyConstraints>::Read(const Value& v, RigidbodyConstraints& out, LoadContext& ctx) {
-    RigidbodyConstraints c = RigidbodyConstraints::None;
+bool FieldTraits<BodyFreeze>::Read(const Value& v, BodyFreeze& out, LoadContext& ctx) {
+    BodyFreeze c = BodyFreeze::None;
     if (v.isNumber()) {
         double d = v.asNumber();
         auto bits = std::uint32_t(d);
-        if (d < 0 || double(bits) != d || (bits & ~std::uint32_t(RigidbodyConstraints::FreezeAll))) {
+        if (d < 0 || double(bits) != d || (bits & ~std::uint32_t(BodyFreeze::FreezeAll))) {
             detail::ReportBad(ctx, v, kConstraintWant);
             return false;
         }
-        out = RigidbodyConstraints(bits);
+        out = BodyFreeze(bits);
         return true;
     }
     if (v.isString()) {
@@ -138,7 +138,7 @@ bool FieldTraits<RigidbodyConstraints>::Read(const Value& v, RigidbodyConstraint
     }
     if (v.isArray()) {
         for (const Value& item : v.items()) {
-            RigidbodyConstraints one;
+            BodyFreeze one;
             if (!item.isString() || !ConstraintByName(item.asString(), one)) {
                 detail::ReportBad(ctx, item, kConstraintWant);
                 return false;
@@ -152,12 +152,12 @@ bool FieldTraits<RigidbodyConstraints>::Read(const Value& v, RigidbodyConstraint
     return false;
 }
 
-Value FieldTraits<RigidbodyConstraints>::Write(RigidbodyConstraints c) {
-    if (c == RigidbodyConstraints::None) return Value("None");
+Value FieldTraits<BodyFreeze>::Write(BodyFreeze c) {
+    if (c == BodyFreeze::None) return Value("None");
     // Whole groups first, so FreezeRotation | FreezePositionY writes as two names.
     std::vector<Value> names;
-    RigidbodyConstraints left = c;
-    for (auto group : {RigidbodyConstraints::FreezeAll, RigidbodyConstraints::FreezePosition, RigidbodyConstraints::FreezeRotation})
+    BodyFreeze left = c;
+    for (auto group : {BodyFreeze::FreezeAll, BodyFreeze::FreezePosition, BodyFreeze::FreezeRotation})
         if (HasAll(left, group)) {
             for (auto& [n, k] : kConstraintNames)
                 if (k == group) names.emplace_back(n);

@@ -15,7 +15,7 @@ class PhysicsWorld;
 struct BodyBinding;  // PhysicsWorld's record of a registered body
 
 /// How AddForce / AddTorque treat their vector (for a step of dt seconds and mass m):
-enum class ForceMode {
+enum class ForceKind {
     Force,           ///< Newtons, spread over the next step: Δv = F / m × dt.
     Acceleration,    ///< Units per second², mass ignored: Δv = a × dt.
     Impulse,         ///< Newton-seconds, at once: Δv = J / m.
@@ -24,7 +24,7 @@ enum class ForceMode {
 
 /// Axes a body may not move along or turn about (world axes). Scene files write one name,
 /// a list of names (["FreezeRotation", "FreezePositionY"]) or the number.
-enum class RigidbodyConstraints : std::uint32_t {
+enum class BodyFreeze : std::uint32_t {
     None = 0,
     FreezePositionX = 1u << 1,
     FreezePositionY = 1u << 2,
@@ -36,19 +36,19 @@ enum class RigidbodyConstraints : std::uint32_t {
     FreezeRotation = FreezeRotationX | FreezeRotationY | FreezeRotationZ,
     FreezeAll = FreezePosition | FreezeRotation,
 };
-constexpr RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstraints b) {
-    return RigidbodyConstraints(std::uint32_t(a) | std::uint32_t(b));
+constexpr BodyFreeze operator|(BodyFreeze a, BodyFreeze b) {
+    return BodyFreeze(std::uint32_t(a) | std::uint32_t(b));
 }
-constexpr RigidbodyConstraints operator&(RigidbodyConstraints a, RigidbodyConstraints b) {
-    return RigidbodyConstraints(std::uint32_t(a) & std::uint32_t(b));
+constexpr BodyFreeze operator&(BodyFreeze a, BodyFreeze b) {
+    return BodyFreeze(std::uint32_t(a) & std::uint32_t(b));
 }
-constexpr RigidbodyConstraints operator~(RigidbodyConstraints a) {
-    return RigidbodyConstraints(~std::uint32_t(a) & std::uint32_t(RigidbodyConstraints::FreezeAll));
+constexpr BodyFreeze operator~(BodyFreeze a) {
+    return BodyFreeze(~std::uint32_t(a) & std::uint32_t(BodyFreeze::FreezeAll));
 }
-inline RigidbodyConstraints& operator|=(RigidbodyConstraints& a, RigidbodyConstraints b) { return a = a | b; }
-inline RigidbodyConstraints& operator&=(RigidbodyConstraints& a, RigidbodyConstraints b) { return a = a & b; }
+inline BodyFreeze& operator|=(BodyFreeze& a, BodyFreeze b) { return a = a | b; }
+inline BodyFreeze& operator&=(BodyFreeze& a, BodyFreeze b) { return a = a & b; }
 /// True when every flag of `flags` is set in `c`.
-constexpr bool HasAll(RigidbodyConstraints c, RigidbodyConstraints flags) { return (c & flags) == flags; }
+constexpr bool HasAll(BodyFreeze c, BodyFreeze flags) { return (c & flags) == flags; }
 
 class Rigidbody : public Behaviour {
 public:
@@ -60,43 +60,43 @@ public:
     float angularDrag = 0.05f;   ///< Per second, as drag, for the spin.
     bool useGravity = true;      ///< Pulled by Physics::gravity().
     bool isKinematic = false;    ///< Follows its transform instead of being moved by forces.
-    RigidbodyConstraints constraints = RigidbodyConstraints::None;
+    BodyFreeze constraints = BodyFreeze::None;
 
     /// Units per second, world space.
-    Vector3 velocity() const;
-    void SetVelocity(Vector3 v);
+    Vec3 velocity() const;
+    void SetVelocity(Vec3 v);
     /// Radians per second about each world axis.
-    Vector3 angularVelocity() const;
-    void SetAngularVelocity(Vector3 w);
+    Vec3 angularVelocity() const;
+    void SetAngularVelocity(Vec3 w);
 
     /// World placement of the body as the physics world holds it.
-    Vector3 position() const;
-    Quaternion rotation() const;
+    Vec3 position() const;
+    Quat rotation() const;
     /// Moves the body to `p` during the next physics step (a kinematic body sweeps there and
     /// pushes what it meets; a dynamic one is placed there keeping its velocity).
-    void MovePosition(Vector3 p);
-    void MoveRotation(Quaternion q);
+    void MovePosition(Vec3 p);
+    void MoveRotation(Quat q);
 
-    void AddForce(Vector3 force, ForceMode mode = ForceMode::Force);
+    void AddForce(Vec3 force, ForceKind mode = ForceKind::Force);
     /// AddForce with the vector in the body's own axes.
-    void AddRelativeForce(Vector3 force, ForceMode mode = ForceMode::Force);
+    void AddRelativeForce(Vec3 force, ForceKind mode = ForceKind::Force);
     /// Torque in world axes (newton-metres for Force; radians per second² / per second for the
     /// mass-free modes).
-    void AddTorque(Vector3 torque, ForceMode mode = ForceMode::Force);
-    void AddRelativeTorque(Vector3 torque, ForceMode mode = ForceMode::Force);
+    void AddTorque(Vec3 torque, ForceKind mode = ForceKind::Force);
+    void AddRelativeTorque(Vec3 torque, ForceKind mode = ForceKind::Force);
     /// A force applied at a world point: pushes and turns the body.
-    void AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mode = ForceMode::Force);
+    void AddForceAtPosition(Vec3 force, Vec3 position, ForceKind mode = ForceKind::Force);
     /// A blast at `explosionPosition`: pushes the body away along the line from the blast to its
     /// centre, with the force falling linearly to 0 at `explosionRadius` (0 = no fall-off; beyond
     /// the radius nothing happens). `upwardsModifier` lowers the apparent blast point by that many
     /// units so bodies are thrown upward.
-    void AddExplosionForce(float explosionForce, Vector3 explosionPosition, float explosionRadius,
-                           float upwardsModifier = 0.f, ForceMode mode = ForceMode::Force);
+    void AddExplosionForce(float explosionForce, Vec3 explosionPosition, float explosionRadius,
+                           float upwardsModifier = 0.f, ForceKind mode = ForceKind::Force);
 
     /// Velocity of the body's material at a world point (units per second).
-    Vector3 GetPointVelocity(Vector3 worldPoint) const;
+    Vec3 GetPointVelocity(Vec3 worldPoint) const;
     /// The body's centre of mass in world space (its object's origin).
-    Vector3 worldCenterOfMass() const { return position(); }
+    Vec3 worldCenterOfMass() const { return position(); }
 
     /// Puts the body to sleep until something touches it or a script moves it.
     void Sleep();
@@ -114,16 +114,16 @@ private:
     PhysicsWorld* world_ = nullptr;
     BodyBinding* binding_ = nullptr;  // owned by world_; nullptr while not registered
     // Velocities set while the body is out of the world; handed over when it joins.
-    Vector3 pendingVelocity_;
-    Vector3 pendingAngularVelocity_;
+    Vec3 pendingVelocity_;
+    Vec3 pendingAngularVelocity_;
 };
 
 template <>
-struct FieldTraits<RigidbodyConstraints> {
-    static const char* Name() { return "RigidbodyConstraints"; }
-    static bool Read(const Value& v, RigidbodyConstraints& out, LoadContext& ctx);
-    static Value Write(RigidbodyConstraints c);
-    static void Remap(RigidbodyConstraints&, const RefRemap&) {}
+struct FieldTraits<BodyFreeze> {
+    static const char* Name() { return "BodyFreeze"; }
+    static bool Read(const Value& v, BodyFreeze& out, LoadContext& ctx);
+    static Value Write(BodyFreeze c);
+    static void Remap(BodyFreeze&, const RefRemap&) {}
 };
 
 }  // namespace vk

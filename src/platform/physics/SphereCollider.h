@@ -8,7 +8,7 @@ namespace vk {
 
 class SphereCollider : public Collider {
 public:
-    Vector3 center;       ///< Local offset of the ball's middle.
+    Vec3 center;       ///< Local offset of the ball's middle.
     float radius = 0.5f;  ///< Local radius; scaled by the largest axis of the object's scale.
 
     Shape shape() const override;

@@ -10,7 +10,7 @@
 namespace vk {
 
 struct Billboard {
-    Vector3 position;       ///< World space centre.
+    Vec3 position;       ///< World space centre.
     float size = 0.2f;      ///< Scene units across.
     Color color = Color::white();
     int layer = 0;          ///< Drawn by cameras whose culling mask holds this layer.

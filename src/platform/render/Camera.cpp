@@ -57,13 +57,13 @@ int Camera::pixelHeight() const { return Screen::height(); }
 float Camera::aspect() const { return float(pixelWidth()) / float(pixelHeight()); }
 
 Matrix4x4 Camera::worldToCameraMatrix() const {
-    return Matrix4x4::TRS(transform()->position(), transform()->rotation(), Vector3::one()).inverse();
+    return Matrix4x4::TRS(transform()->position(), transform()->rotation(), Vec3::one()).inverse();
 }
 
 Matrix4x4 Camera::projectionMatrix() const {
     float n = std::max(nearClipPlane, 1e-4f);
     float f = std::max(farClipPlane, n + 1e-3f);
-    float t = 1.f / std::tan(Mathf::Clamp(fieldOfView, 1e-2f, 179.f) * Mathf::Deg2Rad * 0.5f);
+    float t = 1.f / std::tan(math::Clamp(fieldOfView, 1e-2f, 179.f) * math::Deg2Rad * 0.5f);
     Matrix4x4 p;
     for (float& v : p.m) v = 0.f;
     p.at(0, 0) = t / aspect();
@@ -74,9 +74,9 @@ Matrix4x4 Camera::projectionMatrix() const {
     return p;
 }
 
-Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
-    Vector3 c = Quaternion::Inverse(transform()->rotation()) * (world - transform()->position());
-    float t = std::tan(Mathf::Clamp(fieldOfView, 1e-2f, 179.f) * Mathf::Deg2Rad * 0.5f);
+Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
+    Vec3 c = Quat::Inverse(transform()->rotation()) * (world - transform()->position());
+    float t = std::tan(math::Clamp(fieldOfView, 1e-2f, 179.f) * math::Deg2Rad * 0.5f);
     // A point in the camera's plane has no projection; keep it finite rather than inf/nan.
     float z = std::fabs(c.z) < 1e-6f ? std::copysign(1e-6f, c.z) : c.z;
     float ndcX = c.x / (z * t * aspect());
@@ -84,29 +84,29 @@ Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
     return {(ndcX + 1.f) * 0.5f, (ndcY + 1.f) * 0.5f, c.z};
 }
 
-Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
-    Vector3 v = WorldToViewportPoint(world);
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+    Vec3 v = WorldToViewportPoint(world);
     return {v.x * float(pixelWidth()), v.y * float(pixelHeight()), v.z};
 }
 
-Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
-    float t = std::tan(Mathf::Clamp(fieldOfView, 1e-2f, 179.f) * Mathf::Deg2Rad * 0.5f);
+Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const {
+    float t = std::tan(math::Clamp(fieldOfView, 1e-2f, 179.f) * math::Deg2Rad * 0.5f);
     float z = viewport.z;
-    Vector3 c{(2.f * viewport.x - 1.f) * t * aspect() * z, (2.f * viewport.y - 1.f) * t * z, z};
+    Vec3 c{(2.f * viewport.x - 1.f) * t * aspect() * z, (2.f * viewport.y - 1.f) * t * z, z};
     return transform()->position() + transform()->rotation() * c;
 }
 
-Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
+Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
     return ViewportToWorldPoint({screen.x / float(pixelWidth()), screen.y / float(pixelHeight()), screen.z});
 }
 
-Ray Camera::ViewportPointToRay(Vector3 viewport) const {
-    Vector3 onNear = ViewportToWorldPoint({viewport.x, viewport.y, nearClipPlane});
-    Vector3 further = ViewportToWorldPoint({viewport.x, viewport.y, nearClipPlane + 1.f});
+Ray Camera::ViewportPointToRay(Vec3 viewport) const {
+    Vec3 onNear = ViewportToWorldPoint({viewport.x, viewport.y, nearClipPlane});
+    Vec3 further = ViewportToWorldPoint({viewport.x, viewport.y, nearClipPlane + 1.f});
     return Ray(onNear, further - onNear);
 }
 
-Ray Camera::ScreenPointToRay(Vector3 screen) const {
+Ray Camera::ScreenPointToRay(Vec3 screen) const {
     return ViewportPointToRay({screen.x / float(pixelWidth()), screen.y / float(pixelHeight()), 0.f});
 }
 

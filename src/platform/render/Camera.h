@@ -13,13 +13,13 @@
 namespace vk {
 
 /// What a camera clears before it draws.
-enum class CameraClearFlags {
+enum class ClearMode {
     Skybox,      ///< Colour to the sky gradient of RenderSettings, and depth.
     SolidColor,  ///< Colour to `backgroundColor`, and depth.
     Depth,       ///< Depth only: draws over what lower cameras drew.
     Nothing,     ///< Nothing.
 };
-VORNEK_ENUM(CameraClearFlags, Skybox, SolidColor, Depth, Nothing)
+VORNEK_ENUM(ClearMode, Skybox, SolidColor, Depth, Nothing)
 
 class Camera : public Behaviour {
 public:
@@ -27,7 +27,7 @@ public:
     float nearClipPlane = 0.3f;   ///< Scene units in front of the camera where drawing begins.
     float farClipPlane = 1000.f;  ///< Scene units beyond which nothing is drawn.
     float depth = 0.f;            ///< Draw order among cameras: lower first.
-    CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+    ClearMode clearFlags = ClearMode::Skybox;
     Color backgroundColor = {0.19f, 0.30f, 0.47f, 1.f};
     LayerMask cullingMask;        ///< Layers this camera draws (all by default).
 
@@ -50,17 +50,17 @@ public:
 
     /// Screen pixels (x, y) of a world point; z = its distance in front of the camera along
     /// forward (negative behind).
-    Vector3 WorldToScreenPoint(Vector3 world) const;
+    Vec3 WorldToScreenPoint(Vec3 world) const;
     /// Viewport (0..1 from bottom-left) of a world point; z as above.
-    Vector3 WorldToViewportPoint(Vector3 world) const;
+    Vec3 WorldToViewportPoint(Vec3 world) const;
     /// The world point at viewport (x, y) and `z` scene units in front of the camera.
-    Vector3 ViewportToWorldPoint(Vector3 viewport) const;
+    Vec3 ViewportToWorldPoint(Vec3 viewport) const;
     /// The world point at screen pixel (x, y) and `z` scene units in front of the camera.
-    Vector3 ScreenToWorldPoint(Vector3 screen) const;
+    Vec3 ScreenToWorldPoint(Vec3 screen) const;
     /// Ray from the near plane through screen pixel (x, y); z is ignored.
-    Ray ScreenPointToRay(Vector3 screen) const;
+    Ray ScreenPointToRay(Vec3 screen) const;
     /// Ray from the near plane through viewport point (x, y); z is ignored.
-    Ray ViewportPointToRay(Vector3 viewport) const;
+    Ray ViewportPointToRay(Vec3 viewport) const;
 
     ~Camera() override;
     void OnEnable() override;

@@ -31,7 +31,7 @@ void Prune() {
 }
 }  // namespace
 
-void Line(Vector3 a, Vector3 b, Color color, float durationSeconds) {
+void Line(Vec3 a, Vec3 b, Color color, float durationSeconds) {
     auto& s = Store();
     if (s.empty() || s.back().frame != Time::frameCount) Prune();
     if (s.size() >= kMaxLines) return;  // a runaway producer must not eat the memory
@@ -42,7 +42,7 @@ void Lines(const std::vector<DebugLine>& lines, float durationSeconds) {
     for (const DebugLine& l : lines) Line(l.a, l.b, l.color, durationSeconds);
 }
 
-void Ray(Vector3 origin, Vector3 direction, Color color, float durationSeconds) {
+void Ray(Vec3 origin, Vec3 direction, Color color, float durationSeconds) {
     Line(origin, origin + direction, color, durationSeconds);
 }
 

@@ -9,15 +9,15 @@
 namespace vk {
 
 struct DebugLine {
-    Vector3 a, b;
+    Vec3 a, b;
     Color color = Color::white();
 };
 
 namespace DebugDraw {
-void Line(Vector3 a, Vector3 b, Color color = Color::white(), float durationSeconds = 0.f);
+void Line(Vec3 a, Vec3 b, Color color = Color::white(), float durationSeconds = 0.f);
 void Lines(const std::vector<DebugLine>& lines, float durationSeconds = 0.f);
 /// A segment from `origin` along `direction` (its length is the segment's).
-void Ray(Vector3 origin, Vector3 direction, Color color = Color::white(), float durationSeconds = 0.f);
+void Ray(Vec3 origin, Vec3 direction, Color color = Color::white(), float durationSeconds = 0.f);
 /// Lines still due to show this frame (transient: do not keep).
 std::vector<DebugLine> Current();
 void Clear();

@@ -1,4 +1,4 @@
-// FollowCamera: eases its object toward the target's position and rotation each LateUpdate.
+// FollowCamera: eases its object toward the target's position and rotation each OnAfterUpdate.
 #include "platform/render/FollowCamera.h"
 
 #include "platform/runtime/Reflection.h"
@@ -6,13 +6,13 @@
 
 namespace vk {
 
-void FollowCamera::LateUpdate() {
+void FollowCamera::OnAfterUpdate() {
     Transform* t = target.get();
     if (!t) return;
     Transform* me = transform();
     float dt = Time::deltaTime;
-    me->SetPosition(Vector3::Lerp(me->position(), t->position(), moveSpeed * dt));
-    if (turnSpeed > 0.f) me->SetRotation(Quaternion::Slerp(me->rotation(), t->rotation(), turnSpeed * dt));
+    me->SetPosition(Vec3::Lerp(me->position(), t->position(), moveSpeed * dt));
+    if (turnSpeed > 0.f) me->SetRotation(Quat::Slerp(me->rotation(), t->rotation(), turnSpeed * dt));
 }
 
 VORNEK_REFLECT(FollowCamera, FIELD(target), FIELD(moveSpeed), FIELD(turnSpeed));

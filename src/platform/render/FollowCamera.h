@@ -1,6 +1,6 @@
 #pragma once
 // FollowCamera: a camera rig that moves its own object toward a target transform and turns
-// it toward the target's rotation, after everything else has moved (LateUpdate). Scripts
+// it toward the target's rotation, after everything else has moved (OnAfterUpdate). Scripts
 // steer it through `target`, `moveSpeed`, `turnSpeed` and enabling or disabling it.
 #include "platform/object/Component.h"
 #include "platform/object/Transform.h"
@@ -13,7 +13,7 @@ public:
     float moveSpeed = 3.f;    ///< Fraction of the remaining distance closed per second (1/s).
     float turnSpeed = 1.f;    ///< Fraction of the remaining turn made per second (1/s); 0 keeps the rotation.
 
-    void LateUpdate() override;
+    void OnAfterUpdate() override;
 };
 
 }  // namespace vk

@@ -11,7 +11,7 @@
 #include <deque>
 #include <string>
 
-#include "platform/object/GameObject.h"
+#include "platform/object/Entity.h"
 #include "platform/render/DebugDraw.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Reflection.h"
@@ -32,14 +32,14 @@ public:
     std::string report;
     void Report(const std::string& message) override { report = message; }
     void DeferReference(const std::string& id, std::function<bool(Object*, std::string&)> assign) override {
-        GameObject* target = GameObject::Find(id);
+        Entity* target = Entity::Find(id);
         std::string why;
         if (!target) { report = "no active object named '" + id + "'"; return; }
         if (!assign(target, why)) report = why;
     }
-    GameObject* LoadPrefab(const std::string& path) override {
+    Entity* LoadPrefab(const std::string& path) override {
         std::vector<std::string> reports;
-        GameObject* go = World::Current().LoadPrefab(path, &reports);
+        Entity* go = World::Current().LoadPrefab(path, &reports);
         if (!reports.empty()) report = reports.front();
         return go;
     }
@@ -142,7 +142,7 @@ struct Inspector::Impl {
     std::uint64_t selected = 0;
     std::string status;
 
-    GameObject* Selected() {
+    Entity* Selected() {
         if (!selected) return nullptr;
         for (auto& go : World::Current().objects())
             if (go->GetInstanceID() == selected && !go->IsDestroyRequested()) return go.get();
@@ -150,7 +150,7 @@ struct Inspector::Impl {
         return nullptr;
     }
 
-    void Tree(GameObject* go) {
+    void Tree(Entity* go) {
         Transform* t = go->transform();
         ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
         if (t->childCount() == 0) flags |= ImGuiTreeNodeFlags_Leaf;
@@ -163,12 +163,12 @@ struct Inspector::Impl {
         if (open) {
             // Copy: a child may be reparented by a script between frames, never during this loop.
             std::vector<Transform*> kids = t->children();
-            for (Transform* k : kids) Tree(k->gameObject());
+            for (Transform* k : kids) Tree(k->entity());
             ImGui::TreePop();
         }
     }
 
-    void Components(GameObject* go) {
+    void Components(Entity* go) {
         bool active = go->activeSelf();
         if (ImGui::Checkbox("##active", &active)) go->SetActive(active);
         ImGui::SameLine();
@@ -189,7 +189,7 @@ struct Inspector::Impl {
             if (auto* t = dynamic_cast<Transform*>(c)) {
                 isTransform = true;
                 ImGui::DragFloat3("position", &t->localPosition.x, 0.05f);
-                Vector3 e = t->localEulerAngles();
+                Vec3 e = t->localEulerAngles();
                 if (ImGui::DragFloat3("rotation", &e.x, 0.5f)) t->SetLocalEulerAngles(e);
                 ImGui::DragFloat3("scale", &t->localScale.x, 0.02f);
             }
@@ -214,13 +214,13 @@ struct Inspector::Impl {
 
 Inspector::Inspector() : impl_(std::make_unique<Impl>()) {
     Impl* i = impl_.get();
-    i->listener = Debug::AddListener([i](LogLevel level, std::string_view line) {
+    i->listener = Log::AddListener([i](LogLevel level, std::string_view line) {
         i->log.emplace_back(level, std::string(line));
         if (i->log.size() > kLogLines) i->log.pop_front();
     });
 }
 
-Inspector::~Inspector() { Debug::RemoveListener(impl_->listener); }
+Inspector::~Inspector() { Log::RemoveListener(impl_->listener); }
 
 void Inspector::Select(std::uint64_t instanceId) { impl_->selected = instanceId; }
 
@@ -239,14 +239,14 @@ void Inspector::Draw(const FrameTimings& timings) {
                 ImGui::PushID(scene->handle());
                 if (ImGui::TreeNodeEx(scene->name().c_str(), ImGuiTreeNodeFlags_DefaultOpen))
                 {
-                    for (GameObject* root : scene->GetRootGameObjects()) s.Tree(root);
+                    for (Entity* root : scene->RootEntities()) s.Tree(root);
                     ImGui::TreePop();
                 }
                 ImGui::PopID();
             }
             ImGui::EndChild();
             ImGui::BeginChild("components", ImVec2(0, 0), false);
-            if (GameObject* go = s.Selected()) s.Components(go);
+            if (Entity* go = s.Selected()) s.Components(go);
             else ImGui::TextDisabled("Select an object above.");
             if (!s.status.empty()) ImGui::TextColored(ImVec4(1, 0.45f, 0.4f, 1), "%s", s.status.c_str());
             ImGui::EndChild();

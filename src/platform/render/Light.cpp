@@ -7,7 +7,7 @@ namespace vk {
 
 Light* Light::Sun() {
     Light* best = nullptr;
-    for (Light* l : FindObjectsOfType<Light>()) {
+    for (Light* l : FindAll<Light>()) {
         if (!l->enabled() || l->type != LightType::Directional) continue;
         if (!best || l->intensity > best->intensity) best = l;
     }

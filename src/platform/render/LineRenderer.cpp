@@ -8,16 +8,16 @@ namespace vk {
 
 void LineRenderer::SetPositionCount(int count) { positions.resize(std::size_t(count < 0 ? 0 : count)); }
 
-void LineRenderer::SetPosition(int index, Vector3 position) {
+void LineRenderer::SetPosition(int index, Vec3 position) {
     if (index < 0 || index >= positionCount()) return;
     positions[std::size_t(index)] = position;
 }
 
-std::vector<Vector3> LineRenderer::WorldPositions() const {
+std::vector<Vec3> LineRenderer::WorldPositions() const {
     if (useWorldSpace) return positions;
-    std::vector<Vector3> out;
+    std::vector<Vec3> out;
     out.reserve(positions.size());
-    for (Vector3 p : positions) out.push_back(transform()->TransformPoint(p));
+    for (Vec3 p : positions) out.push_back(transform()->TransformPoint(p));
     return out;
 }
 

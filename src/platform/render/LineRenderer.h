@@ -10,7 +10,7 @@ namespace vk {
 
 class LineRenderer : public Behaviour {
 public:
-    std::vector<Vector3> positions;   ///< Points of the line, in order.
+    std::vector<Vec3> positions;   ///< Points of the line, in order.
     bool useWorldSpace = true;        ///< false: points are local to this object's transform.
     float startWidth = 0.1f;          ///< Scene units at the first point.
     float endWidth = 0.1f;            ///< Scene units at the last point.
@@ -20,9 +20,9 @@ public:
     int positionCount() const { return int(positions.size()); }
     void SetPositionCount(int count);
     /// Sets point `index`; ignored outside 0 … positionCount − 1.
-    void SetPosition(int index, Vector3 position);
+    void SetPosition(int index, Vec3 position);
     /// The points in world space.
-    std::vector<Vector3> WorldPositions() const;
+    std::vector<Vec3> WorldPositions() const;
 };
 
 }  // namespace vk

@@ -11,8 +11,8 @@ namespace vk {
 struct Material {
     Color color = Color::white();              ///< Base colour (sRGB); alpha below 1 draws see-through.
     Texture mainTexture;                       ///< Multiplied with `color`; absent = colour only.
-    Vector2 mainTextureScale = Vector2::one(); ///< Texture repeats per mesh UV unit.
-    Vector2 mainTextureOffset;                 ///< Texture shift in UV units.
+    Vec2 mainTextureScale = Vec2::one(); ///< Texture repeats per mesh UV unit.
+    Vec2 mainTextureOffset;                 ///< Texture shift in UV units.
     float smoothness = 0.15f;                  ///< 0 matte … 1 glossy highlight.
     Color emissionColor = Color::black();      ///< Light the surface gives off itself (not lit, not fogged away).
 };

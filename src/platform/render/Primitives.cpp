@@ -14,18 +14,18 @@ namespace {
 
 struct Builder {
     MeshData m;
-    std::uint32_t Vertex(Vector3 p, Vector3 n, float u, float v) {
+    std::uint32_t Vertex(Vec3 p, Vec3 n, float u, float v) {
         m.vertices.insert(m.vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, u, v});
         m.boundingRadius = std::max(m.boundingRadius, p.magnitude());
         return std::uint32_t(m.vertices.size() / 8 - 1);
     }
-    Vector3 Pos(std::uint32_t i) const { return {m.vertices[i * 8], m.vertices[i * 8 + 1], m.vertices[i * 8 + 2]}; }
-    Vector3 Nrm(std::uint32_t i) const { return {m.vertices[i * 8 + 3], m.vertices[i * 8 + 4], m.vertices[i * 8 + 5]}; }
+    Vec3 Pos(std::uint32_t i) const { return {m.vertices[i * 8], m.vertices[i * 8 + 1], m.vertices[i * 8 + 2]}; }
+    Vec3 Nrm(std::uint32_t i) const { return {m.vertices[i * 8 + 3], m.vertices[i * 8 + 4], m.vertices[i * 8 + 5]}; }
     void Tri(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-        Vector3 face = Vector3::Cross(Pos(b) - Pos(a), Pos(c) - Pos(a));
+        Vec3 face = Vec3::Cross(Pos(b) - Pos(a), Pos(c) - Pos(a));
         if (face.sqrMagnitude() < 1e-14f) return;  // degenerate (a pole of a sphere)
         // Clockwise on screen when seen from outside = face normal along the vertex normals.
-        if (Vector3::Dot(face, Nrm(a) + Nrm(b) + Nrm(c)) < 0.f) std::swap(b, c);
+        if (Vec3::Dot(face, Nrm(a) + Nrm(b) + Nrm(c)) < 0.f) std::swap(b, c);
         m.indices.insert(m.indices.end(), {a, b, c});
     }
     void Quad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) { Tri(a, b, c); Tri(a, c, d); }
@@ -33,11 +33,11 @@ struct Builder {
 
 MeshData Cube() {
     Builder b;
-    const Vector3 axes[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-    for (Vector3 n : axes) {
-        Vector3 u = std::fabs(n.y) > 0.5f ? Vector3{1, 0, 0} : Vector3{0, 1, 0};
-        Vector3 v = Vector3::Cross(n, u);
-        Vector3 c = n * 0.5f;
+    const Vec3 axes[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (Vec3 n : axes) {
+        Vec3 u = std::fabs(n.y) > 0.5f ? Vec3{1, 0, 0} : Vec3{0, 1, 0};
+        Vec3 v = Vec3::Cross(n, u);
+        Vec3 c = n * 0.5f;
         auto p = [&](float s, float t) { return c + u * (s * 0.5f) + v * (t * 0.5f); };
         b.Quad(b.Vertex(p(-1, -1), n, 0, 0), b.Vertex(p(1, -1), n, 1, 0), b.Vertex(p(1, 1), n, 1, 1),
                b.Vertex(p(-1, 1), n, 0, 1));
@@ -53,15 +53,15 @@ MeshData RoundBody(float radius, float stretch, int rings, int segments) {
     auto ring = [&](float lat, float yOffset, float vCoord) {
         std::vector<std::uint32_t> row;
         for (int s = 0; s <= segments; ++s) {
-            float lon = 2.f * Mathf::PI * float(s) / float(segments);
-            Vector3 n{std::cos(lat) * std::sin(lon), std::sin(lat), std::cos(lat) * std::cos(lon)};
-            row.push_back(b.Vertex(n * radius + Vector3{0, yOffset, 0}, n, float(s) / float(segments), vCoord));
+            float lon = 2.f * math::PI * float(s) / float(segments);
+            Vec3 n{std::cos(lat) * std::sin(lon), std::sin(lat), std::cos(lat) * std::cos(lon)};
+            row.push_back(b.Vertex(n * radius + Vec3{0, yOffset, 0}, n, float(s) / float(segments), vCoord));
         }
         rows.push_back(std::move(row));
     };
     float totalH = 2.f * radius + 2.f * stretch;
     for (int r = 0; r <= rings; ++r) {
-        float lat = Mathf::PI * 0.5f - Mathf::PI * float(r) / float(rings);
+        float lat = math::PI * 0.5f - math::PI * float(r) / float(rings);
         float yOff = lat >= 0.f ? stretch : -stretch;
         float y = radius * std::sin(lat) + yOff;
         ring(lat, yOff, (y + totalH * 0.5f) / totalH);
@@ -75,19 +75,19 @@ MeshData RoundBody(float radius, float stretch, int rings, int segments) {
 MeshData Cylinder(float radius, float halfHeight, int segments) {
     Builder b;
     for (int s = 0; s < segments; ++s) {
-        float a0 = 2.f * Mathf::PI * float(s) / float(segments), a1 = 2.f * Mathf::PI * float(s + 1) / float(segments);
-        Vector3 n0{std::sin(a0), 0, std::cos(a0)}, n1{std::sin(a1), 0, std::cos(a1)};
+        float a0 = 2.f * math::PI * float(s) / float(segments), a1 = 2.f * math::PI * float(s + 1) / float(segments);
+        Vec3 n0{std::sin(a0), 0, std::cos(a0)}, n1{std::sin(a1), 0, std::cos(a1)};
         float u0 = float(s) / float(segments), u1 = float(s + 1) / float(segments);
-        b.Quad(b.Vertex(n0 * radius + Vector3{0, -halfHeight, 0}, n0, u0, 0), b.Vertex(n1 * radius + Vector3{0, -halfHeight, 0}, n1, u1, 0),
-               b.Vertex(n1 * radius + Vector3{0, halfHeight, 0}, n1, u1, 1), b.Vertex(n0 * radius + Vector3{0, halfHeight, 0}, n0, u0, 1));
+        b.Quad(b.Vertex(n0 * radius + Vec3{0, -halfHeight, 0}, n0, u0, 0), b.Vertex(n1 * radius + Vec3{0, -halfHeight, 0}, n1, u1, 0),
+               b.Vertex(n1 * radius + Vec3{0, halfHeight, 0}, n1, u1, 1), b.Vertex(n0 * radius + Vec3{0, halfHeight, 0}, n0, u0, 1));
     }
     for (float side : {1.f, -1.f}) {
-        Vector3 n{0, side, 0};
+        Vec3 n{0, side, 0};
         std::uint32_t centre = b.Vertex({0, side * halfHeight, 0}, n, 0.5f, 0.5f);
         for (int s = 0; s < segments; ++s) {
-            float a0 = 2.f * Mathf::PI * float(s) / float(segments), a1 = 2.f * Mathf::PI * float(s + 1) / float(segments);
-            Vector3 p0{std::sin(a0) * radius, side * halfHeight, std::cos(a0) * radius};
-            Vector3 p1{std::sin(a1) * radius, side * halfHeight, std::cos(a1) * radius};
+            float a0 = 2.f * math::PI * float(s) / float(segments), a1 = 2.f * math::PI * float(s + 1) / float(segments);
+            Vec3 p0{std::sin(a0) * radius, side * halfHeight, std::cos(a0) * radius};
+            Vec3 p1{std::sin(a1) * radius, side * halfHeight, std::cos(a1) * radius};
             b.Tri(centre, b.Vertex(p0, n, 0.5f + std::sin(a0) * 0.5f, 0.5f + std::cos(a0) * 0.5f),
                   b.Vertex(p1, n, 0.5f + std::sin(a1) * 0.5f, 0.5f + std::cos(a1) * 0.5f));
         }
@@ -96,7 +96,7 @@ MeshData Cylinder(float radius, float halfHeight, int segments) {
 }
 
 // A flat square in the plane spanned by u and v, facing n, `cells` × `cells` tiles.
-MeshData Flat(float size, Vector3 u, Vector3 v, Vector3 n, int cells) {
+MeshData Flat(float size, Vec3 u, Vec3 v, Vec3 n, int cells) {
     Builder b;
     std::vector<std::uint32_t> idx;
     for (int j = 0; j <= cells; ++j)

@@ -27,7 +27,7 @@ public:
     /// Copies the values into RenderSettings.
     void Apply() const;
     void OnEnable() override { Apply(); }
-    void LateUpdate() override { Apply(); }
+    void OnAfterUpdate() override { Apply(); }
     void OnDisable() override { RenderSettings::Reset(); }
 };
 

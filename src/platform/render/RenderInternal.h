@@ -13,7 +13,7 @@ struct ImFont;
 
 namespace vk {
 
-class GameObject;
+class Entity;
 
 struct Texture::Data {
     std::string name;                   // asset path or given name, for messages
@@ -50,9 +50,9 @@ void* ImGuiTexture(const Texture& texture);
 /// The folder asset paths are relative to.
 std::filesystem::path AssetsDir();
 /// Selects an object in the inspector (tools and tests; the user clicks in the hierarchy).
-void InspectorSelect(const GameObject* go);
+void InspectorSelect(const Entity* go);
 /// "Scene/Parent/Child" of an object, for content messages.
-std::string ObjectPath(const GameObject* go);
+std::string ObjectPath(const Entity* go);
 }  // namespace RenderInternal
 
 }  // namespace vk

@@ -12,7 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/object/GameObject.h"
+#include "platform/object/Entity.h"
 #include "platform/physics/ParticleSystem.h"
 #include "platform/render/Billboards.h"
 #include "platform/render/Camera.h"
@@ -221,7 +221,7 @@ const SceneRenderer::ShaderSource kShaders[] = {
 constexpr int kShadowSize = 2048;
 constexpr int kMaxPointLights = 4;
 
-Vector3 Linear(Color c) { return {std::pow(std::max(c.r, 0.f), 2.2f), std::pow(std::max(c.g, 0.f), 2.2f), std::pow(std::max(c.b, 0.f), 2.2f)}; }
+Vec3 Linear(Color c) { return {std::pow(std::max(c.r, 0.f), 2.2f), std::pow(std::max(c.g, 0.f), 2.2f), std::pow(std::max(c.b, 0.f), 2.2f)}; }
 
 struct Plane4 {
     float a, b, c, d;
@@ -244,7 +244,7 @@ void FrustumPlanes(const Matrix4x4& m, Plane4 out[6]) {
     }
 }
 
-bool SphereVisible(const Plane4 planes[6], Vector3 c, float r) {
+bool SphereVisible(const Plane4 planes[6], Vec3 c, float r) {
     for (int i = 0; i < 6; ++i)
         if (planes[i].a * c.x + planes[i].b * c.y + planes[i].c * c.z + planes[i].d < -r) return false;
     return true;
@@ -358,7 +358,7 @@ struct SceneRenderer::Impl {
         const MeshRenderer* r;
         const GpuMesh* mesh;
         Matrix4x4 model;
-        Vector3 centre;
+        Vec3 centre;
         float radius;
         int layer;
     };
@@ -409,28 +409,28 @@ struct SceneRenderer::Impl {
         glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
     }
 
-    Matrix4x4 ShadowMatrix(const Camera& cam, const Vector3& sunDir, float& texelWorld) {
+    Matrix4x4 ShadowMatrix(const Camera& cam, const Vec3& sunDir, float& texelWorld) {
         // Fit the part of the view frustum within the shadow distance into a sphere, then
         // look at it from the sun. Snapping the centre to whole texels keeps shadow edges
         // still while the camera moves.
         float n = cam.nearClipPlane, f = std::min(cam.farClipPlane, std::max(RenderSettings::shadowDistance, n + 1.f));
-        Vector3 corners[8];
+        Vec3 corners[8];
         int k = 0;
         for (float z : {n, f})
             for (float x : {0.f, 1.f})
                 for (float y : {0.f, 1.f}) corners[k++] = cam.ViewportToWorldPoint({x, y, z});
-        Vector3 centre;
-        for (Vector3 c : corners) centre += c / 8.f;
+        Vec3 centre;
+        for (Vec3 c : corners) centre += c / 8.f;
         float radius = 0.f;
-        for (Vector3 c : corners) radius = std::max(radius, Vector3::Distance(c, centre));
+        for (Vec3 c : corners) radius = std::max(radius, Vec3::Distance(c, centre));
         radius = std::ceil(radius);
-        Quaternion rot = Quaternion::LookRotation(sunDir, std::fabs(sunDir.y) > 0.99f ? Vector3::forward() : Vector3::up());
+        Quat rot = Quat::LookRotation(sunDir, std::fabs(sunDir.y) > 0.99f ? Vec3::forward() : Vec3::up());
         texelWorld = 2.f * radius / float(kShadowSize);
-        Vector3 local = Quaternion::Inverse(rot) * centre;
+        Vec3 local = Quat::Inverse(rot) * centre;
         local.x = std::floor(local.x / texelWorld) * texelWorld;
         local.y = std::floor(local.y / texelWorld) * texelWorld;
         centre = rot * local;
-        Matrix4x4 view = Matrix4x4::TRS(centre, rot, Vector3::one()).inverse();
+        Matrix4x4 view = Matrix4x4::TRS(centre, rot, Vec3::one()).inverse();
         // Casters up to 80 units sunward of the fitted sphere still throw shadows into it.
         return Ortho(radius, radius, -radius - 80.f, radius) * view;
     }
@@ -493,7 +493,7 @@ bool SceneRenderer::Init(bool gles, std::string& error) {
     GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(prevFbo));
     if (status != GL_FRAMEBUFFER_COMPLETE) {
-        Debug::LogError("RENDER: shadow map framebuffer incomplete; shadows are off");
+        Log::Error("RENDER: shadow map framebuffer incomplete; shadows are off");
         glDeleteFramebuffers(1, &s.shadowFbo);
         s.shadowFbo = 0;
     }
@@ -540,40 +540,40 @@ void SceneRenderer::BeginFrame(int width, int height) {
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &s.screenFbo);
 
     s.items.clear();
-    for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>()) {
+    for (MeshRenderer* r : FindAll<MeshRenderer>()) {
         if (!r->enabled()) continue;
         auto it = s.meshes.find(r->mesh);
         if (it == s.meshes.end()) {
             if (s.reportedMeshes.insert(r->GetInstanceID()).second)
-                Debug::LogError("RENDER: " + RenderInternal::ObjectPath(r->gameObject()) + " names mesh '" + r->mesh +
+                Log::Error("RENDER: " + RenderInternal::ObjectPath(r->entity()) + " names mesh '" + r->mesh +
                                 "'; use one of Cube, Sphere, Capsule, Cylinder, Plane, Quad");
             continue;
         }
-        Impl::Item item{r, &it->second, r->transform()->localToWorldMatrix(), {}, 0.f, r->gameObject()->layer};
+        Impl::Item item{r, &it->second, r->transform()->localToWorldMatrix(), {}, 0.f, r->entity()->layer};
         const Matrix4x4& m = item.model;
         item.centre = {m.at(0, 3), m.at(1, 3), m.at(2, 3)};
-        float sx = Vector3{m.at(0, 0), m.at(1, 0), m.at(2, 0)}.magnitude();
-        float sy = Vector3{m.at(0, 1), m.at(1, 1), m.at(2, 1)}.magnitude();
-        float sz = Vector3{m.at(0, 2), m.at(1, 2), m.at(2, 2)}.magnitude();
+        float sx = Vec3{m.at(0, 0), m.at(1, 0), m.at(2, 0)}.magnitude();
+        float sy = Vec3{m.at(0, 1), m.at(1, 1), m.at(2, 1)}.magnitude();
+        float sz = Vec3{m.at(0, 2), m.at(1, 2), m.at(2, 2)}.magnitude();
         item.radius = it->second.radius * std::max({sx, sy, sz});
         s.items.push_back(item);
     }
     stats_.renderers = int(s.items.size());
 
     s.lines.clear();
-    for (LineRenderer* l : FindObjectsOfType<LineRenderer>())
+    for (LineRenderer* l : FindAll<LineRenderer>())
         if (l->enabled() && l->positions.size() >= 2) s.lines.push_back(l);
     s.tracers.clear();
-    for (Tracer* t : FindObjectsOfType<Tracer>())
+    for (Tracer* t : FindAll<Tracer>())
         if (t->enabled()) s.tracers.push_back(t);
     s.sprites.clear();
-    for (ParticleSystem* ps : FindObjectsOfType<ParticleSystem>()) {
-        int layer = ps->gameObject()->layer;
+    for (ParticleSystem* ps : FindAll<ParticleSystem>()) {
+        int layer = ps->entity()->layer;
         for (const Particle& p : ps->particles()) {
             // Fade out over the last quarter of the life, so particles do not pop out of view.
             float left = p.lifetime > 0.f ? 1.f - p.age / p.lifetime : 1.f;
             Color c = p.color;
-            c.a *= Mathf::Clamp01(left * 4.f);
+            c.a *= math::Clamp01(left * 4.f);
             s.sprites.push_back({p.position, p.size, c, layer});
         }
     }
@@ -582,7 +582,7 @@ void SceneRenderer::BeginFrame(int width, int height) {
 
     s.sun = Light::Sun();
     s.points.clear();
-    for (Light* l : FindObjectsOfType<Light>())
+    for (Light* l : FindAll<Light>())
         if (l->enabled() && l->type == LightType::Point && l->intensity > 0.f && l->range > 0.f) s.points.push_back(l);
 
     // Cameras that clear only depth (or nothing) must not show the last frame underneath.
@@ -599,15 +599,15 @@ void SceneRenderer::BeginFrame(int width, int height) {
 // What every pass of one camera needs to know.
 struct SceneRenderer::View {
     const Camera& cam;
-    Vector3 camPos, camFwd;
+    Vec3 camPos, camFwd;
     Matrix4x4 viewProj;
     Plane4 frustum[6];
     const Light* sun;
-    Vector3 sunDir, sunColor;     // direction the light travels; linear colour × intensity
+    Vec3 sunDir, sunColor;     // direction the light travels; linear colour × intensity
     bool shadows = false;
     Matrix4x4 lightViewProj;
     float texelWorld = 0.f;       // shadow map texel size in scene units
-    Vector3 fogColor;
+    Vec3 fogColor;
     float fogParams[4];           // mode (0 none, 1 linear, 2 exp, 3 exp²), density, start, end
 
     View(const Camera& c, const Light* s) : cam(c), sun(s) {
@@ -615,8 +615,8 @@ struct SceneRenderer::View {
         camFwd = c.transform()->forward();
         viewProj = c.projectionMatrix() * c.worldToCameraMatrix();
         FrustumPlanes(viewProj, frustum);
-        sunDir = s ? s->transform()->forward().normalized() : Vector3{0.3f, -0.8f, 0.5f}.normalized();
-        sunColor = s ? Linear(s->color) * s->intensity : Vector3{};
+        sunDir = s ? s->transform()->forward().normalized() : Vec3{0.3f, -0.8f, 0.5f}.normalized();
+        sunColor = s ? Linear(s->color) * s->intensity : Vec3{};
         fogColor = Linear(RenderSettings::fogColor);
         fogParams[0] = RenderSettings::fog ? float(int(RenderSettings::fogMode) + 1) : 0.f;
         fogParams[1] = RenderSettings::fogDensity;
@@ -673,17 +673,17 @@ void SceneRenderer::ClearPass(View& v) {
     glViewport(0, 0, s.width, s.height);
     glDepthMask(GL_TRUE);
     switch (v.cam.clearFlags) {
-        case CameraClearFlags::Skybox:
-        case CameraClearFlags::SolidColor: {
+        case ClearMode::Skybox:
+        case ClearMode::SolidColor: {
             Color bg = v.cam.backgroundColor;
             glClearColor(bg.r, bg.g, bg.b, 1.f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
         }
-        case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
-        case CameraClearFlags::Nothing: break;
+        case ClearMode::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+        case ClearMode::Nothing: break;
     }
-    if (v.cam.clearFlags != CameraClearFlags::Skybox) return;
+    if (v.cam.clearFlags != ClearMode::Skybox) return;
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
@@ -692,7 +692,7 @@ void SceneRenderer::ClearPass(View& v) {
     Matrix4x4 inv = v.viewProj.inverse();
     glUniformMatrix4fv(glGetUniformLocation(s.sky, "uInvViewProj"), 1, GL_FALSE, inv.m);
     glUniform3f(glGetUniformLocation(s.sky, "uCameraPos"), v.camPos.x, v.camPos.y, v.camPos.z);
-    Vector3 z = Linear(RenderSettings::skyColor), h = Linear(RenderSettings::horizonColor), g = Linear(RenderSettings::groundColor);
+    Vec3 z = Linear(RenderSettings::skyColor), h = Linear(RenderSettings::horizonColor), g = Linear(RenderSettings::groundColor);
     glUniform3f(glGetUniformLocation(s.sky, "uZenith"), z.x, z.y, z.z);
     glUniform3f(glGetUniformLocation(s.sky, "uHorizon"), h.x, h.y, h.z);
     glUniform3f(glGetUniformLocation(s.sky, "uGround"), g.x, g.y, g.z);
@@ -723,14 +723,14 @@ void SceneRenderer::LitPass(View& v) {
     glUniform1f(u.shadowNormalOffset, v.texelWorld * 1.5f);
     glUniform3f(u.sunDir, v.sunDir.x, v.sunDir.y, v.sunDir.z);
     glUniform3f(u.sunColor, v.sunColor.x, v.sunColor.y, v.sunColor.z);
-    Vector3 ambSky = Linear(RenderSettings::ambientSkyColor) * RenderSettings::ambientIntensity;
-    Vector3 ambGround = Linear(RenderSettings::ambientGroundColor) * RenderSettings::ambientIntensity;
+    Vec3 ambSky = Linear(RenderSettings::ambientSkyColor) * RenderSettings::ambientIntensity;
+    Vec3 ambGround = Linear(RenderSettings::ambientGroundColor) * RenderSettings::ambientIntensity;
     glUniform3f(u.ambientSky, ambSky.x, ambSky.y, ambSky.z);
     glUniform3f(u.ambientGround, ambGround.x, ambGround.y, ambGround.z);
     glUniform3f(u.cameraPos, v.camPos.x, v.camPos.y, v.camPos.z);
     glUniform3f(u.fogColor, v.fogColor.x, v.fogColor.y, v.fogColor.z);
     glUniform4fv(u.fogParams, 1, v.fogParams);
-    glUniform1f(u.shadowStrength, v.sun ? Mathf::Clamp01(v.sun->shadowStrength) : 0.f);
+    glUniform1f(u.shadowStrength, v.sun ? math::Clamp01(v.sun->shadowStrength) : 0.f);
     glUniform1i(u.mainTex, 0);
     glUniform1i(u.shadowMap, 1);
     glActiveTexture(GL_TEXTURE1);
@@ -740,16 +740,16 @@ void SceneRenderer::LitPass(View& v) {
     // The point lights nearest the camera that this camera's layers hold.
     std::vector<const Light*> points;
     for (const Light* l : s.points)
-        if (cam.cullingMask.Contains(l->gameObject()->layer)) points.push_back(l);
+        if (cam.cullingMask.Contains(l->entity()->layer)) points.push_back(l);
     std::sort(points.begin(), points.end(), [&](const Light* a, const Light* b) {
-        return Vector3::Distance(a->transform()->position(), v.camPos) < Vector3::Distance(b->transform()->position(), v.camPos);
+        return Vec3::Distance(a->transform()->position(), v.camPos) < Vec3::Distance(b->transform()->position(), v.camPos);
     });
     if (points.size() > std::size_t(kMaxPointLights)) points.resize(kMaxPointLights);
     float posRange[kMaxPointLights * 4] = {};
     float pcol[kMaxPointLights * 3] = {};
     for (std::size_t i = 0; i < points.size(); ++i) {
-        Vector3 p = points[i]->transform()->position();
-        Vector3 c = Linear(points[i]->color) * points[i]->intensity;
+        Vec3 p = points[i]->transform()->position();
+        Vec3 c = Linear(points[i]->color) * points[i]->intensity;
         posRange[i * 4 + 0] = p.x; posRange[i * 4 + 1] = p.y; posRange[i * 4 + 2] = p.z; posRange[i * 4 + 3] = points[i]->range;
         pcol[i * 3 + 0] = c.x; pcol[i * 3 + 1] = c.y; pcol[i * 3 + 2] = c.z;
     }
@@ -765,11 +765,11 @@ void SceneRenderer::LitPass(View& v) {
         glFrontFace(det < 0.f ? GL_CCW : GL_CW);
         glUniformMatrix4fv(u.model, 1, GL_FALSE, it.model.m);
         glUniformMatrix3fv(u.normalMat, 1, GL_FALSE, nm);
-        Vector3 c = Linear(mat.color);
+        Vec3 c = Linear(mat.color);
         glUniform4f(u.color, c.x, c.y, c.z, mat.color.a);
-        Vector3 e = Linear(mat.emissionColor);
+        Vec3 e = Linear(mat.emissionColor);
         glUniform3f(u.emission, e.x, e.y, e.z);
-        glUniform1f(u.smoothness, Mathf::Clamp01(mat.smoothness));
+        glUniform1f(u.smoothness, math::Clamp01(mat.smoothness));
         glUniform4f(u.uvScaleOffset, mat.mainTextureScale.x, mat.mainTextureScale.y, mat.mainTextureOffset.x, mat.mainTextureOffset.y);
         glUniform1i(u.shadowOn, v.shadows && it.r->receiveShadows ? 1 : 0);
         GLuint tex = mat.mainTexture ? RenderInternal::TextureName(mat.mainTexture) : 0;
@@ -787,7 +787,7 @@ void SceneRenderer::LitPass(View& v) {
     if (!seeThrough.empty()) {
         // Back to front, without depth writes, so nearer glass blends over farther glass.
         std::sort(seeThrough.begin(), seeThrough.end(), [&](const Impl::Item* a, const Impl::Item* b) {
-            return Vector3::Dot(a->centre - v.camPos, v.camFwd) > Vector3::Dot(b->centre - v.camPos, v.camFwd);
+            return Vec3::Dot(a->centre - v.camPos, v.camFwd) > Vec3::Dot(b->centre - v.camPos, v.camFwd);
         });
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -801,24 +801,24 @@ void SceneRenderer::LitPass(View& v) {
 void SceneRenderer::EffectsPass(View& v) {
     Impl& s = *impl_;
     const Camera& cam = v.cam;
-    const Vector3 camPos = v.camPos;
+    const Vec3 camPos = v.camPos;
     std::vector<UnlitVertex>& out = s.scratch;
     out.clear();
     // A ribbon through `pts` whose flat side faces the camera at every point.
-    auto ribbon = [&](const std::vector<Vector3>& pts, float w0, float w1, Color c0, Color c1) {
+    auto ribbon = [&](const std::vector<Vec3>& pts, float w0, float w1, Color c0, Color c1) {
         float total = 0.f;
-        for (std::size_t i = 1; i < pts.size(); ++i) total += Vector3::Distance(pts[i - 1], pts[i]);
+        for (std::size_t i = 1; i < pts.size(); ++i) total += Vec3::Distance(pts[i - 1], pts[i]);
         if (total <= 0.f) return;
         float run = 0.f;
-        Vector3 prevL, prevR;
+        Vec3 prevL, prevR;
         Color prevC;
         float prevT = 0.f;
         for (std::size_t i = 0; i < pts.size(); ++i) {
-            if (i > 0) run += Vector3::Distance(pts[i - 1], pts[i]);
+            if (i > 0) run += Vec3::Distance(pts[i - 1], pts[i]);
             float t = run / total;
-            Vector3 dir = (i + 1 < pts.size() ? pts[i + 1] : pts[i]) - (i > 0 ? pts[i - 1] : pts[i]);
-            Vector3 side = Vector3::Cross(dir, camPos - pts[i]).normalized() * (Mathf::LerpUnclamped(w0, w1, t) * 0.5f);
-            Vector3 l = pts[i] - side, r = pts[i] + side;
+            Vec3 dir = (i + 1 < pts.size() ? pts[i + 1] : pts[i]) - (i > 0 ? pts[i - 1] : pts[i]);
+            Vec3 side = Vec3::Cross(dir, camPos - pts[i]).normalized() * (math::LerpUnclamped(w0, w1, t) * 0.5f);
+            Vec3 l = pts[i] - side, r = pts[i] + side;
             Color c = Color::Lerp(c0, c1, t);
             if (i > 0) {
                 UnlitVertex a{prevL.x, prevL.y, prevL.z, prevT, 0, prevC.r, prevC.g, prevC.b, prevC.a};
@@ -831,20 +831,20 @@ void SceneRenderer::EffectsPass(View& v) {
         }
     };
     for (const LineRenderer* l : s.lines)
-        if (cam.cullingMask.Contains(l->gameObject()->layer))
+        if (cam.cullingMask.Contains(l->entity()->layer))
             ribbon(l->WorldPositions(), l->startWidth, l->endWidth, l->startColor, l->endColor);
     for (const Tracer* t : s.tracers) {
-        if (!cam.cullingMask.Contains(t->gameObject()->layer)) continue;
+        if (!cam.cullingMask.Contains(t->entity()->layer)) continue;
         Color c = t->CurrentColor();
         if (c.a <= 0.f) continue;
-        Vector3 a = t->transform()->position();
+        Vec3 a = t->transform()->position();
         Color tail = c;
         tail.a = 0.f;
         ribbon({a, a + t->transform()->forward() * t->length}, t->width, t->width, c, tail);
     }
     for (const Tracer::Streak& k : Tracer::LiveStreaks()) {
         Color c = k.color;
-        if (k.seconds > 0.f) c.a *= 1.f - Mathf::Clamp01((Time::time - k.bornAt) / k.seconds);
+        if (k.seconds > 0.f) c.a *= 1.f - math::Clamp01((Time::time - k.bornAt) / k.seconds);
         Color head = c;
         head.a *= 0.35f;
         ribbon({k.from, k.to}, k.width, k.width, head, c);
@@ -852,16 +852,16 @@ void SceneRenderer::EffectsPass(View& v) {
     const std::size_t ribbonEnd = out.size();
 
     if (!s.sprites.empty()) {
-        Vector3 right = cam.transform()->right(), up = cam.transform()->up();
+        Vec3 right = cam.transform()->right(), up = cam.transform()->up();
         std::vector<const Billboard*> order;
         for (const Billboard& b : s.sprites)
             if (cam.cullingMask.Contains(b.layer)) order.push_back(&b);
         std::sort(order.begin(), order.end(), [&](const Billboard* a, const Billboard* b) {
-            return Vector3::Dot(a->position - camPos, v.camFwd) > Vector3::Dot(b->position - camPos, v.camFwd);
+            return Vec3::Dot(a->position - camPos, v.camFwd) > Vec3::Dot(b->position - camPos, v.camFwd);
         });
         for (const Billboard* b : order) {
-            Vector3 rx = right * (b->size * 0.5f), uy = up * (b->size * 0.5f);
-            Vector3 p0 = b->position - rx - uy, p1 = b->position + rx - uy, p2 = b->position + rx + uy, p3 = b->position - rx + uy;
+            Vec3 rx = right * (b->size * 0.5f), uy = up * (b->size * 0.5f);
+            Vec3 p0 = b->position - rx - uy, p1 = b->position + rx - uy, p2 = b->position + rx + uy, p3 = b->position - rx + uy;
             Color c = b->color;
             UnlitVertex a{p0.x, p0.y, p0.z, 0, 0, c.r, c.g, c.b, c.a}, bb{p1.x, p1.y, p1.z, 1, 0, c.r, c.g, c.b, c.a};
             UnlitVertex cc{p2.x, p2.y, p2.z, 1, 1, c.r, c.g, c.b, c.a}, d{p3.x, p3.y, p3.z, 0, 1, c.r, c.g, c.b, c.a};

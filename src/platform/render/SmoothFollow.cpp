@@ -6,15 +6,15 @@
 
 namespace vk {
 
-void SmoothFollow::LateUpdate() {
+void SmoothFollow::OnAfterUpdate() {
     Transform* t = target.get();
     if (!t) return;
     Transform* me = transform();
     float dt = Time::deltaTime;
-    Vector3 goal = t->position();
-    float yaw = Mathf::LerpAngle(me->eulerAngles().y, t->eulerAngles().y, rotationDamping * dt);
-    float y = Mathf::Lerp(me->position().y, goal.y + height, heightDamping * dt);
-    Vector3 pos = goal - Quaternion::Euler(0.f, yaw, 0.f) * Vector3::forward() * distance;
+    Vec3 goal = t->position();
+    float yaw = math::LerpAngle(me->eulerAngles().y, t->eulerAngles().y, rotationDamping * dt);
+    float y = math::Lerp(me->position().y, goal.y + height, heightDamping * dt);
+    Vec3 pos = goal - Quat::Euler(0.f, yaw, 0.f) * Vec3::forward() * distance;
     pos.y = y;
     me->SetPosition(pos);
     me->LookAt(goal);

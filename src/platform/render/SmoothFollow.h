@@ -1,7 +1,7 @@
 #pragma once
 // SmoothFollow: keeps its camera object `distance` units behind and `height` units above a
 // target, easing the height and the turn about the vertical axis, and looks at the target.
-// Runs in LateUpdate, after the target has moved; scripts may drive `height` at any time.
+// Runs in OnAfterUpdate, after the target has moved; scripts may drive `height` at any time.
 #include "platform/object/Component.h"
 #include "platform/object/Transform.h"
 
@@ -15,7 +15,7 @@ public:
     float heightDamping = 2.f;    ///< Height easing rate (1/s).
     float rotationDamping = 3.f;  ///< Yaw easing rate (1/s).
 
-    void LateUpdate() override;
+    void OnAfterUpdate() override;
 };
 
 }  // namespace vk

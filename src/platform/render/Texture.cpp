@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "platform/object/GameObject.h"
+#include "platform/object/Entity.h"
 #include "platform/render/RenderInternal.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Scene.h"
@@ -49,7 +49,7 @@ bool Decode(Texture::Data& d) {
     stbi_uc* px = stbi_load(d.file.string().c_str(), &w, &h, &n, 4);
     if (!px) {
         d.decodeFailed = true;
-        Debug::LogError("RENDER: cannot decode image '" + d.name + "': " + stbi_failure_reason());
+        Log::Error("RENDER: cannot decode image '" + d.name + "': " + stbi_failure_reason());
         return false;
     }
     d.width = w;
@@ -71,7 +71,7 @@ Texture::Data::~Data() {
 Texture Texture::Load(const std::string& assetPath) {
     std::filesystem::path rel(assetPath);
     if (!InsideFolder(rel)) {
-        Debug::LogError("RENDER: texture path '" + assetPath +
+        Log::Error("RENDER: texture path '" + assetPath +
                         "' must be relative to the assets folder and stay inside it (e.g. \"textures/x.png\")");
         return {};
     }
@@ -91,12 +91,12 @@ Texture Texture::LoadFile(const std::filesystem::path& file) {
     }
     int w = 0, h = 0, n = 0;
     if (!stbi_info(key.c_str(), &w, &h, &n)) {
-        Debug::LogError("RENDER: cannot read image '" + file.string() + "': " +
+        Log::Error("RENDER: cannot read image '" + file.string() + "': " +
                         (std::filesystem::exists(full) ? stbi_failure_reason() : "no such file"));
         return {};
     }
     if (w > kMaxFileSide || h > kMaxFileSide) {
-        Debug::LogError("RENDER: image '" + file.string() + "' is " + std::to_string(w) + "x" + std::to_string(h) +
+        Log::Error("RENDER: image '" + file.string() + "' is " + std::to_string(w) + "x" + std::to_string(h) +
                         "; at most " + std::to_string(kMaxFileSide) + " pixels a side are drawn");
         return {};
     }
@@ -111,24 +111,24 @@ Texture Texture::LoadFile(const std::filesystem::path& file) {
 
 Texture Texture::FromEncoded(const void* bytes, std::size_t size, const std::string& name) {
     if (!bytes || size == 0 || size > kMaxEncodedBytes) {
-        Debug::LogError("RENDER: image '" + name + "' has " + std::to_string(size) + " bytes; expected 1 to " +
+        Log::Error("RENDER: image '" + name + "' has " + std::to_string(size) + " bytes; expected 1 to " +
                         std::to_string(kMaxEncodedBytes) + " — ignored");
         return {};
     }
     const auto* b = static_cast<const stbi_uc*>(bytes);
     int w = 0, h = 0, n = 0;
     if (!stbi_info_from_memory(b, int(size), &w, &h, &n)) {
-        Debug::LogError("RENDER: image '" + name + "' is not a PNG or JPEG: " + stbi_failure_reason());
+        Log::Error("RENDER: image '" + name + "' is not a PNG or JPEG: " + stbi_failure_reason());
         return {};
     }
     if (w > kMaxDownloadedSide || h > kMaxDownloadedSide) {
-        Debug::LogError("RENDER: image '" + name + "' is " + std::to_string(w) + "x" + std::to_string(h) +
+        Log::Error("RENDER: image '" + name + "' is " + std::to_string(w) + "x" + std::to_string(h) +
                         "; at most " + std::to_string(kMaxDownloadedSide) + " pixels a side are accepted");
         return {};
     }
     stbi_uc* px = stbi_load_from_memory(b, int(size), &w, &h, &n, 4);
     if (!px) {
-        Debug::LogError("RENDER: cannot decode image '" + name + "': " + stbi_failure_reason());
+        Log::Error("RENDER: cannot decode image '" + name + "': " + stbi_failure_reason());
         return {};
     }
     std::vector<std::uint8_t> rgba(px, px + std::size_t(w) * h * 4);
@@ -138,7 +138,7 @@ Texture Texture::FromEncoded(const void* bytes, std::size_t size, const std::str
 
 Texture Texture::FromPixels(int width, int height, std::vector<std::uint8_t> rgba, const std::string& name) {
     if (width <= 0 || height <= 0 || rgba.size() != std::size_t(width) * height * 4) {
-        Debug::LogError("RENDER: texture '" + name + "' needs width x height x 4 bytes of RGBA; got " +
+        Log::Error("RENDER: texture '" + name + "' needs width x height x 4 bytes of RGBA; got " +
                         std::to_string(rgba.size()) + " for " + std::to_string(width) + "x" + std::to_string(height));
         return {};
     }
@@ -215,10 +215,10 @@ std::filesystem::path AssetsDir() {
     return VORNEK_ASSETS_DIR;
 }
 
-std::string ObjectPath(const GameObject* go) {
+std::string ObjectPath(const Entity* go) {
     if (!go) return "(none)";
     std::string path = go->name;
-    for (const Transform* t = go->transform()->parent(); t; t = t->parent()) path = t->gameObject()->name + "/" + path;
+    for (const Transform* t = go->transform()->parent(); t; t = t->parent()) path = t->entity()->name + "/" + path;
     if (go->scene()) return "scene '" + go->scene()->name() + "', object '" + path + "'";
     return "object '" + path + "'";
 }

@@ -27,11 +27,11 @@ void Tracer::OnEnable() { enabledAt = Time::time; }
 
 Color Tracer::CurrentColor() const {
     Color c = color;
-    if (lifetime > 0.f) c.a *= 1.f - Mathf::Clamp01((Time::time - enabledAt) / lifetime);
+    if (lifetime > 0.f) c.a *= 1.f - math::Clamp01((Time::time - enabledAt) / lifetime);
     return c;
 }
 
-void Tracer::Emit(Vector3 from, Vector3 to, Color color, float width, float seconds) {
+void Tracer::Emit(Vec3 from, Vec3 to, Color color, float width, float seconds) {
     Prune();
     Streaks().push_back({from, to, color, width, Time::time, std::max(seconds, 0.f)});
 }

@@ -24,11 +24,11 @@ public:
     void OnEnable() override;
 
     /// A streak from `from` to `to` for `seconds` of game time, fading out.
-    static void Emit(Vector3 from, Vector3 to, Color color = {1.f, 0.86f, 0.45f, 1.f}, float width = 0.04f,
+    static void Emit(Vec3 from, Vec3 to, Color color = {1.f, 0.86f, 0.45f, 1.f}, float width = 0.04f,
                      float seconds = 0.1f);
 
     struct Streak {
-        Vector3 from, to;
+        Vec3 from, to;
         Color color;
         float width;
         float bornAt, seconds;

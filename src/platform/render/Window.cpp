@@ -18,7 +18,7 @@
 #include <memory>
 
 #include "platform/input/InputFeed.h"
-#include "platform/object/GameObject.h"
+#include "platform/object/Entity.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Inspector.h"
 #include "platform/render/Overlay.h"
@@ -162,7 +162,7 @@ bool WritePng(const std::filesystem::path& file, int w, int h) {
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     if (!stbi_write_png(file.string().c_str(), w, h, 4, flipped.data(), int(row))) {
-        Debug::LogError("RENDER: cannot write screenshot '" + file.string() + "' (check the folder exists and is writable)");
+        Log::Error("RENDER: cannot write screenshot '" + file.string() + "' (check the folder exists and is writable)");
         return false;
     }
     return true;
@@ -194,7 +194,7 @@ bool InitImGui(WindowState& s) {
     style.WindowRounding = 4.f;
     style.FrameRounding = 3.f;
     bool haveFont = std::filesystem::exists(kFontFile);
-    if (!haveFont) Debug::LogError(std::string("RENDER: font '") + kFontFile + "' is missing (install fonts-dejavu-core); using ImGui's own font");
+    if (!haveFont) Log::Error(std::string("RENDER: font '") + kFontFile + "' is missing (install fonts-dejavu-core); using ImGui's own font");
     for (float size : Fonts::kSizes) {
         ImFont* f = haveFont ? io.Fonts->AddFontFromFileTTF(kFontFile, size) : nullptr;
         if (!f) {
@@ -321,7 +321,7 @@ public:
         GLint windowFbo = 0;
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &windowFbo);
         if (!s.target.Ensure(w, h, s.options.msaaSamples)) {
-            Debug::LogError("RENDER: cannot make a " + std::to_string(w) + "x" + std::to_string(h) + " frame target; frame skipped");
+            Log::Error("RENDER: cannot make a " + std::to_string(w) + "x" + std::to_string(h) + " frame target; frame skipped");
             return;
         }
         glBindFramebuffer(GL_FRAMEBUFFER, s.target.drawFbo());
@@ -354,7 +354,7 @@ public:
         s.target.Resolve();
         if (gShot.pending && Time::frameCount >= gShot.frame) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, s.target.fbo);
-            if (WritePng(gShot.file, w, h)) Debug::Log("RENDER: screenshot saved to " + gShot.file.string());
+            if (WritePng(gShot.file, w, h)) Log::Info("RENDER: screenshot saved to " + gShot.file.string());
             gShot.pending = false;
             gShot.done = true;
         }
@@ -392,7 +392,7 @@ bool OpenWindow(WindowState& s) {
                                 std::max(o.height, 1), flags);
     if (s.window) s.gl = SDL_GL_CreateContext(s.window);
     if (s.window && s.gl) return true;
-    Debug::LogError(std::string("RENDER: cannot create an OpenGL ") + (o.gles ? "ES 3.0" : "3.3 core") + " window: " + SDL_GetError());
+    Log::Error(std::string("RENDER: cannot create an OpenGL ") + (o.gles ? "ES 3.0" : "3.3 core") + " window: " + SDL_GetError());
     return false;
 }
 
@@ -400,11 +400,11 @@ bool OpenWindow(WindowState& s) {
 
 bool InstallWindow(World& world, WindowOptions options) {
     if (!gWindow.expired()) {
-        Debug::LogError("RENDER: a window is already open; one window at a time");
+        Log::Error("RENDER: a window is already open; one window at a time");
         return false;
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        Debug::LogError(std::string("RENDER: no video device: ") + SDL_GetError() +
+        Log::Error(std::string("RENDER: no video device: ") + SDL_GetError() +
                         " (set SDL_VIDEODRIVER=offscreen, or run under xvfb-run, to render without a display)");
         return false;
     }
@@ -419,14 +419,14 @@ bool InstallWindow(World& world, WindowOptions options) {
 
     std::string error;
     if (!s->scene.Init(options.gles, error)) {
-        Debug::LogError("RENDER: " + error);
+        Log::Error("RENDER: " + error);
         return false;
     }
     s->sceneReady = true;
     // Made now, not on first F1, so its log already holds the start-up lines when opened.
     s->inspector = std::make_unique<Inspector>();
     if (!InitImGui(*s)) {
-        Debug::LogError("RENDER: cannot start ImGui's SDL2/OpenGL3 backends");
+        Log::Error("RENDER: cannot start ImGui's SDL2/OpenGL3 backends");
         return false;
     }
     int w = 0, h = 0;
@@ -434,7 +434,7 @@ bool InstallWindow(World& world, WindowOptions options) {
     Screen::SetSize(w, h);
     InputFeed::WindowSize(w, h);
     SetInspectorAvailable(options.inspectorAvailable || gInspectorAvailable);
-    Debug::Log("RENDER: window " + std::to_string(w) + "x" + std::to_string(h) + " on " + s->description);
+    Log::Info("RENDER: window " + std::to_string(w) + "x" + std::to_string(h) + " on " + s->description);
 
     gWindow = s;
     world.Install(std::make_unique<WindowRenderer>(s));
@@ -444,7 +444,7 @@ bool InstallWindow(World& world, WindowOptions options) {
 
 bool WindowOpen() { return !gWindow.expired(); }
 
-void RenderInternal::InspectorSelect(const GameObject* go) {
+void RenderInternal::InspectorSelect(const Entity* go) {
     auto s = gWindow.lock();
     if (!s) return;
     if (!s->inspector) s->inspector = std::make_unique<Inspector>();

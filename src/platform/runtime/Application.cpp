@@ -36,17 +36,17 @@ bool Application::isHeadless() {
 
 void Application::OpenURL(const std::string& url) {
     if (!AllowedAddress(url)) {
-        Debug::LogError("NET: refused to open \"" + url.substr(0, 200) + "\": only http, https, market and mailto addresses open");
+        Log::Error("NET: refused to open \"" + url.substr(0, 200) + "\": only http, https, market and mailto addresses open");
         return;
     }
     Opened().push_back(url);
-    Debug::Log("NET: open " + url);
+    Log::Info("NET: open " + url);
     if (isHeadless()) return;
     // The argument goes to the opener as one argv entry: no shell ever sees it.
     pid_t pid;
     const char* argv[] = {"xdg-open", url.c_str(), nullptr};
     if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0)
-        Debug::LogError("NET: could not start xdg-open to open " + url + " (install xdg-utils)");
+        Log::Error("NET: could not start xdg-open to open " + url + " (install xdg-utils)");
 }
 
 const std::vector<std::string>& Application::OpenedURLs() { return Opened(); }

@@ -36,7 +36,7 @@ bool SplitReference(const std::string& s, std::string& id, std::string& typeName
 }
 
 const char* NameOfObjectType(const std::type_info& t) {
-    if (t == typeid(GameObject)) return "GameObject";
+    if (t == typeid(Entity)) return "Entity";
     if (t == typeid(Transform)) return "Transform";
     if (const TypeInfo* ti = Reflection::Find(t)) return ti->name.c_str();
     if (t == typeid(Component)) return "Component";
@@ -45,9 +45,9 @@ const char* NameOfObjectType(const std::type_info& t) {
 }
 
 Object* ResolveAs(Object* target, const std::type_info& want, const std::string& typeName, std::string& why) {
-    auto* go = dynamic_cast<GameObject*>(target);
+    auto* go = dynamic_cast<Entity*>(target);
     if (!go) { why = "does not name an object"; return nullptr; }
-    if (want == typeid(GameObject)) {
+    if (want == typeid(Entity)) {
         if (!typeName.empty()) { why = "names a component (/" + typeName + ") where an object is wanted"; return nullptr; }
         return go;
     }
@@ -74,8 +74,8 @@ Object* ResolveAs(Object* target, const std::type_info& want, const std::string&
 
 Value WriteObjectRef(const Object* o) {
     if (!o) return Value();
-    if (auto* go = dynamic_cast<const GameObject*>(o)) return Value("#" + go->name);
-    if (auto* c = dynamic_cast<const Component*>(o)) return Value("#" + c->gameObject()->name + "/" + c->typeName());
+    if (auto* go = dynamic_cast<const Entity*>(o)) return Value("#" + go->name);
+    if (auto* c = dynamic_cast<const Component*>(o)) return Value("#" + c->entity()->name + "/" + c->typeName());
     return Value();
 }
 

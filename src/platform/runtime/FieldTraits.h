@@ -16,7 +16,7 @@ bool ReadNumber(const Value& v, double& out, LoadContext& ctx, const char* want)
 void ReportBad(LoadContext& ctx, const Value& v, const std::string& want);
 /// Parses "#id" or "#id/Type"; false when the string is not a reference.
 bool SplitReference(const std::string& s, std::string& id, std::string& typeName);
-/// Resolves a reference of `want` (GameObject, Transform or a component type) from a target object.
+/// Resolves a reference of `want` (Entity, Transform or a component type) from a target object.
 Object* ResolveAs(Object* target, const std::type_info& want, const std::string& typeName, std::string& why);
 const char* NameOfObjectType(const std::type_info& t);
 }  // namespace detail
@@ -67,36 +67,36 @@ namespace detail {
 bool ReadFloats(const Value& v, float* out, int minCount, int maxCount, LoadContext& ctx, const char* want);
 }
 template <>
-struct FieldTraits<Vector2> {
-    static const char* Name() { return "Vector2"; }
-    static bool Read(const Value& v, Vector2& o, LoadContext& ctx) { float f[2]; if (!detail::ReadFloats(v, f, 2, 2, ctx, "[x, y]")) return false; o = {f[0], f[1]}; return true; }
-    static Value Write(Vector2 o) { return Value::Array({o.x, o.y}); }
-    static void Remap(Vector2&, const RefRemap&) {}
+struct FieldTraits<Vec2> {
+    static const char* Name() { return "Vec2"; }
+    static bool Read(const Value& v, Vec2& o, LoadContext& ctx) { float f[2]; if (!detail::ReadFloats(v, f, 2, 2, ctx, "[x, y]")) return false; o = {f[0], f[1]}; return true; }
+    static Value Write(Vec2 o) { return Value::Array({o.x, o.y}); }
+    static void Remap(Vec2&, const RefRemap&) {}
 };
 template <>
-struct FieldTraits<Vector3> {
-    static const char* Name() { return "Vector3"; }
-    static bool Read(const Value& v, Vector3& o, LoadContext& ctx) {
+struct FieldTraits<Vec3> {
+    static const char* Name() { return "Vec3"; }
+    static bool Read(const Value& v, Vec3& o, LoadContext& ctx) {
         float f[3] = {0, 0, 0};
         if (!detail::ReadFloats(v, f, 2, 3, ctx, "[x, y, z]")) return false;
         o = {f[0], f[1], f[2]};
         return true;
     }
-    static Value Write(Vector3 o) { return Value::Array({o.x, o.y, o.z}); }
-    static void Remap(Vector3&, const RefRemap&) {}
+    static Value Write(Vec3 o) { return Value::Array({o.x, o.y, o.z}); }
+    static void Remap(Vec3&, const RefRemap&) {}
 };
 /// Rotations are written as Euler angles in degrees [x, y, z], or as a quaternion [x, y, z, w].
 template <>
-struct FieldTraits<Quaternion> {
-    static const char* Name() { return "Quaternion"; }
-    static bool Read(const Value& v, Quaternion& o, LoadContext& ctx) {
+struct FieldTraits<Quat> {
+    static const char* Name() { return "Quat"; }
+    static bool Read(const Value& v, Quat& o, LoadContext& ctx) {
         float f[4] = {0, 0, 0, 1};
         if (!detail::ReadFloats(v, f, 3, 4, ctx, "Euler angles [x, y, z]")) return false;
-        o = v.items().size() == 4 ? Quaternion{f[0], f[1], f[2], f[3]}.normalized() : Quaternion::Euler(f[0], f[1], f[2]);
+        o = v.items().size() == 4 ? Quat{f[0], f[1], f[2], f[3]}.normalized() : Quat::Euler(f[0], f[1], f[2]);
         return true;
     }
-    static Value Write(Quaternion q) { Vector3 e = q.eulerAngles(); return Value::Array({e.x, e.y, e.z}); }
-    static void Remap(Quaternion&, const RefRemap&) {}
+    static Value Write(Quat q) { Vec3 e = q.eulerAngles(); return Value::Array({e.x, e.y, e.z}); }
+    static void Remap(Quat&, const RefRemap&) {}
 };
 /// Colours are [r, g, b] or [r, g, b, a] in 0..1, or "#rrggbb" / "#rrggbbaa".
 template <>
@@ -188,7 +188,7 @@ struct FieldTraits<std::vector<bool>> {
 };
 
 // References to objects and components: "#id" (an object of the same file), "#id/Type" (its
-// component), or null. A Ref<GameObject> also takes a prefab asset path ("prefabs/soldier").
+// component), or null. A Ref<Entity> also takes a prefab asset path ("prefabs/soldier").
 template <class T>
 struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Object, T>>> {
     static const char* Name() { return detail::NameOfObjectType(typeid(T)); }
@@ -206,13 +206,13 @@ struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Object, T>>> {
             });
             return true;
         }
-        if constexpr (std::is_same_v<T, GameObject>) {
+        if constexpr (std::is_same_v<T, Entity>) {
             if (v.isString()) {
                 out = ctx.LoadPrefab(v.asString());
                 return bool(out);
             }
         }
-        detail::ReportBad(ctx, v, std::string("a reference \"#id\" to a ") + Name() + (std::is_same_v<T, GameObject> ? " or a prefab path" : ""));
+        detail::ReportBad(ctx, v, std::string("a reference \"#id\" to a ") + Name() + (std::is_same_v<T, Entity> ? " or a prefab path" : ""));
         return false;
     }
     static Value Write(const Ref<T>& r);

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-namespace vk::Debug {
+namespace vk::Log {
 namespace {
 struct State {
     LogLevel printLevel = LogLevel::Info;
@@ -23,8 +23,8 @@ void Write(LogLevel level, std::string_view message) {
     auto listeners = s.listeners;
     for (auto& [id, fn] : listeners) fn(level, message);
 }
-void Log(std::string_view message) { Write(LogLevel::Info, message); }
-void LogError(std::string_view message) { Write(LogLevel::Error, message); }
+void Info(std::string_view message) { Write(LogLevel::Info, message); }
+void Error(std::string_view message) { Write(LogLevel::Error, message); }
 void SetPrintLevel(LogLevel level) { S().printLevel = level; }
 void SetPrinting(bool on) { S().printing = on; }
 int AddListener(Listener listener) {
@@ -36,4 +36,4 @@ void RemoveListener(int id) {
     auto& l = S().listeners;
     std::erase_if(l, [id](auto& p) { return p.first == id; });
 }
-}  // namespace vk::Debug
+}  // namespace vk::Log

@@ -9,9 +9,9 @@ namespace vk {
 
 enum class LogLevel { Info = 0, Error = 1 };
 
-namespace Debug {
-void Log(std::string_view message);
-void LogError(std::string_view message);
+namespace Log {
+void Info(std::string_view message);
+void Error(std::string_view message);
 void Write(LogLevel level, std::string_view message);
 
 /// Lines below `level` are not printed to stderr (listeners still get every line).
@@ -23,6 +23,6 @@ using Listener = std::function<void(LogLevel, std::string_view)>;
 /// Returns an id for RemoveListener. Listeners are called in the order added.
 int AddListener(Listener listener);
 void RemoveListener(int id);
-}  // namespace Debug
+}  // namespace Log
 
 }  // namespace vk

@@ -34,24 +34,24 @@ int Random::Range(int lo, int hi) {
 }
 float Random::value() { return float(S().Next() >> 8) / float((1u << 24) - 1); }
 float Random::Range(float lo, float hi) { return lo + (hi - lo) * value(); }
-Vector3 Random::insideUnitSphere() {
+Vec3 Random::insideUnitSphere() {
     for (;;) {
-        Vector3 v{Range(-1.f, 1.f), Range(-1.f, 1.f), Range(-1.f, 1.f)};
+        Vec3 v{Range(-1.f, 1.f), Range(-1.f, 1.f), Range(-1.f, 1.f)};
         if (v.sqrMagnitude() <= 1.f) return v;
     }
 }
-Vector2 Random::insideUnitCircle() {
+Vec2 Random::insideUnitCircle() {
     for (;;) {
-        Vector2 v{Range(-1.f, 1.f), Range(-1.f, 1.f)};
-        if (Vector2::Dot(v, v) <= 1.f) return v;
+        Vec2 v{Range(-1.f, 1.f), Range(-1.f, 1.f)};
+        if (Vec2::Dot(v, v) <= 1.f) return v;
     }
 }
-Vector3 Random::onUnitSphere() {
+Vec3 Random::onUnitSphere() {
     for (;;) {
-        Vector3 v = insideUnitSphere();
+        Vec3 v = insideUnitSphere();
         if (v.sqrMagnitude() > 1e-4f) return v.normalized();
     }
 }
-Quaternion Random::rotation() { return Quaternion::Euler(Range(0.f, 360.f), Range(0.f, 360.f), Range(0.f, 360.f)); }
+Quat Random::rotation() { return Quat::Euler(Range(0.f, 360.f), Range(0.f, 360.f), Range(0.f, 360.f)); }
 
 }  // namespace vk

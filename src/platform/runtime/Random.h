@@ -14,10 +14,10 @@ struct Random {
     static float Range(float minInclusive, float maxInclusive);
     /// Number in [0, 1].
     static float value();
-    static Vector3 insideUnitSphere();
-    static Vector2 insideUnitCircle();
-    static Vector3 onUnitSphere();
-    static Quaternion rotation();
+    static Vec3 insideUnitSphere();
+    static Vec2 insideUnitCircle();
+    static Vec3 onUnitSphere();
+    static Quat rotation();
 };
 
 }  // namespace vk

@@ -123,7 +123,7 @@ std::vector<const TypeInfo*> Reflection::All() {
 void Reflection::Register(TypeInfo info) {
     auto& r = R();
     if (r.byName.count(info.name)) {
-        Debug::LogError("SCENE: two component types are registered as " + info.name + "; rename one of them");
+        Log::Error("SCENE: two component types are registered as " + info.name + "; rename one of them");
         return;
     }
     auto owned = std::make_unique<TypeInfo>(std::move(info));

@@ -1,6 +1,6 @@
 #pragma once
 // Reflection: one list per component type of its designer-set fields and named operations.
-// Scene loading, Instantiate, Invoke/SendMessage, UI bindings, animation events and the
+// Scene loading, Spawn, CallLater/CallByName, UI bindings, animation events and the
 // inspector all read it.
 //
 //     VORNEK_REFLECT(WavesManager,
@@ -20,13 +20,13 @@
 #include <vector>
 
 #include "platform/object/Component.h"
-#include "platform/object/GameObject.h"
+#include "platform/object/Entity.h"
 #include "platform/object/Math.h"
 #include "platform/runtime/Value.h"
 
 namespace vk {
 
-class GameObject;
+class Entity;
 class Transform;
 class Object;
 
@@ -62,7 +62,7 @@ private:
 
 // ---- reading context ----------------------------------------------------------------------
 
-/// Maps objects of a template to their copies (Instantiate) so inner references follow.
+/// Maps objects of a template to their copies (Spawn) so inner references follow.
 struct RefRemap {
     std::function<Object*(Object*)> map;  // returns the copy, or nullptr when outside the template
 };
@@ -77,7 +77,7 @@ public:
     /// Resolves later, when every object of the file exists. `id` is the text after '#'.
     virtual void DeferReference(const std::string& id, std::function<bool(Object* target, std::string& why)> assign) = 0;
     /// Loads a prefab template by asset path; nullptr (with a report) if it is missing.
-    virtual GameObject* LoadPrefab(const std::string& path) = 0;
+    virtual Entity* LoadPrefab(const std::string& path) = 0;
     /// Current path for messages, e.g. "field wavesPoints[2]".
     std::string where;
 };
@@ -127,7 +127,7 @@ struct MethodInfo {
     std::string name;
     int arity = 0;                 // 0 or 1
     std::string argType;           // for messages ("int", "float", "bool", "string", "enum X", "object")
-    bool isRoutine = false;        // returns a Routine (StartCoroutine by name)
+    bool isRoutine = false;        // returns a Routine (StartRoutine by name)
     std::function<bool(Component*, const Arg&, std::string& why)> call;
     std::function<Routine(Component*, const Arg&)> start;
 };
@@ -137,7 +137,7 @@ struct TypeInfo {
     std::type_index type = typeid(void);
     std::uint32_t hookMask = 0;
     bool isTransform = false;
-    std::function<Component*(GameObject*)> create;  // nullptr for abstract types
+    std::function<Component*(Entity*)> create;  // nullptr for abstract types
     std::type_index baseType = typeid(void);  // reflected base type, or void
     std::vector<FieldInfo> fields;   // own fields only; see AllFields
     std::vector<MethodInfo> methods; // own operations only; see FindMethod
@@ -262,9 +262,9 @@ bool RegisterType(const char* qualifiedName, Fill fill) {
     fill(b);
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
         if constexpr (std::is_base_of_v<Transform, T>)
-            info.create = [](GameObject* go) -> Component* { return go->template UseTransform<T>(); };
+            info.create = [](Entity* go) -> Component* { return go->template UseTransform<T>(); };
         else
-            info.create = [](GameObject* go) -> Component* { return go->template AddComponent<T>(); };
+            info.create = [](Entity* go) -> Component* { return go->template AddComponent<T>(); };
     }
     if (b.baseType_) info.baseType = *b.baseType_;
     Reflection::Register(std::move(info));

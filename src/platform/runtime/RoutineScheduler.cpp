@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "platform/object/Component.h"
-#include "platform/object/GameObject.h"
+#include "platform/object/Entity.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/World.h"
@@ -15,9 +15,9 @@ void Routine::promise_type::unhandled_exception() {
     try {
         throw;
     } catch (const std::exception& e) {
-        Debug::LogError(std::string("SCENE: a routine stopped on an exception: ") + e.what());
+        Log::Error(std::string("SCENE: a routine stopped on an exception: ") + e.what());
     } catch (...) {
-        Debug::LogError("SCENE: a routine stopped on an unknown exception");
+        Log::Error("SCENE: a routine stopped on an unknown exception");
     }
 }
 
@@ -91,7 +91,7 @@ void RoutineScheduler::Resume(std::uint32_t slot) {
 
 void RoutineScheduler::Park(std::coroutine_handle<> leaf, detail::WaitKind kind, double seconds, bool (*pred)(void*), void* state) {
     if (current_ == UINT32_MAX) {
-        Debug::LogError("SCENE: a wait was awaited outside a started routine; start it with StartCoroutine");
+        Log::Error("SCENE: a wait was awaited outside a started routine; start it with StartRoutine");
         return;
     }
     Entry& e = slots_[current_];

@@ -8,7 +8,7 @@
 
 namespace vk {
 
-class GameObject;
+class Entity;
 
 class Scene {
 public:
@@ -16,7 +16,7 @@ public:
     /// Position in assets/build.json, or -1 for scenes built in code.
     int buildIndex() const { return buildIndex_; }
     bool isLoaded() const { return loaded_; }
-    std::vector<GameObject*> GetRootGameObjects() const;
+    std::vector<Entity*> RootEntities() const;
     int handle() const { return handle_; }
 
 private:
@@ -27,37 +27,37 @@ private:
     bool loaded_ = false;
 };
 
-enum class LoadSceneMode { Single, Additive };
+enum class LoadMode { Single, Additive };
 
 /// Progress of an asynchronous load. `progress` runs from 0 to 1; `isDone` turns true when the
 /// scene's objects exist and are awake (completion callbacks run then).
-class AsyncOperation {
+class SceneLoad {
 public:
     float progress = 0.f;
     bool isDone = false;
     /// Called once when the load completes (at once if it already has).
-    void OnCompleted(std::function<void(AsyncOperation&)> fn);
+    void OnCompleted(std::function<void(SceneLoad&)> fn);
 
 private:
     friend class World;
-    std::vector<std::function<void(AsyncOperation&)>> completed_;
+    std::vector<std::function<void(SceneLoad&)>> completed_;
 };
 
-namespace SceneManager {
+namespace Scenes {
 /// Replaces (Single) or adds to (Additive) the loaded scenes; applied at the start of the next frame.
-void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
-void LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+void Load(const std::string& name, LoadMode mode = LoadMode::Single);
+void Load(int buildIndex, LoadMode mode = LoadMode::Single);
 /// Loads over a few frames, reporting progress; the scene switches in when done.
-std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
-std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
-void UnloadScene(const std::string& name);
-Scene* GetActiveScene();
-void SetActiveScene(Scene* scene);
-Scene* GetSceneByName(const std::string& name);
-int sceneCount();
-Scene* GetSceneAt(int index);
+std::shared_ptr<SceneLoad> LoadAsync(const std::string& name, LoadMode mode = LoadMode::Single);
+std::shared_ptr<SceneLoad> LoadAsync(int buildIndex, LoadMode mode = LoadMode::Single);
+void Unload(const std::string& name);
+Scene* Active();
+void SetActive(Scene* scene);
+Scene* ByName(const std::string& name);
+int Count();
+Scene* At(int index);
 /// Names in build order (assets/build.json).
 const std::vector<std::string>& BuildList();
-}  // namespace SceneManager
+}  // namespace Scenes
 
 }  // namespace vk

@@ -14,9 +14,9 @@
 namespace vk {
 namespace {
 
-std::string PathOf(const GameObject* go) {
+std::string PathOf(const Entity* go) {
     std::string p;
-    for (const Transform* t = go->transform(); t; t = t->parent()) p = "/" + t->gameObject()->name + p;
+    for (const Transform* t = go->transform(); t; t = t->parent()) p = "/" + t->entity()->name + p;
     return p;
 }
 
@@ -26,7 +26,7 @@ public:
 
     void Report(const std::string& message) override {
         std::string line = "SCENE: " + sceneName_ + ": " + (objectPath_.empty() ? "(file)" : objectPath_) + ": " + message;
-        Debug::LogError(line);
+        Log::Error(line);
         result.reports.push_back(std::move(line));
     }
 
@@ -34,10 +34,10 @@ public:
         deferred_.push_back({id, std::move(assign), objectPath_, where});
     }
 
-    GameObject* LoadPrefab(const std::string& path) override {
+    Entity* LoadPrefab(const std::string& path) override {
         std::vector<std::string> inner;
         std::string why;
-        GameObject* p = world_.LoadPrefab(path, &inner, &why);
+        Entity* p = world_.LoadPrefab(path, &inner, &why);
         for (auto& r : inner) result.reports.push_back(r);
         if (!p && !why.empty()) Report("prefab \"" + path + "\" could not be loaded: " + why);
         else if (!p) Report("prefab \"" + path + "\" could not be loaded (see the lines above)");
@@ -56,12 +56,12 @@ public:
             return;
         }
         for (auto& o : objects->items())
-            if (GameObject* go = BuildObject(o, nullptr)) result.roots.push_back(go);
+            if (Entity* go = BuildObject(o, nullptr)) result.roots.push_back(go);
         ResolveReferences();
     }
 
-    GameObject* BuildPrefabRoot(const Value& doc) {
-        GameObject* go = BuildObject(doc, nullptr);
+    Entity* BuildPrefabRoot(const Value& doc) {
+        Entity* go = BuildObject(doc, nullptr);
         ResolveReferences();
         if (go) result.roots.push_back(go);
         return go;
@@ -76,22 +76,22 @@ private:
         std::string objectPath, where;
     };
 
-    GameObject* BuildObject(const Value& v, Transform* parent) {
+    Entity* BuildObject(const Value& v, Transform* parent) {
         std::string parentPath = objectPath_;
         if (!v.isObject()) {
             Report("an object entry must be a JSON object, got " + v.describe());
             return nullptr;
         }
-        std::string name = "GameObject";
+        std::string name = "Entity";
         if (const Value* n = v.find("name")) {
             if (n->isString()) name = n->asString();
             else Report("\"name\" must be a string, got " + n->describe());
         }
-        GameObject* go = nullptr;
+        Entity* go = nullptr;
         if (const Value* pf = v.find("prefab")) {
             objectPath_ = parentPath + "/" + name;
             if (!pf->isString()) { Report("\"prefab\" must be an asset path string"); objectPath_ = parentPath; return nullptr; }
-            GameObject* tpl = LoadPrefab(pf->asString());
+            Entity* tpl = LoadPrefab(pf->asString());
             if (!tpl) { objectPath_ = parentPath; return nullptr; }
             go = CopyObjectTree(world_, tpl, parent, scene_, &result.reports);
             if (v.find("name")) go->name = name;
@@ -105,7 +105,7 @@ private:
         return go;
     }
 
-    void ReadObjectKeys(const Value& v, GameObject* go) {
+    void ReadObjectKeys(const Value& v, Entity* go) {
         static const std::set<std::string> known = {"name", "id", "tag", "layer", "active", "transform",
                                                     "components", "children", "prefab", "overrides"};
         for (auto& [k, val] : v.members()) {
@@ -137,7 +137,7 @@ private:
         }
     }
 
-    void ReadLayer(const Value& val, GameObject* go) {
+    void ReadLayer(const Value& val, Entity* go) {
         if (val.isNumber() && val.asNumber() >= 0 && val.asNumber() < 32 && val.asNumber() == int(val.asNumber())) {
             go->layer = int(val.asNumber());
         } else if (val.isString() && Layers::NameToLayer(val.asString()) >= 0) {
@@ -151,11 +151,11 @@ private:
         if (!val.isObject()) { Report("\"transform\" must be an object with position, rotation, scale"); return; }
         for (auto& [k, v] : val.members()) {
             where = "transform." + k;
-            if (k == "position") FieldTraits<Vector3>::Read(v, t->localPosition, *this);
-            else if (k == "rotation") FieldTraits<Quaternion>::Read(v, t->localRotation, *this);
+            if (k == "position") FieldTraits<Vec3>::Read(v, t->localPosition, *this);
+            else if (k == "rotation") FieldTraits<Quat>::Read(v, t->localRotation, *this);
             else if (k == "scale") {
                 if (v.isNumber()) { float s = float(v.asNumber()); t->localScale = {s, s, s}; }
-                else FieldTraits<Vector3>::Read(v, t->localScale, *this);
+                else FieldTraits<Vec3>::Read(v, t->localScale, *this);
             } else Report("unknown key \"" + k + "\" in transform (it has position, rotation, scale)");
         }
         where.clear();
@@ -182,7 +182,7 @@ private:
         where.clear();
     }
 
-    void ReadComponent(const Value& v, GameObject* go) {
+    void ReadComponent(const Value& v, Entity* go) {
         // The class is named by "type", or by "component" for classes with a field called type.
         const char* typeKey = v.isObject() && v.find("component") ? "component" : "type";
         const Value* type = v.isObject() ? v.find(typeKey) : nullptr;
@@ -207,7 +207,7 @@ private:
         ReadFields(v, c, *t, typeKey);
     }
 
-    void ReadOverrides(const Value& v, GameObject* root) {
+    void ReadOverrides(const Value& v, Entity* root) {
         if (!v.isObject()) { Report("\"overrides\" must be an object of \"[Child/Path:]Type\": {field: value}"); return; }
         for (auto& [key, fields] : v.members()) {
             auto colon = key.rfind(':');
@@ -215,7 +215,7 @@ private:
             std::string type = colon == std::string::npos ? key : key.substr(colon + 1);
             Transform* target = path.empty() ? root->transform() : root->transform()->Find(path);
             if (!target) { Report("override \"" + key + "\": no child \"" + path + "\" in the prefab"); continue; }
-            Component* c = target->gameObject()->GetComponent(type);
+            Component* c = target->entity()->GetComponent(type);
             if (!c) { Report("override \"" + key + "\": " + (path.empty() ? root->name : path) + " has no " + type); continue; }
             if (!fields.isObject()) { Report("override \"" + key + "\" must be an object of fields"); continue; }
             ReadFields(fields, c, *c->typeInfo(), nullptr);
@@ -241,11 +241,11 @@ private:
     Scene* scene_;
     std::string sceneName_;
     std::string objectPath_;
-    std::unordered_map<std::string, GameObject*> ids_;
+    std::unordered_map<std::string, Entity*> ids_;
     std::vector<Deferred> deferred_;
 };
 
-void CopyInto(World& world, const GameObject* src, GameObject* dst, std::unordered_map<const Object*, Object*>& map,
+void CopyInto(World& world, const Entity* src, Entity* dst, std::unordered_map<const Object*, Object*>& map,
               std::vector<std::string>* reports) {
     map[src] = dst;
     dst->tag = src->tag;
@@ -264,7 +264,7 @@ void CopyInto(World& world, const GameObject* src, GameObject* dst, std::unorder
         const TypeInfo* t = sc->typeInfo();
         if (!t || !t->create) {
             std::string line = "SCENE: cannot copy a component of " + src->name + ": its type has no reflection list";
-            Debug::LogError(line);
+            Log::Error(line);
             if (reports) reports->push_back(line);
             continue;
         }
@@ -274,9 +274,9 @@ void CopyInto(World& world, const GameObject* src, GameObject* dst, std::unorder
         map[sc] = dc;
     }
     for (Transform* child : st->children()) {
-        const GameObject* sg = child->gameObject();
+        const Entity* sg = child->entity();
         if (sg->IsDestroyRequested()) continue;
-        GameObject* dg = world.CreateObject(sg->name, dst->scene());
+        Entity* dg = world.CreateObject(sg->name, dst->scene());
         dg->transform()->SetParent(dt, false);
         CopyInto(world, sg, dg, map, reports);
     }
@@ -301,9 +301,9 @@ SceneFileResult BuildSceneObjects(World& world, const Value& doc, Scene* scene, 
     return std::move(l.result);
 }
 
-GameObject* CopyObjectTree(World& world, const GameObject* src, Transform* parent, Scene* scene, std::vector<std::string>* reports) {
+Entity* CopyObjectTree(World& world, const Entity* src, Transform* parent, Scene* scene, std::vector<std::string>* reports) {
     std::unordered_map<const Object*, Object*> map;
-    GameObject* root = world.CreateObject(src->name, scene);
+    Entity* root = world.CreateObject(src->name, scene);
     if (parent) root->transform()->SetParent(parent, false);
     CopyInto(world, src, root, map, reports);
     RefRemap remap{[&map](Object* o) -> Object* {
@@ -323,7 +323,7 @@ const std::vector<std::string>& World::buildList() {
     Value doc;
     std::string err;
     if (!ReadJsonFile(options_.assetsDir / "build.json", doc, err)) {
-        Debug::LogError("SCENE: no build list (" + err + "); scenes load by name only");
+        Log::Error("SCENE: no build list (" + err + "); scenes load by name only");
         return buildList_;
     }
     if (const Value* s = doc.find("scenes"); s && s->isArray())
@@ -335,7 +335,7 @@ const std::vector<std::string>& World::buildList() {
     return buildList_;
 }
 
-Scene* World::LoadSceneNow(const std::string& requested, LoadSceneMode mode) {
+Scene* World::LoadSceneNow(const std::string& requested, LoadMode mode) {
     const auto& list = buildList();
     std::string name = requested;
     if (auto it = sceneAliases_.find(name); it != sceneAliases_.end()) name = it->second;
@@ -346,28 +346,28 @@ Scene* World::LoadSceneNow(const std::string& requested, LoadSceneMode mode) {
     if (!std::filesystem::exists(file)) {
         std::string all;
         for (auto& n : list) all += (all.empty() ? "" : ", ") + ("\"" + n + "\"");
-        Debug::LogError("SCENE: no scene named \"" + requested + "\" (looked for " + file.string() + "); scenes in the build: " + all);
+        Log::Error("SCENE: no scene named \"" + requested + "\" (looked for " + file.string() + "); scenes in the build: " + all);
         return nullptr;
     }
     return LoadSceneFrom(file, name, index, mode, nullptr);
 }
 
-Scene* World::LoadSceneFile(const std::filesystem::path& file, LoadSceneMode mode, std::vector<std::string>* reports) {
+Scene* World::LoadSceneFile(const std::filesystem::path& file, LoadMode mode, std::vector<std::string>* reports) {
     return LoadSceneFrom(file, file.stem().string(), -1, mode, reports);
 }
 
-Scene* World::LoadSceneFrom(const std::filesystem::path& file, const std::string& name, int buildIndex, LoadSceneMode mode,
+Scene* World::LoadSceneFrom(const std::filesystem::path& file, const std::string& name, int buildIndex, LoadMode mode,
                             std::vector<std::string>* reports) {
     auto started = std::chrono::steady_clock::now();
     Value doc;
     std::string err;
     if (!ReadJsonFile(file, doc, err)) {
         std::string line = "SCENE: " + name + ": cannot load: " + err;
-        Debug::LogError(line);
+        Log::Error(line);
         if (reports) reports->push_back(line);
         return nullptr;
     }
-    if (mode == LoadSceneMode::Single) {
+    if (mode == LoadMode::Single) {
         std::vector<Scene*> old;
         for (auto& s : scenes_)
             if (s.get() != dontDestroy_ && s.get() != prefabScene_) old.push_back(s.get());
@@ -378,7 +378,7 @@ Scene* World::LoadSceneFrom(const std::filesystem::path& file, const std::string
     scene->name_ = name;
     scene->buildIndex_ = buildIndex;
     scene->handle_ = nextSceneHandle_++;
-    if (mode == LoadSceneMode::Single || !activeScene_) activeScene_ = scene;
+    if (mode == LoadMode::Single || !activeScene_) activeScene_ = scene;
 
     SuspendWake();
     SceneFileResult r = BuildSceneObjects(*this, doc, scene, name);
@@ -391,7 +391,7 @@ Scene* World::LoadSceneFrom(const std::filesystem::path& file, const std::string
     auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     std::size_t count = 0;
     for (auto& go : objects_) count += go->scene() == scene;
-    Debug::Log("SCENE: loaded \"" + name + "\" (" + std::to_string(count) + " objects, " + std::to_string(int(ms + 0.5)) + " ms)");
+    Log::Info("SCENE: loaded \"" + name + "\" (" + std::to_string(count) + " objects, " + std::to_string(int(ms + 0.5)) + " ms)");
     Trace("scene_loaded", Value::Object({{"scene", name}}));
     return scene;
 }
@@ -402,14 +402,14 @@ const Value& World::sceneSettings(const Scene* scene) const {
     return it == sceneSettings_.end() ? none : it->second;
 }
 
-GameObject* World::LoadPrefab(const std::string& path, std::vector<std::string>* reports, std::string* whyMissing) {
+Entity* World::LoadPrefab(const std::string& path, std::vector<std::string>* reports, std::string* whyMissing) {
     std::string key = path;
     if (key.size() > 5 && key.ends_with(".json")) key.resize(key.size() - 5);
     if (!key.starts_with("prefabs/")) key = "prefabs/" + key;
     if (auto it = prefabs_.find(key); it != prefabs_.end()) return it->second;
     if (prefabsLoading_.count(key)) {
         std::string line = "SCENE: prefab \"" + key + "\" contains itself; break the cycle";
-        Debug::LogError(line);
+        Log::Error(line);
         if (reports) reports->push_back(line);
         return nullptr;
     }
@@ -418,14 +418,14 @@ GameObject* World::LoadPrefab(const std::string& path, std::vector<std::string>*
     if (!ReadJsonFile(options_.assetsDir / (key + ".json"), doc, err)) {
         if (whyMissing) { *whyMissing = err; return nullptr; }
         std::string line = "SCENE: prefab \"" + key + "\": " + err;
-        Debug::LogError(line);
+        Log::Error(line);
         if (reports) reports->push_back(line);
         return nullptr;
     }
     prefabsLoading_.insert(key);
     SuspendWake();  // templates never wake: they live in the prefab scene, which is never active
     Loader l(*this, prefabScene_, key);
-    GameObject* root = l.BuildPrefabRoot(doc);
+    Entity* root = l.BuildPrefabRoot(doc);
     --wakeSuspended_;
     prefabsLoading_.erase(key);
     if (reports) reports->insert(reports->end(), l.result.reports.begin(), l.result.reports.end());
@@ -433,32 +433,32 @@ GameObject* World::LoadPrefab(const std::string& path, std::vector<std::string>*
     return root;
 }
 
-GameObject* Instantiate(const GameObject* original) {
+Entity* Spawn(const Entity* original) {
     if (!original) return nullptr;
-    return Instantiate(original, original->transform()->position(), original->transform()->rotation(), nullptr);
+    return Spawn(original, original->transform()->position(), original->transform()->rotation(), nullptr);
 }
 
-GameObject* Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays) {
+Entity* Spawn(const Entity* original, Transform* parent, bool worldPositionStays) {
     if (!original) return nullptr;
     World& w = World::Current();
     w.SuspendWake();
-    Scene* scene = parent ? parent->gameObject()->scene() : w.activeScene();
-    GameObject* copy = CopyObjectTree(w, original, nullptr, scene);
+    Scene* scene = parent ? parent->entity()->scene() : w.activeScene();
+    Entity* copy = CopyObjectTree(w, original, nullptr, scene);
     copy->name = original->name + "(Clone)";
     if (parent) copy->transform()->SetParent(parent, worldPositionStays);
     w.ResumeWake({copy});
     return copy;
 }
 
-GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation, Transform* parent) {
+Entity* Spawn(const Entity* original, Vec3 position, Quat rotation, Transform* parent) {
     if (!original) {
-        Debug::LogError("SCENE: Instantiate was given no template (check the designer reference)");
+        Log::Error("SCENE: Spawn was given no template (check the designer reference)");
         return nullptr;
     }
     World& w = World::Current();
     w.SuspendWake();
-    Scene* scene = parent ? parent->gameObject()->scene() : w.activeScene();
-    GameObject* copy = CopyObjectTree(w, original, nullptr, scene);
+    Scene* scene = parent ? parent->entity()->scene() : w.activeScene();
+    Entity* copy = CopyObjectTree(w, original, nullptr, scene);
     copy->name = original->name + "(Clone)";
     if (parent) copy->transform()->SetParent(parent, false);
     copy->transform()->SetPosition(position);

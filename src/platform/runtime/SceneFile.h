@@ -23,12 +23,12 @@
 
 namespace vk {
 
-class GameObject;
+class Entity;
 class Scene;
 class World;
 
 struct SceneFileResult {
-    std::vector<GameObject*> roots;
+    std::vector<Entity*> roots;
     std::vector<std::string> reports;  ///< Content problems, each a full log line.
     bool fileOk = false;               ///< The file was found and parsed.
     Value settings;                    ///< The file's "settings" object (or null).
@@ -45,6 +45,6 @@ namespace vk {
 class Transform;
 /// Copies an object tree (components and designer-set values) under `parent` into `scene`,
 /// with references into the tree remapped to the copy. Wake must be suspended by the caller.
-GameObject* CopyObjectTree(World& world, const GameObject* src, Transform* parent, Scene* scene,
+Entity* CopyObjectTree(World& world, const Entity* src, Transform* parent, Scene* scene,
                            std::vector<std::string>* reports = nullptr);
 }  // namespace vk

@@ -25,7 +25,7 @@ struct Time {
     static inline double realtimeSinceStartup = 0.0;
     /// Frames begun since start-up.
     static inline int frameCount = 0;
-    /// True while FixedUpdate and physics callbacks run (deltaTime then reads fixedDeltaTime).
+    /// True while OnFixedStep and physics callbacks run (deltaTime then reads fixedDeltaTime).
     static inline bool inFixedTimeStep = false;
 };
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
-#include "platform/runtime/InvokeScheduler.h"
+#include "platform/runtime/CallScheduler.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Random.h"
 #include "platform/runtime/Reflection.h"
@@ -37,7 +37,7 @@ World::World(WorldOptions options) : options_(std::move(options)) {
     Time::frameCount = 0;
     Random::InitState(options_.seed);
     routines_ = std::make_unique<RoutineScheduler>();
-    invokes_ = std::make_unique<InvokeScheduler>();
+    delayedCalls_ = std::make_unique<CallScheduler>();
     // A scene to hold prefab templates: never active, so templates never wake or update.
     scenes_.push_back(std::make_unique<Scene>());
     prefabScene_ = scenes_.back().get();
@@ -45,26 +45,26 @@ World::World(WorldOptions options) : options_(std::move(options)) {
     prefabScene_->handle_ = nextSceneHandle_++;
     scenes_.push_back(std::make_unique<Scene>());
     dontDestroy_ = scenes_.back().get();
-    dontDestroy_->name_ = "DontDestroyOnLoad";
+    dontDestroy_->name_ = "KeepAcrossScenes";
     dontDestroy_->handle_ = nextSceneHandle_++;
     dontDestroy_->loaded_ = true;
-    logListener_ = Debug::AddListener([this](LogLevel level, std::string_view msg) {
+    logListener_ = Log::AddListener([this](LogLevel level, std::string_view msg) {
         if (trace_) trace_("log", Value::Object({{"level", level == LogLevel::Error ? "error" : "info"}, {"message", std::string(msg)}}));
     });
 }
 
 World::~World() {
-    Debug::RemoveListener(logListener_);
+    Log::RemoveListener(logListener_);
     routines_->Clear();
-    invokes_->Clear();
+    delayedCalls_->Clear();
     // Objects go before services: components unregister from physics, navigation, audio.
     for (auto& go : objects_)
         if (!go->transform()->parent()) go->destroyRequested_ = true;
-    std::vector<GameObject*> roots;
+    std::vector<Entity*> roots;
     for (auto& go : objects_)
         if (!go->transform()->parent()) roots.push_back(go.get());
     passRunning_ = true;  // no list compaction while tearing down
-    for (GameObject* r : roots) DestroyNow(r);
+    for (Entity* r : roots) DestroyNow(r);
     objects_.clear();
     serviceOrder_.clear();
     services_.clear();
@@ -90,7 +90,7 @@ void World::Frame(float realSeconds) {
     // 2. Start for behaviours that have not started.
     RunStarts();
 
-    // 3. Fixed steps: FixedUpdate, physics with its callbacks, fixed-step routines.
+    // 3. Fixed steps: OnFixedStep, physics with its callbacks, fixed-step routines.
     RunFixedSteps();
 
     // 4. Update.
@@ -98,12 +98,12 @@ void World::Frame(float realSeconds) {
 
     // 5. Routines and delayed calls whose wait is over.
     routines_->ResumeFrameWaits(Time::frameCount, Time::timeAsDouble, Time::realtimeSinceStartup);
-    invokes_->RunDue(Time::timeAsDouble);
+    delayedCalls_->RunDue(Time::timeAsDouble);
 
-    // 6. Navigation agents, animation, LateUpdate.
+    // 6. Navigation agents, animation, OnAfterUpdate.
     if (nav_) nav_->Step(Time::deltaTime);
     if (anim_) anim_->Evaluate(Time::deltaTime);
-    RunPass(lateUpdate_, &Behaviour::LateUpdate);
+    RunPass(lateUpdate_, &Behaviour::OnAfterUpdate);
     if (audio_) audio_->Update(Time::unscaledDeltaTime);
 
     // 7. Render; end-of-frame routines.
@@ -145,7 +145,7 @@ void World::RunFixedSteps() {
         Time::fixedTime += Time::fixedDeltaTime;
         Time::inFixedTimeStep = true;
         Time::deltaTime = Time::fixedDeltaTime;
-        RunPass(fixedUpdate_, &Behaviour::FixedUpdate);
+        RunPass(fixedUpdate_, &Behaviour::OnFixedStep);
         if (physics_) physics_->Step(Time::fixedDeltaTime);
         Time::inFixedTimeStep = false;
         Time::deltaTime = frameDelta;
@@ -172,16 +172,16 @@ void World::RunPass(std::vector<Behaviour*>& list, void (Behaviour::*hook)()) {
 // ---------------------------------------------------------------------------------------
 // Objects and their lifecycle.
 
-GameObject* World::CreateObject(const std::string& name, Scene* scene) {
-    auto go = std::unique_ptr<GameObject>(new GameObject());
-    GameObject* raw = go.get();
+Entity* World::CreateObject(const std::string& name, Scene* scene) {
+    auto go = std::unique_ptr<Entity>(new Entity());
+    Entity* raw = go.get();
     raw->name = name;
     raw->scene_ = scene ? scene : activeScene_;
     if (!raw->scene_) raw->scene_ = CreateScene("Untitled");
     raw->activeInHierarchy_ = raw->scene_ != prefabScene_;
     objects_.push_back(std::move(go));
     auto t = std::make_unique<Transform>();
-    t->gameObject_ = raw;
+    t->entity_ = raw;
     t->typeInfo_ = Reflection::Find(typeid(Transform));
     raw->transform_ = t.get();
     raw->components_.push_back(std::move(t));
@@ -192,23 +192,23 @@ void World::OnComponentAttached(Component* c) {
     auto* b = dynamic_cast<Behaviour*>(c);
     if (!b) return;
     std::uint32_t m = b->hookMask();
-    if (m & HookFixedUpdate) fixedUpdate_.push_back(b);
+    if (m & HookOnFixedStep) fixedUpdate_.push_back(b);
     if (m & HookUpdate) update_.push_back(b);
-    if (m & HookLateUpdate) lateUpdate_.push_back(b);
-    if (wakeSuspended_ == 0 && b->gameObject()->activeInHierarchy()) {
+    if (m & HookOnAfterUpdate) lateUpdate_.push_back(b);
+    if (wakeSuspended_ == 0 && b->entity()->activeInHierarchy()) {
         Wake(b);
         if (b->enabled_) NotifyEnable(b);
     }
 }
 
 void World::Wake(Behaviour* b) {
-    if (b->awoken_) return;
-    b->awoken_ = true;
-    if (b->hookMask() & HookAwake) b->Awake();
+    if (b->created_) return;
+    b->created_ = true;
+    if (b->hookMask() & HookOnCreate) b->OnCreate();
 }
 
 void World::RefreshRunnable(Behaviour* b) {
-    b->runnable_ = b->started_ && b->enabled_ && b->enableNotified_ && b->gameObject()->activeInHierarchy_;
+    b->runnable_ = b->started_ && b->enabled_ && b->enableNotified_ && b->entity()->activeInHierarchy_;
 }
 
 void World::NotifyEnable(Behaviour* b) {
@@ -227,7 +227,7 @@ void World::NotifyDisable(Behaviour* b) {
 }
 
 void World::OnBehaviourEnabledChanged(Behaviour* b) {
-    if (!b->gameObject()->activeInHierarchy() || wakeSuspended_ > 0) return;
+    if (!b->entity()->activeInHierarchy() || wakeSuspended_ > 0) return;
     if (b->enabled_) {
         Wake(b);
         NotifyEnable(b);
@@ -236,7 +236,7 @@ void World::OnBehaviourEnabledChanged(Behaviour* b) {
     }
 }
 
-void World::WakeTree(GameObject* go) {
+void World::WakeTree(Entity* go) {
     // Pre-order: a parent's behaviours wake before its children's.
     if (!go->activeInHierarchy_ || go->destroyRequested_) return;
     std::vector<Behaviour*> bs;
@@ -248,10 +248,10 @@ void World::WakeTree(GameObject* go) {
         if (b->enabled_ && go->activeInHierarchy_) NotifyEnable(b);
     }
     auto children = go->transform_->children_;
-    for (Transform* t : children) WakeTree(t->gameObject());
+    for (Transform* t : children) WakeTree(t->entity());
 }
 
-void World::RefreshActivation(GameObject* go, bool parentActive) {
+void World::RefreshActivation(Entity* go, bool parentActive) {
     bool now = parentActive && go->activeSelf_ && go->scene_ != prefabScene_;
     bool was = go->activeInHierarchy_;
     if (now != was && !now) {
@@ -264,31 +264,31 @@ void World::RefreshActivation(GameObject* go, bool parentActive) {
     }
     go->activeInHierarchy_ = now;
     auto children = go->transform_->children_;
-    for (Transform* t : children) RefreshActivation(t->gameObject(), now);
+    for (Transform* t : children) RefreshActivation(t->entity(), now);
 }
 
-void World::OnActivationChanged(GameObject* go) {
+void World::OnActivationChanged(Entity* go) {
     Transform* p = go->transform_->parent_;
-    bool parentActive = p ? p->gameObject()->activeInHierarchy_ : true;
+    bool parentActive = p ? p->entity()->activeInHierarchy_ : true;
     bool was = go->activeInHierarchy_;
     RefreshActivation(go, parentActive);
     if (!was && go->activeInHierarchy_ && wakeSuspended_ == 0) WakeTree(go);
 }
 
-void World::OnParentChanged(GameObject* go, bool wasActive) {
+void World::OnParentChanged(Entity* go, bool wasActive) {
     Transform* p = go->transform_->parent_;
     // A child lives in its parent's scene.
-    Scene* target = p ? p->gameObject()->scene_ : go->scene_;
+    Scene* target = p ? p->entity()->scene_ : go->scene_;
     if (target != go->scene_) {
-        std::vector<GameObject*> stack{go};
+        std::vector<Entity*> stack{go};
         while (!stack.empty()) {
-            GameObject* g = stack.back();
+            Entity* g = stack.back();
             stack.pop_back();
             g->scene_ = target;
-            for (Transform* t : g->transform_->children_) stack.push_back(t->gameObject());
+            for (Transform* t : g->transform_->children_) stack.push_back(t->entity());
         }
     }
-    RefreshActivation(go, p ? p->gameObject()->activeInHierarchy_ : true);
+    RefreshActivation(go, p ? p->entity()->activeInHierarchy_ : true);
     if (!wasActive && go->activeInHierarchy_ && wakeSuspended_ == 0) WakeTree(go);
 }
 
@@ -299,18 +299,18 @@ void World::Destroy(Object* obj, float delaySeconds) {
         return;
     }
     if (auto* t = dynamic_cast<Transform*>(obj)) {
-        Debug::LogError("SCENE: a Transform cannot be destroyed on its own; destroy " + t->gameObject()->name + " instead");
+        Log::Error("SCENE: a Transform cannot be destroyed on its own; destroy " + t->entity()->name + " instead");
         return;
     }
     obj->destroyRequested_ = true;
-    if (auto* go = dynamic_cast<GameObject*>(obj)) {
+    if (auto* go = dynamic_cast<Entity*>(obj)) {
         // Children go with their parent.
-        std::vector<GameObject*> stack{go};
+        std::vector<Entity*> stack{go};
         while (!stack.empty()) {
-            GameObject* g = stack.back();
+            Entity* g = stack.back();
             stack.pop_back();
             g->destroyRequested_ = true;
-            for (Transform* t : g->transform_->children_) stack.push_back(t->gameObject());
+            for (Transform* t : g->transform_->children_) stack.push_back(t->entity());
         }
     }
     destroyQueue_.emplace_back(obj->Token(), obj);
@@ -318,7 +318,7 @@ void World::Destroy(Object* obj, float delaySeconds) {
 
 void World::DestroyImmediate(Object* obj) {
     if (!obj) return;
-    if (auto* go = dynamic_cast<GameObject*>(obj)) DestroyNow(go);
+    if (auto* go = dynamic_cast<Entity*>(obj)) DestroyNow(go);
     else if (auto* c = dynamic_cast<Component*>(obj)) DestroyComponentNow(c);
     if (!passRunning_) RemoveDead();
 }
@@ -327,7 +327,7 @@ void World::Unregister(Component* c) {
     auto* b = dynamic_cast<Behaviour*>(c);
     if (!b) return;
     routines_->StopAll(b);
-    invokes_->Cancel(b, nullptr);
+    delayedCalls_->Cancel(b, nullptr);
     for (auto* list : {&startQueue_, &fixedUpdate_, &update_, &lateUpdate_})
         for (auto& e : *list)
             if (e == b) e = nullptr;
@@ -339,11 +339,11 @@ void World::DestroyComponentNow(Component* c) {
     c->destroyRequested_ = true;
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
         NotifyDisable(b);
-        if (b->awoken_ && (b->hookMask() & HookOnDestroy)) b->OnDestroy();
+        if (b->created_ && (b->hookMask() & HookOnDestroy)) b->OnDestroy();
     }
     Unregister(c);
     c->Expire();
-    GameObject* go = c->gameObject();
+    Entity* go = c->entity();
     for (auto& owned : go->components_)
         if (owned.get() == c) {
             deadComponents_.push_back(std::move(owned));  // freed after the pass
@@ -352,17 +352,17 @@ void World::DestroyComponentNow(Component* c) {
     std::erase(go->components_, nullptr);
 }
 
-void World::DestroyNow(GameObject* go) {
+void World::DestroyNow(Entity* go) {
     if (go->Token().expired()) return;
     go->destroyRequested_ = true;
     // Children first, so a parent's OnDestroy still finds itself whole.
     auto children = go->transform_->children_;
-    for (Transform* t : children) DestroyNow(t->gameObject());
+    for (Transform* t : children) DestroyNow(t->entity());
     for (auto& c : go->components_) {
         c->destroyRequested_ = true;
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
             NotifyDisable(b);
-            if (b->awoken_ && (b->hookMask() & HookOnDestroy)) b->OnDestroy();
+            if (b->created_ && (b->hookMask() & HookOnDestroy)) b->OnDestroy();
         }
         Unregister(c.get());
     }
@@ -392,7 +392,7 @@ void World::RemoveDestroyed() {
         destroyQueue_.clear();
         for (auto& [token, obj] : queue) {
             if (token.expired()) continue;
-            if (auto* go = dynamic_cast<GameObject*>(obj)) DestroyNow(go);
+            if (auto* go = dynamic_cast<Entity*>(obj)) DestroyNow(go);
             else if (auto* c = dynamic_cast<Component*>(obj)) DestroyComponentNow(c);
         }
     }
@@ -401,23 +401,23 @@ void World::RemoveDestroyed() {
 
 void World::RemoveDead() {
     if (!listsDirty_) return;  // nothing was destroyed since the last sweep
-    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& g) { return g->Token().expired(); });
+    std::erase_if(objects_, [](const std::unique_ptr<Entity>& g) { return g->Token().expired(); });
     deadComponents_.clear();
     for (auto* list : {&startQueue_, &fixedUpdate_, &update_, &lateUpdate_}) std::erase(*list, nullptr);
     listsDirty_ = false;
 }
 
-void World::DontDestroyOnLoad(GameObject* go) {
+void World::KeepAcrossScenes(Entity* go) {
     if (go->transform_->parent_) {
-        Debug::LogError("SCENE: DontDestroyOnLoad works on root objects only; " + go->name + " has a parent");
+        Log::Error("SCENE: KeepAcrossScenes works on root objects only; " + go->name + " has a parent");
         return;
     }
-    std::vector<GameObject*> stack{go};
+    std::vector<Entity*> stack{go};
     while (!stack.empty()) {
-        GameObject* g = stack.back();
+        Entity* g = stack.back();
         stack.pop_back();
         g->scene_ = dontDestroy_;
-        for (Transform* t : g->transform_->children_) stack.push_back(t->gameObject());
+        for (Transform* t : g->transform_->children_) stack.push_back(t->entity());
     }
 }
 
@@ -438,12 +438,12 @@ void World::UnloadScene(Scene* scene) {
     if (!scene || scene == dontDestroy_ || scene == prefabScene_) return;
     for (WorldService* svc : ServiceList()) svc->OnSceneUnloading(*scene);
     std::string name = scene->name_;
-    std::vector<GameObject*> roots;
+    std::vector<Entity*> roots;
     for (auto& go : objects_)
         if (go->scene_ == scene && !go->transform_->parent_ && !go->Token().expired()) roots.push_back(go.get());
     bool outer = !passRunning_;
     passRunning_ = true;
-    for (GameObject* r : roots) DestroyNow(r);
+    for (Entity* r : roots) DestroyNow(r);
     if (outer) passRunning_ = false;
     if (!passRunning_) RemoveDead();
     scene->loaded_ = false;
@@ -456,7 +456,7 @@ void World::UnloadScene(Scene* scene) {
     Trace("scene_unloaded", Value::Object({{"scene", name}}));
 }
 
-void World::QueueSceneLoad(const std::string& name, LoadSceneMode mode, std::shared_ptr<AsyncOperation> op, int frames) {
+void World::QueueSceneLoad(const std::string& name, LoadMode mode, std::shared_ptr<SceneLoad> op, int frames) {
     pendingLoads_.push_back({name, mode, std::move(op), frames, std::max(1, frames)});
 }
 
@@ -480,7 +480,7 @@ void World::ApplyPendingSceneLoad() {
     }
 }
 
-void AsyncOperation::OnCompleted(std::function<void(AsyncOperation&)> fn) {
+void SceneLoad::OnCompleted(std::function<void(SceneLoad&)> fn) {
     if (isDone) fn(*this);
     else completed_.push_back(std::move(fn));
 }
@@ -488,10 +488,10 @@ void AsyncOperation::OnCompleted(std::function<void(AsyncOperation&)> fn) {
 }  // namespace vk
 
 namespace vk {
-void World::ResumeWake(const std::vector<GameObject*>& roots) {
+void World::ResumeWake(const std::vector<Entity*>& roots) {
     if (wakeSuspended_ > 0) --wakeSuspended_;
     if (wakeSuspended_ > 0) return;
-    for (GameObject* r : roots)
+    for (Entity* r : roots)
         if (!r->Token().expired()) WakeTree(r);
 }
 }  // namespace vk

@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/object/GameObject.h"
+#include "platform/object/Entity.h"
 #include "platform/runtime/Scene.h"
 #include "platform/runtime/Services.h"
 #include "platform/runtime/Time.h"
@@ -22,7 +22,7 @@
 namespace vk {
 
 class RoutineScheduler;
-class InvokeScheduler;
+class CallScheduler;
 class Behaviour;
 
 struct WorldOptions {
@@ -65,20 +65,20 @@ public:
     template <class T> T& ServiceOf();
 
     // ---- objects ----
-    GameObject* CreateObject(const std::string& name, Scene* scene = nullptr);
+    Entity* CreateObject(const std::string& name, Scene* scene = nullptr);
     void Destroy(Object* obj, float delaySeconds = 0.f);
     void DestroyImmediate(Object* obj);
-    void DontDestroyOnLoad(GameObject* go);
+    void KeepAcrossScenes(Entity* go);
     /// Every live object (transient view: do not keep across frames).
-    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
-    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
-    template <class T> T* FindObjectOfType(bool includeInactive = false) const;
+    const std::vector<std::unique_ptr<Entity>>& objects() const { return objects_; }
+    template <class T> std::vector<T*> FindAll(bool includeInactive = false) const;
+    template <class T> T* FindFirst(bool includeInactive = false) const;
 
     // ---- scenes ----
     /// Loads a scene now (its objects exist and are awake when this returns). nullptr if missing.
-    Scene* LoadSceneNow(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+    Scene* LoadSceneNow(const std::string& name, LoadMode mode = LoadMode::Single);
     /// Loads a scene file from anywhere (tests, tools). Reports go to the log and `reports`.
-    Scene* LoadSceneFile(const std::filesystem::path& file, LoadSceneMode mode = LoadSceneMode::Additive,
+    Scene* LoadSceneFile(const std::filesystem::path& file, LoadMode mode = LoadMode::Additive,
                          std::vector<std::string>* reports = nullptr);
     /// An empty scene built in code (becomes active if none is).
     Scene* CreateScene(const std::string& name);
@@ -91,13 +91,13 @@ public:
     /// The "settings" object of a loaded scene file (null when it has none).
     const Value& sceneSettings(const Scene* scene) const;
     /// Queues a load for the start of the next frame.
-    void QueueSceneLoad(const std::string& name, LoadSceneMode mode, std::shared_ptr<AsyncOperation> op, int framesToLoad);
+    void QueueSceneLoad(const std::string& name, LoadMode mode, std::shared_ptr<SceneLoad> op, int framesToLoad);
 
     // ---- prefabs ----
     /// A prefab template by asset path ("prefabs/soldier" or "prefabs/soldier.json"): loaded
     /// once, kept inactive outside every scene. nullptr (with reports) if it cannot load.
     /// With `whyMissing`, a file that cannot be read is not logged: the reason goes there.
-    GameObject* LoadPrefab(const std::string& path, std::vector<std::string>* reports = nullptr,
+    Entity* LoadPrefab(const std::string& path, std::vector<std::string>* reports = nullptr,
                            std::string* whyMissing = nullptr);
 
     // ---- trace ----
@@ -107,16 +107,16 @@ public:
     void Trace(const std::string& event, Value fields = Value::Object()) const { if (trace_) trace_(event, fields); }
 
     RoutineScheduler& routines() { return *routines_; }
-    InvokeScheduler& invokes() { return *invokes_; }
+    CallScheduler& delayedCalls() { return *delayedCalls_; }
 
-    // Engine internals (called by GameObject/Behaviour and the scene loader).
+    // Engine internals (called by Entity/Behaviour and the scene loader).
     /// While suspended, new components do not wake; ResumeWake then wakes `roots` in order.
     void SuspendWake() { ++wakeSuspended_; }
-    void ResumeWake(const std::vector<GameObject*>& roots);
+    void ResumeWake(const std::vector<Entity*>& roots);
     Scene* prefabScene() const { return prefabScene_; }
     void OnComponentAttached(Component* c);
-    void OnActivationChanged(GameObject* go);
-    void OnParentChanged(GameObject* go, bool wasActiveInHierarchy);
+    void OnActivationChanged(Entity* go);
+    void OnParentChanged(Entity* go, bool wasActiveInHierarchy);
     void OnBehaviourEnabledChanged(Behaviour* b);
 
 private:
@@ -129,25 +129,25 @@ private:
     void RemoveDestroyed();
     void RemoveDead();
     void Wake(Behaviour* b);
-    void WakeTree(GameObject* go);
-    void RefreshActivation(GameObject* go, bool parentActive);
+    void WakeTree(Entity* go);
+    void RefreshActivation(Entity* go, bool parentActive);
     void NotifyEnable(Behaviour* b);
     void RefreshRunnable(Behaviour* b);
     void NotifyDisable(Behaviour* b);
-    void DestroyNow(GameObject* go);
+    void DestroyNow(Entity* go);
     void DestroyComponentNow(Component* c);
     void Unregister(Component* c);
-    Scene* LoadSceneFrom(const std::filesystem::path& file, const std::string& name, int buildIndex, LoadSceneMode mode,
+    Scene* LoadSceneFrom(const std::filesystem::path& file, const std::string& name, int buildIndex, LoadMode mode,
                          std::vector<std::string>* reports);
 
     WorldOptions options_;
-    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<std::unique_ptr<Entity>> objects_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* activeScene_ = nullptr;
     Scene* dontDestroy_ = nullptr;
     Scene* prefabScene_ = nullptr;  // holds prefab templates: never active, never updated
     int nextSceneHandle_ = 1;
-    std::unordered_map<std::string, GameObject*> prefabs_;
+    std::unordered_map<std::string, Entity*> prefabs_;
     std::set<std::string> prefabsLoading_;
     std::unordered_map<std::string, std::string> sceneAliases_;
     std::unordered_map<int, Value> sceneSettings_;
@@ -162,12 +162,12 @@ private:
     std::vector<std::unique_ptr<Component>> deadComponents_;  // freed after the current pass
     bool passRunning_ = false;
     bool listsDirty_ = false;  // something was destroyed: lists hold nullptrs, objects_ holds the dead
-    int wakeSuspended_ = 0;  // > 0 while a scene or copy is being built: Awake waits for the whole
+    int wakeSuspended_ = 0;  // > 0 while a scene or copy is being built: OnCreate waits for the whole
 
     struct PendingLoad {
         std::string name;
-        LoadSceneMode mode;
-        std::shared_ptr<AsyncOperation> op;
+        LoadMode mode;
+        std::shared_ptr<SceneLoad> op;
         int framesLeft = 0;
         int framesTotal = 0;
     };
@@ -182,7 +182,7 @@ private:
     RenderService* render_ = nullptr;
     AudioService* audio_ = nullptr;
     std::unique_ptr<RoutineScheduler> routines_;
-    std::unique_ptr<InvokeScheduler> invokes_;
+    std::unique_ptr<CallScheduler> delayedCalls_;
     float fixedAccumulator_ = 0.f;
     float smoothDelta_ = 0.f;
     bool quitRequested_ = false;
@@ -192,12 +192,12 @@ private:
 
 /// Copies an object tree with every component and designer-set value; references that
 /// pointed inside the template point into the copy. Placed at position/rotation under parent.
-GameObject* Instantiate(const GameObject* original);
-GameObject* Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays = false);
-GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
+Entity* Spawn(const Entity* original);
+Entity* Spawn(const Entity* original, Transform* parent, bool worldPositionStays = false);
+Entity* Spawn(const Entity* original, Vec3 position, Quat rotation, Transform* parent = nullptr);
 template <class T>
-T* Instantiate(const T* componentOfTemplate, Vector3 position, Quaternion rotation, Transform* parent = nullptr) {
-    GameObject* go = Instantiate(componentOfTemplate->gameObject(), position, rotation, parent);
+T* Spawn(const T* componentOfTemplate, Vec3 position, Quat rotation, Transform* parent = nullptr) {
+    Entity* go = Spawn(componentOfTemplate->entity(), position, rotation, parent);
     return go ? go->template GetComponent<T>() : nullptr;
 }
 
@@ -241,7 +241,7 @@ T& World::ServiceOf() {
 }
 
 template <class T>
-std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
+std::vector<T*> World::FindAll(bool includeInactive) const {
     std::vector<T*> out;
     for (auto& go : objects_) {
         if (go->IsDestroyRequested() || go->scene() == prefabScene_) continue;
@@ -252,7 +252,7 @@ std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
 }
 
 template <class T>
-T* World::FindObjectOfType(bool includeInactive) const {
+T* World::FindFirst(bool includeInactive) const {
     for (auto& go : objects_) {
         if (go->IsDestroyRequested() || go->scene() == prefabScene_) continue;
         if (!includeInactive && !go->activeInHierarchy()) continue;
@@ -262,7 +262,7 @@ T* World::FindObjectOfType(bool includeInactive) const {
 }
 
 /// Scene-wide look-up of the first active component of type T (nullptr when none).
-template <class T> T* FindObjectOfType(bool includeInactive = false) { return World::Current().FindObjectOfType<T>(includeInactive); }
-template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) { return World::Current().FindObjectsOfType<T>(includeInactive); }
+template <class T> T* FindFirst(bool includeInactive = false) { return World::Current().FindFirst<T>(includeInactive); }
+template <class T> std::vector<T*> FindAll(bool includeInactive = false) { return World::Current().FindAll<T>(includeInactive); }
 
 }  // namespace vk

@@ -31,9 +31,9 @@ State* Live(std::uint64_t id) {
 
 float NonNegativeSeconds(float s) { return std::isfinite(s) && s > 0.f ? s : 0.f; }
 
-TweenHandle Start(const char* what, TweenSystem::Kind kind, Transform* t, Vector3 to, float seconds) {
+TweenHandle Start(const char* what, TweenSystem::Kind kind, Transform* t, Vec3 to, float seconds) {
     if (!t) {
-        Debug::LogError(std::string("TWEEN: Tween::") + what + " was given no transform; nothing moves");
+        Log::Error(std::string("TWEEN: Tween::") + what + " was given no transform; nothing moves");
         return {};
     }
     TweenSystem* sys = System();
@@ -47,7 +47,7 @@ TweenHandle Start(const char* what, TweenSystem::Kind kind, Transform* t, Vector
     return TweenHandle(sys->Add(std::move(s)));
 }
 
-constexpr float kPi = Mathf::PI;
+constexpr float kPi = math::PI;
 constexpr float kBack = 1.70158f;
 
 float OutBounce(float t) {
@@ -62,7 +62,7 @@ float OutBounce(float t) {
 }  // namespace
 
 float Tween::Evaluate(EaseType ease, float t) {
-    t = Mathf::Clamp01(std::isfinite(t) ? t : 1.f);
+    t = math::Clamp01(std::isfinite(t) ? t : 1.f);
     if (ease == EaseType::notUsed) ease = defaultEase == EaseType::notUsed ? EaseType::linear : defaultEase;
     const float u = 1.f - t;
     switch (ease) {
@@ -185,13 +185,13 @@ void TweenHandle::Cancel() {
 
 // ---- static API -----------------------------------------------------------------------------
 
-TweenHandle Tween::MoveAnchored(Transform* t, Vector2 to, float seconds) {
+TweenHandle Tween::MoveAnchored(Transform* t, Vec2 to, float seconds) {
     return Start("MoveAnchored", TweenSystem::Kind::MoveAnchored, t, {to.x, to.y, 0.f}, seconds);
 }
-TweenHandle Tween::MoveAnchored(Transform* t, Vector3 to, float seconds) { return MoveAnchored(t, Vector2{to.x, to.y}, seconds); }
-TweenHandle Tween::MoveLocal(Transform* t, Vector3 to, float seconds) { return Start("MoveLocal", TweenSystem::Kind::MoveLocal, t, to, seconds); }
-TweenHandle Tween::Move(Transform* t, Vector3 to, float seconds) { return Start("Move", TweenSystem::Kind::Move, t, to, seconds); }
-TweenHandle Tween::ScaleLocal(Transform* t, Vector3 to, float seconds) { return Start("ScaleLocal", TweenSystem::Kind::ScaleLocal, t, to, seconds); }
+TweenHandle Tween::MoveAnchored(Transform* t, Vec3 to, float seconds) { return MoveAnchored(t, Vec2{to.x, to.y}, seconds); }
+TweenHandle Tween::MoveLocal(Transform* t, Vec3 to, float seconds) { return Start("MoveLocal", TweenSystem::Kind::MoveLocal, t, to, seconds); }
+TweenHandle Tween::Move(Transform* t, Vec3 to, float seconds) { return Start("Move", TweenSystem::Kind::Move, t, to, seconds); }
+TweenHandle Tween::ScaleLocal(Transform* t, Vec3 to, float seconds) { return Start("ScaleLocal", TweenSystem::Kind::ScaleLocal, t, to, seconds); }
 TweenHandle Tween::RotateAroundForward(Transform* t, float degrees, float seconds) {
     return Start("RotateAroundForward", TweenSystem::Kind::RotateForward, t, {degrees, 0.f, 0.f}, seconds);
 }

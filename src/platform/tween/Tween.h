@@ -4,7 +4,7 @@
 // advances every tween once a frame in game time (so they stand still at time scale 0,
 // unless set to ignore it).
 //
-//     Tween::ScaleLocal(currencyParent, Vector3::one(), 0.2f).SetEase(EaseType::easeOutBack);
+//     Tween::ScaleLocal(currencyParent, Vec3::one(), 0.2f).SetEase(EaseType::easeOutBack);
 //     Tween::MoveAnchored(page, target, 0.25f).SetOnComplete([this] { ... });
 #include <cstdint>
 #include <functional>
@@ -93,13 +93,13 @@ struct Tween {
     static inline EaseType defaultEase = EaseType::linear;
 
     /// Moves a UI element's anchored position (a plain transform: its local x, y).
-    static TweenHandle MoveAnchored(Transform* t, Vector2 to, float seconds);
+    static TweenHandle MoveAnchored(Transform* t, Vec2 to, float seconds);
     /// As above from a 3-vector (x and y are used; z is kept).
-    static TweenHandle MoveAnchored(Transform* t, Vector3 to, float seconds);
-    static TweenHandle MoveLocal(Transform* t, Vector3 to, float seconds);
+    static TweenHandle MoveAnchored(Transform* t, Vec3 to, float seconds);
+    static TweenHandle MoveLocal(Transform* t, Vec3 to, float seconds);
     /// Moves the world position.
-    static TweenHandle Move(Transform* t, Vector3 to, float seconds);
-    static TweenHandle ScaleLocal(Transform* t, Vector3 to, float seconds);
+    static TweenHandle Move(Transform* t, Vec3 to, float seconds);
+    static TweenHandle ScaleLocal(Transform* t, Vec3 to, float seconds);
     /// Spins about the object's own forward (local z) axis by `degrees` in total (negative:
     /// clockwise seen from behind), from the rotation it has when the tween starts.
     static TweenHandle RotateAroundForward(Transform* t, float degrees, float seconds);

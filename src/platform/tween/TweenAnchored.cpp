@@ -2,20 +2,20 @@
 #include "platform/tween/TweenAnchored.h"
 
 #include "platform/object/Transform.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiRect.h"
 
 namespace vk {
 
-Vector2 GetAnchoredPosition(Transform* t) {
-    if (auto* rt = dynamic_cast<RectTransform*>(t)) {
+Vec2 GetAnchoredPosition(Transform* t) {
+    if (auto* rt = dynamic_cast<UiRect*>(t)) {
         rt->SyncPlacement();
         return rt->anchoredPosition;
     }
     return {t->localPosition.x, t->localPosition.y};
 }
 
-void SetAnchoredPosition(Transform* t, Vector2 p) {
-    if (auto* rt = dynamic_cast<RectTransform*>(t)) {
+void SetAnchoredPosition(Transform* t, Vec2 p) {
+    if (auto* rt = dynamic_cast<UiRect*>(t)) {
         rt->anchoredPosition = p;
         return;
     }

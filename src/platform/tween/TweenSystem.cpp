@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "platform/object/GameObject.h"
+#include "platform/object/Entity.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/World.h"
@@ -46,9 +46,9 @@ void TweenSystem::EnsureDriver() {
     // Made straight in the kept scene: a tween started before any scene exists must not
     // conjure one up.
     World& w = World::Current();
-    GameObject* go = w.CreateObject("Tween driver", w.dontDestroyScene());
+    Entity* go = w.CreateObject("Tween driver", w.dontDestroyScene());
     go->AddComponent<TweenDriver>();
-    driver_ = Ref<GameObject>(go);
+    driver_ = Ref<Entity>(go);
 }
 
 TweenSystem::TweenState* TweenSystem::Find(std::uint64_t id) {
@@ -102,11 +102,11 @@ void TweenSystem::Begin(TweenState& t) {
     t.started = true;
     Transform* tr = t.target.get();
     switch (t.kind) {
-        case Kind::MoveAnchored: { Vector2 a = GetAnchoredPosition(tr); t.from = {a.x, a.y, 0.f}; break; }
+        case Kind::MoveAnchored: { Vec2 a = GetAnchoredPosition(tr); t.from = {a.x, a.y, 0.f}; break; }
         case Kind::MoveLocal: t.from = tr->localPosition; break;
         case Kind::Move: t.from = tr->position(); break;
         case Kind::ScaleLocal: t.from = tr->localScale; break;
-        case Kind::RotateForward: t.startRotation = tr->localRotation; t.from = Vector3::zero(); break;
+        case Kind::RotateForward: t.startRotation = tr->localRotation; t.from = Vec3::zero(); break;
         case Kind::Value: break;  // `from` was given
     }
 }
@@ -114,14 +114,14 @@ void TweenSystem::Begin(TweenState& t) {
 void TweenSystem::ApplyAt(TweenState& t, float legT) {
     // The way back of a ping-pong is the way there played backwards.
     const float p = ::vk::Tween::Evaluate(t.ease, t.forward ? legT : 1.f - legT);
-    const Vector3 v = Vector3::LerpUnclamped(t.from, t.to, p);
+    const Vec3 v = Vec3::LerpUnclamped(t.from, t.to, p);
     Transform* tr = t.target.get();
     switch (t.kind) {
         case Kind::MoveAnchored: SetAnchoredPosition(tr, {v.x, v.y}); break;
         case Kind::MoveLocal: tr->localPosition = v; break;
         case Kind::Move: tr->SetPosition(v); break;
         case Kind::ScaleLocal: tr->localScale = v; break;
-        case Kind::RotateForward: tr->localRotation = t.startRotation * Quaternion::AngleAxis(v.x, Vector3::forward()); break;
+        case Kind::RotateForward: tr->localRotation = t.startRotation * Quat::AngleAxis(v.x, Vec3::forward()); break;
         case Kind::Value: if (t.onValue) t.onValue(v.x); break;
     }
 }

@@ -15,7 +15,7 @@
 
 namespace vk {
 
-class GameObject;
+class Entity;
 
 class TweenSystem : public WorldService {
 public:
@@ -29,8 +29,8 @@ public:
         std::uint64_t id = 0;
         Kind kind = Kind::Value;
         Ref<Transform> target;        // empty for Value tweens
-        Vector3 from, to;             // Value: x only; RotateForward: to.x = total degrees
-        Quaternion startRotation;     // RotateForward: the local rotation at start
+        Vec3 from, to;             // Value: x only; RotateForward: to.x = total degrees
+        Quat startRotation;     // RotateForward: the local rotation at start
         std::function<void(float)> onValue;
         std::function<void()> onComplete;
         float duration = 0.f;         // seconds per leg
@@ -70,7 +70,7 @@ private:
     std::vector<std::unique_ptr<TweenState>> tweens_;
     std::unordered_map<std::uint64_t, TweenState*> byId_;
     std::uint64_t nextId_ = 1;
-    Ref<GameObject> driver_;
+    Ref<Entity> driver_;
     bool ticking_ = false;
 };
 

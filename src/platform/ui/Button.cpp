@@ -5,8 +5,8 @@ namespace vk {
 
 VORNEK_REFLECT(Button, BASE(Selectable), FIELD(onClick), FIELD(onPointerDown), FIELD(onPointerUp), METHOD(Press));
 
-void Button::Awake() {
-    Selectable::Awake();
+void Button::OnCreate() {
+    Selectable::OnCreate();
     onClick.Validate(this, "onClick");
     onPointerDown.Validate(this, "onPointerDown");
     onPointerUp.Validate(this, "onPointerUp");
@@ -14,26 +14,26 @@ void Button::Awake() {
 
 bool Button::Press() {
     if (!IsInteractable()) return false;
-    onClick.Invoke(this, "onClick");
+    onClick.Fire(this, "onClick");
     return true;
 }
 
-void Button::OnPointerDown(const PointerEventData& e) {
+void Button::OnPointerDown(const PointerEvent& e) {
     bool had = PressedBy(e.pointerId);
     Selectable::OnPointerDown(e);
-    if (!had && PressedBy(e.pointerId)) onPointerDown.Invoke(this, "onPointerDown");
+    if (!had && PressedBy(e.pointerId)) onPointerDown.Fire(this, "onPointerDown");
 }
 
-void Button::OnPointerUp(const PointerEventData& e) {
+void Button::OnPointerUp(const PointerEvent& e) {
     bool had = PressedBy(e.pointerId);
     Selectable::OnPointerUp(e);
-    if (had) onPointerUp.Invoke(this, "onPointerUp");
+    if (had) onPointerUp.Fire(this, "onPointerUp");
 }
 
-void Button::OnPointerClick(const PointerEventData&) {
-    if (IsInteractable()) onClick.Invoke(this, "onClick");
+void Button::OnPointerClick(const PointerEvent&) {
+    if (IsInteractable()) onClick.Fire(this, "onClick");
 }
 
-void Button::OnPressLost() { onPointerUp.Invoke(this, "onPointerUp"); }
+void Button::OnPressLost() { onPointerUp.Fire(this, "onPointerUp"); }
 
 }  // namespace vk

@@ -10,7 +10,7 @@
 
 namespace vk {
 
-class Button : public Selectable, public IPointerClickHandler {
+class Button : public Selectable, public PointerClick {
 public:
     UiEvent<> onClick;
     UiEvent<> onPointerDown;
@@ -19,10 +19,10 @@ public:
     /// A click from code (tests, the bot): onClick when interactable. False when not.
     bool Press();
 
-    void OnPointerDown(const PointerEventData& e) override;
-    void OnPointerUp(const PointerEventData& e) override;
-    void OnPointerClick(const PointerEventData& e) override;
-    void Awake() override;
+    void OnPointerDown(const PointerEvent& e) override;
+    void OnPointerUp(const PointerEvent& e) override;
+    void OnPointerClick(const PointerEvent& e) override;
+    void OnCreate() override;
 
 protected:
     void OnPressLost() override;

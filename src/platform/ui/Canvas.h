@@ -1,6 +1,6 @@
 #pragma once
-// Canvas: the root of a screen overlay of UI elements. Its object's RectTransform covers the
-// screen, divided by the canvas scale (a CanvasScaler on the same object sets it). Canvases
+// Canvas: the root of a screen overlay of UI elements. Its object's UiRect covers the
+// screen, divided by the canvas scale (a CanvasScale on the same object sets it). Canvases
 // draw in order of sortingOrder (higher on top), each drawing its children in hierarchy
 // order (later siblings on top). A Canvas below another canvas is part of that canvas.
 #include "platform/object/Component.h"
@@ -9,7 +9,7 @@
 
 namespace vk {
 
-class RectTransform;
+class UiRect;
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 VORNEK_ENUM(RenderMode, ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace)
@@ -20,18 +20,18 @@ public:
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     /// Draw order among root canvases: higher draws on top and is hit first.
     int sortingOrder = 0;
-    /// Screen pixels per canvas unit when the object has no CanvasScaler.
+    /// Screen pixels per canvas unit when the object has no CanvasScale.
     float scaleFactor = 1.f;
 
-    /// Pixels per canvas unit in use (the CanvasScaler's when there is one).
+    /// Pixels per canvas unit in use (the CanvasScale's when there is one).
     float EffectiveScale() const;
     /// Nested in another canvas (then it draws as part of that one).
     bool isRootCanvas() const;
     /// Size of the canvas in canvas units (the screen divided by the scale).
-    Vector2 size() const;
-    RectTransform* rectTransform() const;
+    Vec2 size() const;
+    UiRect* rectTransform() const;
 
-    void Awake() override;
+    void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // Graphic: the base of every drawn UI element (Image, Text). It has a colour, can be the
 // target of pointer hits, and carries the tint a Button or Slider applies for its state.
-// Its object needs a RectTransform below a Canvas.
+// Its object needs a UiRect below a Canvas.
 #include "platform/object/Component.h"
 #include "platform/object/Math.h"
 #include "platform/runtime/Reflection.h"
@@ -9,7 +9,7 @@
 namespace vk {
 
 class Canvas;
-class RectTransform;
+class UiRect;
 
 class Graphic : public Behaviour {
 public:
@@ -21,8 +21,8 @@ public:
     /// Runtime only; `color` stays as designed.
     Color tint = Color::white();
 
-    /// The object's RectTransform; nullptr (with one "UI:" error) when it has a plain Transform.
-    RectTransform* rectTransform() const;
+    /// The object's UiRect; nullptr (with one "UI:" error) when it has a plain Transform.
+    UiRect* rectTransform() const;
     Canvas* canvas() const;
     /// color × tint.
     Color drawColor() const;

@@ -2,7 +2,7 @@
 // drawing in UiDrawer.cpp.
 #include "platform/ui/Image.h"
 
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiRect.h"
 
 namespace vk {
 
@@ -10,7 +10,7 @@ VORNEK_REFLECT(Image, BASE(Graphic), FIELD(sprite), FIELD(type), FIELD(fillMetho
                FIELD(fillClockwise), FIELD(fillOrigin), FIELD(preserveAspect), METHOD(SetNativeSize));
 
 void Image::SetNativeSize() {
-    RectTransform* rt = rectTransform();
+    UiRect* rt = rectTransform();
     if (!rt || !sprite) return;
     Rect r = sprite.rect();
     float unitsPerPixel = 100.f / sprite.pixelsPerUnit();

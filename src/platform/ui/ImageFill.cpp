@@ -8,13 +8,13 @@
 namespace vk::ImageFill {
 namespace {
 
-void Quad(std::vector<Vector2>& out, Vector2 lo, Vector2 hi) {
+void Quad(std::vector<Vec2>& out, Vec2 lo, Vec2 hi) {
     out.insert(out.end(), {{lo.x, lo.y}, {lo.x, hi.y}, {hi.x, hi.y}, {lo.x, lo.y}, {hi.x, hi.y}, {hi.x, lo.y}});
 }
 
 // Where the ray from `c` (inside or on the edge of `r`) at `degrees` leaves the rectangle.
-Vector2 Boundary(Rect r, Vector2 c, float degrees) {
-    float a = degrees * Mathf::Deg2Rad;
+Vec2 Boundary(Rect r, Vec2 c, float degrees) {
+    float a = degrees * math::Deg2Rad;
     float dx = std::cos(a), dy = std::sin(a);
     float t = INFINITY;
     if (dx > 1e-6f) t = std::min(t, (r.xMax() - c.x) / dx);
@@ -31,15 +31,15 @@ float Wrap360(float a) {
 }
 
 // Fan from `c`, starting at `start` degrees and sweeping `sweep` degrees (negative: clockwise).
-void Fan(std::vector<Vector2>& out, Rect r, Vector2 c, float start, float sweep) {
-    std::vector<std::pair<float, Vector2>> rim;  // (progress along the sweep in degrees, point)
+void Fan(std::vector<Vec2>& out, Rect r, Vec2 c, float start, float sweep) {
+    std::vector<std::pair<float, Vec2>> rim;  // (progress along the sweep in degrees, point)
     rim.push_back({0.f, Boundary(r, c, start)});
-    const Vector2 corners[4] = {r.min(), {r.xMin(), r.yMax()}, r.max(), {r.xMax(), r.yMin()}};
+    const Vec2 corners[4] = {r.min(), {r.xMin(), r.yMax()}, r.max(), {r.xMax(), r.yMin()}};
     float span = std::fabs(sweep);
-    for (Vector2 k : corners) {
-        Vector2 d = k - c;
+    for (Vec2 k : corners) {
+        Vec2 d = k - c;
         if (d.magnitude() < 1e-5f) continue;  // the fan's own pivot corner
-        float phi = std::atan2(d.y, d.x) * Mathf::Rad2Deg;
+        float phi = std::atan2(d.y, d.x) * math::Rad2Deg;
         float progress = sweep < 0 ? Wrap360(start - phi) : Wrap360(phi - start);
         if (progress > 1e-4f && progress < span - 1e-4f) rim.push_back({progress, k});
     }
@@ -50,9 +50,9 @@ void Fan(std::vector<Vector2>& out, Rect r, Vector2 c, float start, float sweep)
 
 }  // namespace
 
-std::vector<Vector2> Triangles(Rect r, Image::FillMethod method, int origin, float amount, bool clockwise) {
-    std::vector<Vector2> out;
-    amount = Mathf::Clamp01(amount);
+std::vector<Vec2> Triangles(Rect r, Image::FillMethod method, int origin, float amount, bool clockwise) {
+    std::vector<Vec2> out;
+    amount = math::Clamp01(amount);
     if (amount <= 0.f || r.width <= 0.f || r.height <= 0.f) return out;
     origin = ((origin % 4) + 4) % 4;
     using M = Image::FillMethod;
@@ -72,7 +72,7 @@ std::vector<Vector2> Triangles(Rect r, Image::FillMethod method, int origin, flo
         case M::Radial90: {
             // Pivot corner for origins 0..3: bottom-left, top-left, top-right, bottom-right;
             // clockwise starts on the edge the corner's clockwise sweep begins from.
-            const Vector2 pivots[4] = {r.min(), {r.xMin(), r.yMax()}, r.max(), {r.xMax(), r.yMin()}};
+            const Vec2 pivots[4] = {r.min(), {r.xMin(), r.yMax()}, r.max(), {r.xMax(), r.yMin()}};
             const float cwStart[4] = {90.f, 0.f, -90.f, 180.f};
             float s = cwStart[origin];
             if (clockwise) Fan(out, r, pivots[origin], s, -90.f * amount);
@@ -81,7 +81,7 @@ std::vector<Vector2> Triangles(Rect r, Image::FillMethod method, int origin, flo
         }
         case M::Radial180: {
             // Pivot at the middle of the origin edge: bottom, left, top, right.
-            const Vector2 pivots[4] = {{r.center().x, r.yMin()}, {r.xMin(), r.center().y},
+            const Vec2 pivots[4] = {{r.center().x, r.yMin()}, {r.xMin(), r.center().y},
                                        {r.center().x, r.yMax()}, {r.xMax(), r.center().y}};
             const float cwStart[4] = {180.f, 90.f, 0.f, -90.f};
             float s = cwStart[origin];

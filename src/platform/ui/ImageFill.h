@@ -11,6 +11,6 @@ namespace vk::ImageFill {
 
 /// Corners of the triangles (three points each) covering `amount` (clamped to 0..1) of `r`
 /// filled by `method` from `origin` (see Image::fillOrigin). Empty for an amount of 0.
-std::vector<Vector2> Triangles(Rect r, Image::FillMethod method, int origin, float amount, bool clockwise);
+std::vector<Vec2> Triangles(Rect r, Image::FillMethod method, int origin, float amount, bool clockwise);
 
 }  // namespace vk::ImageFill

@@ -4,9 +4,9 @@
 // to the nearest object, from the one hit up through its parents, that has an enabled
 // handler for it (every such handler on that object is called).
 //
-//     class UI_Aim : public vk::Behaviour, public vk::IBeginDragHandler, public vk::IDragHandler,
-//                    public vk::IEndDragHandler { ... };
-#include "platform/object/GameObject.h"
+//     class UI_Aim : public vk::Behaviour, public vk::DragStart, public vk::Drag,
+//                    public vk::DragEnd { ... };
+#include "platform/object/Entity.h"
 #include "platform/object/Math.h"
 #include "platform/object/Ref.h"
 
@@ -19,73 +19,73 @@ inline constexpr int kMousePointerId = -1;
 /// for the whole life of the world and updates it in place, so a handler may keep a pointer
 /// to it: `delta` then reads the movement of the current frame (zero while the pointer rests),
 /// as a script that stores the last drag event expects.
-struct PointerEventData {
+struct PointerEvent {
     int pointerId = kMousePointerId;
-    Vector2 position;            ///< Pixels from the bottom-left corner of the screen.
-    Vector2 delta;               ///< Pixels moved this frame.
-    Vector2 pressPosition;       ///< Where the current press began (pixels).
+    Vec2 position;            ///< Pixels from the bottom-left corner of the screen.
+    Vec2 delta;               ///< Pixels moved this frame.
+    Vec2 pressPosition;       ///< Where the current press began (pixels).
     bool pressed = false;        ///< The pointer is down (mouse button held or finger on the screen).
     bool dragging = false;       ///< A drag began and has not ended.
     /// The press may still become a click (cleared when a drag moves the press elsewhere).
     bool eligibleForClick = false;
     /// A drag starts only after the pointer moves `UiSystem::dragThresholdPixels` from the
-    /// press; a handler of IInitializePotentialDragHandler may clear this to drag at once.
+    /// press; a handler of DragPrepare may clear this to drag at once.
     bool useDragThreshold = true;
-    Ref<GameObject> pointerEnter;    ///< The object under the pointer (hit), if any.
-    Ref<GameObject> pointerPress;    ///< The object that took the press.
-    Ref<GameObject> pointerDrag;     ///< The object that takes the drag.
+    Ref<Entity> pointerEnter;    ///< The object under the pointer (hit), if any.
+    Ref<Entity> pointerPress;    ///< The object that took the press.
+    Ref<Entity> pointerDrag;     ///< The object that takes the drag.
     int clickCount = 0;              ///< Consecutive clicks within 0.3 s.
     float clickTime = 0.f;           ///< Real time of the last click (seconds since start-up).
 };
 
-class IPointerDownHandler {
+class PointerDown {
 public:
-    virtual ~IPointerDownHandler() = default;
-    virtual void OnPointerDown(const PointerEventData& eventData) = 0;
+    virtual ~PointerDown() = default;
+    virtual void OnPointerDown(const PointerEvent& eventData) = 0;
 };
 /// Sent to the object that took the press, wherever the pointer is released.
-class IPointerUpHandler {
+class PointerUp {
 public:
-    virtual ~IPointerUpHandler() = default;
-    virtual void OnPointerUp(const PointerEventData& eventData) = 0;
+    virtual ~PointerUp() = default;
+    virtual void OnPointerUp(const PointerEvent& eventData) = 0;
 };
 /// Press and release over the same object, without a drag carrying the press away.
-class IPointerClickHandler {
+class PointerClick {
 public:
-    virtual ~IPointerClickHandler() = default;
-    virtual void OnPointerClick(const PointerEventData& eventData) = 0;
+    virtual ~PointerClick() = default;
+    virtual void OnPointerClick(const PointerEvent& eventData) = 0;
 };
-class IPointerEnterHandler {
+class PointerEnter {
 public:
-    virtual ~IPointerEnterHandler() = default;
-    virtual void OnPointerEnter(const PointerEventData& eventData) = 0;
+    virtual ~PointerEnter() = default;
+    virtual void OnPointerEnter(const PointerEvent& eventData) = 0;
 };
-class IPointerExitHandler {
+class PointerExit {
 public:
-    virtual ~IPointerExitHandler() = default;
-    virtual void OnPointerExit(const PointerEventData& eventData) = 0;
+    virtual ~PointerExit() = default;
+    virtual void OnPointerExit(const PointerEvent& eventData) = 0;
 };
 /// Called on the drag target at the press, before any drag event; may change useDragThreshold.
-class IInitializePotentialDragHandler {
+class DragPrepare {
 public:
-    virtual ~IInitializePotentialDragHandler() = default;
-    virtual void OnInitializePotentialDrag(PointerEventData& eventData) = 0;
+    virtual ~DragPrepare() = default;
+    virtual void OnDragPrepare(PointerEvent& eventData) = 0;
 };
-class IBeginDragHandler {
+class DragStart {
 public:
-    virtual ~IBeginDragHandler() = default;
-    virtual void OnBeginDrag(const PointerEventData& eventData) = 0;
+    virtual ~DragStart() = default;
+    virtual void OnDragStart(const PointerEvent& eventData) = 0;
 };
 /// Each frame the pointer moves during a drag; `delta` is the movement in pixels.
-class IDragHandler {
+class Drag {
 public:
-    virtual ~IDragHandler() = default;
-    virtual void OnDrag(const PointerEventData& eventData) = 0;
+    virtual ~Drag() = default;
+    virtual void OnDrag(const PointerEvent& eventData) = 0;
 };
-class IEndDragHandler {
+class DragEnd {
 public:
-    virtual ~IEndDragHandler() = default;
-    virtual void OnEndDrag(const PointerEventData& eventData) = 0;
+    virtual ~DragEnd() = default;
+    virtual void OnDragEnd(const PointerEvent& eventData) = 0;
 };
 
 }  // namespace vk

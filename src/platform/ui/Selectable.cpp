@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "platform/object/GameObject.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/object/Entity.h"
+#include "platform/ui/UiGroup.h"
 
 namespace vk {
 
@@ -14,7 +14,7 @@ bool Selectable::IsInteractable() const {
     if (!interactable || !isActiveAndEnabled()) return false;
     for (const Transform* t = transform(); t; t = t->parent()) {
         bool stop = false;
-        for (CanvasGroup* g : t->gameObject()->GetComponents<CanvasGroup>()) {
+        for (UiGroup* g : t->entity()->GetComponents<UiGroup>()) {
             if (!g->enabled()) continue;
             if (!g->interactable) return false;
             stop |= g->ignoreParentGroups;
@@ -28,32 +28,32 @@ bool Selectable::PressedBy(int pointerId) const {
     return std::find(pressedBy_.begin(), pressedBy_.end(), pointerId) != pressedBy_.end();
 }
 
-void Selectable::OnPointerDown(const PointerEventData& e) {
+void Selectable::OnPointerDown(const PointerEvent& e) {
     if (IsInteractable() && !PressedBy(e.pointerId)) pressedBy_.push_back(e.pointerId);
     ApplyTint();
 }
 
-void Selectable::OnPointerUp(const PointerEventData& e) {
+void Selectable::OnPointerUp(const PointerEvent& e) {
     std::erase(pressedBy_, e.pointerId);
     ApplyTint();
 }
 
-void Selectable::OnPointerEnter(const PointerEventData&) {
+void Selectable::OnPointerEnter(const PointerEvent&) {
     hovered_ = true;
     ApplyTint();
 }
 
-void Selectable::OnPointerExit(const PointerEventData&) {
+void Selectable::OnPointerExit(const PointerEvent&) {
     hovered_ = false;
     ApplyTint();
 }
 
-void Selectable::Awake() {
+void Selectable::OnCreate() {
     if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
     ApplyTint();
 }
 
-void Selectable::LateUpdate() { ApplyTint(); }
+void Selectable::OnAfterUpdate() { ApplyTint(); }
 
 void Selectable::OnDisable() {
     // A press can no longer be released through the pointer: end it here, so a held button

@@ -24,10 +24,10 @@ VORNEK_RECORD(ColorBlock, FIELD(normalColor), FIELD(highlightedColor), FIELD(pre
               FIELD(colorMultiplier))
 
 class Selectable : public Behaviour,
-                   public IPointerDownHandler,
-                   public IPointerUpHandler,
-                   public IPointerEnterHandler,
-                   public IPointerExitHandler {
+                   public PointerDown,
+                   public PointerUp,
+                   public PointerEnter,
+                   public PointerExit {
 public:
     /// Takes presses. Off: presses are swallowed (nothing behind gets them) and do nothing.
     bool interactable = true;
@@ -35,18 +35,18 @@ public:
     Ref<Graphic> targetGraphic;
     ColorBlock colors;
 
-    /// interactable, enabled on an active object, and every CanvasGroup above lets it.
+    /// interactable, enabled on an active object, and every UiGroup above lets it.
     bool IsInteractable() const;
     /// Held down by at least one pointer (a press that began while interactable).
     bool isPressed() const { return !pressedBy_.empty(); }
 
-    void OnPointerDown(const PointerEventData& e) override;
-    void OnPointerUp(const PointerEventData& e) override;
-    void OnPointerEnter(const PointerEventData& e) override;
-    void OnPointerExit(const PointerEventData& e) override;
+    void OnPointerDown(const PointerEvent& e) override;
+    void OnPointerUp(const PointerEvent& e) override;
+    void OnPointerEnter(const PointerEvent& e) override;
+    void OnPointerExit(const PointerEvent& e) override;
 
-    void Awake() override;
-    void LateUpdate() override;
+    void OnCreate() override;
+    void OnAfterUpdate() override;
     void OnDisable() override;
 
 protected:

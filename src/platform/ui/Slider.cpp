@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/object/GameObject.h"
+#include "platform/object/Entity.h"
 
 namespace vk {
 
@@ -25,7 +25,7 @@ void Slider::SetValue(float v) {
     if (c == value_) return;
     value_ = c;
     UpdateVisuals();
-    onValueChanged.Invoke(value_, this, "onValueChanged");
+    onValueChanged.Fire(value_, this, "onValueChanged");
 }
 
 void Slider::SetValueWithoutNotify(float v) {
@@ -35,19 +35,19 @@ void Slider::SetValueWithoutNotify(float v) {
 
 float Slider::normalizedValue() const {
     if (maxValue == minValue) return 0.f;
-    return Mathf::Clamp01((value_ - minValue) / (maxValue - minValue));
+    return math::Clamp01((value_ - minValue) / (maxValue - minValue));
 }
 
-void Slider::SetNormalizedValue(float t) { SetValue(minValue + (maxValue - minValue) * Mathf::Clamp01(t)); }
+void Slider::SetNormalizedValue(float t) { SetValue(minValue + (maxValue - minValue) * math::Clamp01(t)); }
 
-void Slider::SetFromPointer(Vector2 screen) {
+void Slider::SetFromPointer(Vec2 screen) {
     // The handle slides over its parent's rectangle (the slide area); without a handle the
     // fill's parent, and without either the slider's own rectangle.
-    RectTransform* area = nullptr;
-    if (handleRect) area = dynamic_cast<RectTransform*>(handleRect->parent());
-    if (!area && fillRect) area = dynamic_cast<RectTransform*>(fillRect->parent());
-    if (!area) area = dynamic_cast<RectTransform*>(transform());
-    Vector2 local;
+    UiRect* area = nullptr;
+    if (handleRect) area = dynamic_cast<UiRect*>(handleRect->parent());
+    if (!area && fillRect) area = dynamic_cast<UiRect*>(fillRect->parent());
+    if (!area) area = dynamic_cast<UiRect*>(transform());
+    Vec2 local;
     if (!area || !area->ScreenToLocal(screen, local)) return;
     Rect r = area->rect();
     bool horizontal = direction == Direction::LeftToRight || direction == Direction::RightToLeft;
@@ -58,43 +58,43 @@ void Slider::SetFromPointer(Vector2 screen) {
     SetNormalizedValue(t);
 }
 
-void Slider::OnPointerDown(const PointerEventData& e) {
+void Slider::OnPointerDown(const PointerEvent& e) {
     Selectable::OnPointerDown(e);
     if (PressedBy(e.pointerId)) SetFromPointer(e.position);
 }
 
-void Slider::OnDrag(const PointerEventData& e) {
+void Slider::OnDrag(const PointerEvent& e) {
     if (PressedBy(e.pointerId) && IsInteractable()) SetFromPointer(e.position);
 }
 
-void Slider::OnInitializePotentialDrag(PointerEventData& e) { e.useDragThreshold = false; }
+void Slider::OnDragPrepare(PointerEvent& e) { e.useDragThreshold = false; }
 
 void Slider::UpdateVisuals() {
     float t = normalizedValue();
     bool horizontal = direction == Direction::LeftToRight || direction == Direction::RightToLeft;
     bool reversed = direction == Direction::RightToLeft || direction == Direction::TopToBottom;
     int axis = horizontal ? 0 : 1;
-    auto at = [axis](Vector2& v) -> float& { return axis == 0 ? v.x : v.y; };
-    if (RectTransform* f = fillRect.get()) {
+    auto at = [axis](Vec2& v) -> float& { return axis == 0 ? v.x : v.y; };
+    if (UiRect* f = fillRect.get()) {
         at(f->anchorMin) = reversed ? 1.f - t : 0.f;
         at(f->anchorMax) = reversed ? 1.f : t;
     }
-    if (RectTransform* h = handleRect.get()) {
+    if (UiRect* h = handleRect.get()) {
         float p = reversed ? 1.f - t : t;
         at(h->anchorMin) = p;
         at(h->anchorMax) = p;
     }
 }
 
-void Slider::Awake() {
-    Selectable::Awake();
+void Slider::OnCreate() {
+    Selectable::OnCreate();
     value_ = Clamped(value_);
     UpdateVisuals();
     onValueChanged.Validate(this, "onValueChanged");
 }
 
-void Slider::LateUpdate() {
-    Selectable::LateUpdate();
+void Slider::OnAfterUpdate() {
+    Selectable::OnAfterUpdate();
     // The range is a plain field: a change to it re-clamps the value, reported like any change.
     if (Clamped(value_) != value_) SetValue(value_);
     UpdateVisuals();

@@ -6,21 +6,21 @@
 #include "platform/object/Ref.h"
 #include "platform/runtime/Reflection.h"
 #include "platform/ui/PointerEvents.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiRect.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiEvent.h"
 
 namespace vk {
 
-class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
+class Slider : public Selectable, public Drag, public DragPrepare {
 public:
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
     VORNEK_ENUM_IN_CLASS(Direction, LeftToRight, RightToLeft, BottomToTop, TopToBottom)
 
     /// Stretched from the start of its parent's rectangle to the value.
-    Ref<RectTransform> fillRect;
+    Ref<UiRect> fillRect;
     /// Placed at the value along its parent's rectangle (the slide area).
-    Ref<RectTransform> handleRect;
+    Ref<UiRect> handleRect;
     Direction direction = Direction::LeftToRight;
     float minValue = 0.f;
     float maxValue = 1.f;
@@ -37,18 +37,18 @@ public:
     float normalizedValue() const;
     void SetNormalizedValue(float t);
 
-    void OnPointerDown(const PointerEventData& e) override;
-    void OnDrag(const PointerEventData& e) override;
-    void OnInitializePotentialDrag(PointerEventData& e) override;
-    void Awake() override;
-    void LateUpdate() override;
+    void OnPointerDown(const PointerEvent& e) override;
+    void OnDrag(const PointerEvent& e) override;
+    void OnDragPrepare(PointerEvent& e) override;
+    void OnCreate() override;
+    void OnAfterUpdate() override;
 
     /// The reflected "value" field (stored privately so every write is clamped).
     static FieldInfo ValueField();
 
 private:
     float Clamped(float v) const;
-    void SetFromPointer(Vector2 screen);
+    void SetFromPointer(Vec2 screen);
     void UpdateVisuals();
     float value_ = 0.f;
 };

@@ -7,7 +7,7 @@ Sprite::Sprite(Texture texture) : texture_(std::move(texture)) {
     rect_ = Rect(0, 0, float(texture_.width()), float(texture_.height()));
 }
 
-Sprite Sprite::Create(Texture texture, Rect rectPixels, Vector2 pivot, float pixelsPerUnit) {
+Sprite Sprite::Create(Texture texture, Rect rectPixels, Vec2 pivot, float pixelsPerUnit) {
     Sprite s(std::move(texture));
     s.rect_ = rectPixels;
     s.pivot_ = pivot;

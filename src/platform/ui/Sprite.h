@@ -19,7 +19,7 @@ public:
     explicit Sprite(Texture texture);
     /// A part of `texture` (`rectPixels` from its bottom-left), with `pivot` as a fraction of
     /// the part and `pixelsPerUnit` texture pixels per canvas unit at reference density.
-    static Sprite Create(Texture texture, Rect rectPixels, Vector2 pivot, float pixelsPerUnit = 100.f);
+    static Sprite Create(Texture texture, Rect rectPixels, Vec2 pivot, float pixelsPerUnit = 100.f);
     /// Loads "textures/x.png" as a whole-texture sprite; absent (with a log line) if it cannot.
     static Sprite Load(const std::string& assetPath);
 
@@ -27,7 +27,7 @@ public:
     const Texture& texture() const { return texture_; }
     /// Texture pixels covered (bottom-left origin).
     Rect rect() const { return rect_; }
-    Vector2 pivot() const { return pivot_; }
+    Vec2 pivot() const { return pivot_; }
     float pixelsPerUnit() const { return pixelsPerUnit_; }
     const std::string& name() const { return texture_.name(); }
 
@@ -38,7 +38,7 @@ public:
 private:
     Texture texture_;
     Rect rect_;
-    Vector2 pivot_{0.5f, 0.5f};
+    Vec2 pivot_{0.5f, 0.5f};
     float pixelsPerUnit_ = 100.f;
 };
 

@@ -11,7 +11,7 @@ void Toggle::SetIsOn(bool on) {
     if (on == isOn_) return;
     isOn_ = on;
     UpdateGraphic();
-    onValueChanged.Invoke(isOn_, this, "onValueChanged");
+    onValueChanged.Fire(isOn_, this, "onValueChanged");
 }
 
 void Toggle::SetIsOnWithoutNotify(bool on) {
@@ -19,7 +19,7 @@ void Toggle::SetIsOnWithoutNotify(bool on) {
     UpdateGraphic();
 }
 
-void Toggle::OnPointerClick(const PointerEventData&) {
+void Toggle::OnPointerClick(const PointerEvent&) {
     if (IsInteractable()) SetIsOn(!isOn_);
 }
 
@@ -27,8 +27,8 @@ void Toggle::UpdateGraphic() {
     if (Graphic* g = graphic.get()) g->SetEnabled(isOn_);
 }
 
-void Toggle::Awake() {
-    Selectable::Awake();
+void Toggle::OnCreate() {
+    Selectable::OnCreate();
     UpdateGraphic();
     onValueChanged.Validate(this, "onValueChanged");
 }

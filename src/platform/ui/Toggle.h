@@ -9,7 +9,7 @@
 
 namespace vk {
 
-class Toggle : public Selectable, public IPointerClickHandler {
+class Toggle : public Selectable, public PointerClick {
 public:
     /// Shown while on (its Graphic is enabled), hidden while off.
     Ref<Graphic> graphic;
@@ -20,8 +20,8 @@ public:
     void SetIsOn(bool on);
     void SetIsOnWithoutNotify(bool on);
 
-    void OnPointerClick(const PointerEventData& e) override;
-    void Awake() override;
+    void OnPointerClick(const PointerEvent& e) override;
+    void OnCreate() override;
 
     /// The reflected "isOn" field (stored privately so every write is reported).
     static FieldInfo IsOnField();

@@ -30,10 +30,10 @@ ImU32 ToImColor(Color c, float alpha) {
 struct Painter {
     ImDrawList* dl;
     float screenHeight;
-    ImVec2 ToIm(Vector2 p) const { return ImVec2(p.x, screenHeight - p.y); }
+    ImVec2 ToIm(Vec2 p) const { return ImVec2(p.x, screenHeight - p.y); }
 };
 
-Rect FitAspect(Rect r, Vector2 spriteSize) {
+Rect FitAspect(Rect r, Vec2 spriteSize) {
     if (spriteSize.x <= 0.f || spriteSize.y <= 0.f || r.width <= 0.f || r.height <= 0.f) return r;
     float aspect = spriteSize.x / spriteSize.y;
     if (r.width / r.height > aspect) {
@@ -49,7 +49,7 @@ void DrawImage(const Painter& p, const UiSystem::Element& e, const Image& img) {
     const Sprite& sprite = img.sprite;
     if (img.preserveAspect && sprite) r = FitAspect(r, sprite.rect().size());
 
-    std::vector<Vector2> tris;
+    std::vector<Vec2> tris;
     if (img.type == Image::Type::Filled) {
         tris = ImageFill::Triangles(r, img.fillMethod, img.fillOrigin, img.fillAmount, img.fillClockwise);
     } else {
@@ -67,9 +67,9 @@ void DrawImage(const Painter& p, const UiSystem::Element& e, const Image& img) {
         ImDrawListFlags saved = p.dl->Flags;
         p.dl->Flags &= ~ImDrawListFlags_AntiAliasedFill;
         for (std::size_t i = 0; i + 2 < tris.size(); i += 3)
-            p.dl->AddTriangleFilled(p.ToIm(e.toScreen.MultiplyPoint(Vector3(tris[i])).xy()),
-                                    p.ToIm(e.toScreen.MultiplyPoint(Vector3(tris[i + 1])).xy()),
-                                    p.ToIm(e.toScreen.MultiplyPoint(Vector3(tris[i + 2])).xy()), col);
+            p.dl->AddTriangleFilled(p.ToIm(e.toScreen.MultiplyPoint(Vec3(tris[i])).xy()),
+                                    p.ToIm(e.toScreen.MultiplyPoint(Vec3(tris[i + 1])).xy()),
+                                    p.ToIm(e.toScreen.MultiplyPoint(Vec3(tris[i + 2])).xy()), col);
         p.dl->Flags = saved;
         return;
     }
@@ -81,11 +81,11 @@ void DrawImage(const Painter& p, const UiSystem::Element& e, const Image& img) {
     float vBottom = 1.f - sr.yMin() / th, vTop = 1.f - sr.yMax() / th;
     p.dl->PushTextureID(static_cast<ImTextureID>(tex));
     p.dl->PrimReserve(int(tris.size()), int(tris.size()));
-    for (Vector2 q : tris) {
+    for (Vec2 q : tris) {
         float nx = r.width > 0.f ? (q.x - r.xMin()) / r.width : 0.f;
         float ny = r.height > 0.f ? (q.y - r.yMin()) / r.height : 0.f;
         ImVec2 uv(u0 + (u1 - u0) * nx, vBottom + (vTop - vBottom) * ny);
-        p.dl->PrimVtx(p.ToIm(e.toScreen.MultiplyPoint(Vector3(q)).xy()), uv, col);
+        p.dl->PrimVtx(p.ToIm(e.toScreen.MultiplyPoint(Vec3(q)).xy()), uv, col);
     }
     p.dl->PopTextureID();
 }
@@ -121,7 +121,7 @@ void DrawText(const Painter& p, const UiSystem::Element& e, const Text& t) {
     if (t.text.empty()) return;
     // Screen box of the rectangle, and the vertical scale of the canvas for the font size.
     const Rect& r = e.rect;
-    Vector2 c[4] = {e.toScreen.MultiplyPoint({r.xMin(), r.yMin(), 0}).xy(), e.toScreen.MultiplyPoint({r.xMin(), r.yMax(), 0}).xy(),
+    Vec2 c[4] = {e.toScreen.MultiplyPoint({r.xMin(), r.yMin(), 0}).xy(), e.toScreen.MultiplyPoint({r.xMin(), r.yMax(), 0}).xy(),
                     e.toScreen.MultiplyPoint({r.xMax(), r.yMax(), 0}).xy(), e.toScreen.MultiplyPoint({r.xMax(), r.yMin(), 0}).xy()};
     float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
     for (auto& q : c) { x0 = std::min(x0, q.x); x1 = std::max(x1, q.x); y0 = std::min(y0, q.y); y1 = std::max(y1, q.y); }

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "platform/object/GameObject.h"
+#include "platform/object/Entity.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Scene.h"
 
@@ -13,11 +13,11 @@ Arg detail::ToEventArg() { return Arg(); }
 Arg detail::ToEventArg(float v) { return Arg(v); }
 Arg detail::ToEventArg(bool v) { return Arg(v); }
 
-std::string UiObjectPath(const GameObject* go) {
+std::string UiObjectPath(const Entity* go) {
     if (!go) return "(no object)";
     std::string path;
     for (const Transform* t = go->transform(); t; t = t->parent())
-        path = t->gameObject()->name + (path.empty() ? "" : "/" + path);
+        path = t->entity()->name + (path.empty() ? "" : "/" + path);
     if (go->scene() && !go->scene()->name().empty()) path = go->scene()->name() + ": " + path;
     return path;
 }
@@ -81,17 +81,17 @@ void FieldTraits<UiArg>::Remap(UiArg& a, const RefRemap& m) {
 
 namespace {
 
-bool IsGameObjectSetActive(const Component* c, const std::string& method) {
+bool IsEntitySetActive(const Component* c, const std::string& method) {
     return method == "SetActive" && !(c->typeInfo() && c->typeInfo()->FindMethod(method));
 }
 
 void Report(const Component* owner, const std::string& where, const std::string& what) {
-    Debug::LogError("UI: " + UiObjectPath(owner ? owner->gameObject() : nullptr) + ": " + where + ": " + what);
+    Log::Error("UI: " + UiObjectPath(owner ? owner->entity() : nullptr) + ": " + where + ": " + what);
 }
 
 }  // namespace
 
-bool UiBinding::Invoke(const Arg& eventValue, const Component* owner, const std::string& where) const {
+bool UiBinding::Fire(const Arg& eventValue, const Component* owner, const std::string& where) const {
     Component* c = target.get();
     if (!c) {
         Report(owner, where, "the target of " + (method.empty() ? std::string("the binding") : method) +
@@ -99,12 +99,12 @@ bool UiBinding::Invoke(const Arg& eventValue, const Component* owner, const std:
         return false;
     }
     Arg a = arg.empty() ? eventValue : arg.ToArg();
-    if (IsGameObjectSetActive(c, method)) {
+    if (IsEntitySetActive(c, method)) {
         if (a.kind() != Arg::Kind::Bool && a.kind() != Arg::Kind::Int) {
             Report(owner, where, "SetActive needs \"arg\": true or false");
             return false;
         }
-        c->gameObject()->SetActive(a.asBool());
+        c->entity()->SetActive(a.asBool());
         return true;
     }
     std::string why;
@@ -122,10 +122,10 @@ bool UiBinding::Validate(const Component* owner, const std::string& where) const
                                  " has no target; set \"target\" to \"#id/Type\"");
         return false;
     }
-    if (IsGameObjectSetActive(c, method)) return true;
+    if (IsEntitySetActive(c, method)) return true;
     const TypeInfo* t = c->typeInfo();
     if (!t || !t->FindMethod(method)) {
-        Report(owner, where, c->typeName() + " on " + UiObjectPath(c->gameObject()) + " has no operation \"" + method +
+        Report(owner, where, c->typeName() + " on " + UiObjectPath(c->entity()) + " has no operation \"" + method +
                                  "\"; check the name against its reflection list");
         return false;
     }

@@ -55,7 +55,7 @@ struct UiBinding {
 
     /// Calls the operation; false (with one "UI:" log line naming `owner` and `where`) when
     /// the target is gone, has no such operation, or the argument does not fit.
-    bool Invoke(const Arg& eventValue, const Component* owner, const std::string& where) const;
+    bool Fire(const Arg& eventValue, const Component* owner, const std::string& where) const;
     /// Checks that the target exists and has the operation; logs and returns false if not.
     bool Validate(const Component* owner, const std::string& where) const;
 };
@@ -67,9 +67,9 @@ Arg ToEventArg(float v);
 Arg ToEventArg(bool v);
 }  // namespace detail
 
-/// An event with persistent (scene) bindings and runtime listeners. Invoke calls the bindings
+/// An event with persistent (scene) bindings and runtime listeners. Fire calls the bindings
 /// in order, then the listeners in the order added. Copying an event copies its bindings
-/// only: listeners belong to the instance that added them (as Instantiate expects).
+/// only: listeners belong to the instance that added them (as Spawn expects).
 template <class... A>
 class UiEvent {
 public:
@@ -104,12 +104,12 @@ public:
     }
 
     /// `owner` and `name` only label log lines.
-    void Invoke(A... args, const Component* owner = nullptr, const char* name = "event") {
+    void Fire(A... args, const Component* owner = nullptr, const char* name = "event") {
         // Index loops over copies of the lists' sizes: a binding or listener may add
         // listeners, which then wait for the next invoke.
         std::size_t nb = bindings.size();
         for (std::size_t i = 0; i < nb && i < bindings.size(); ++i)
-            bindings[i].Invoke(detail::ToEventArg(args...), owner, std::string(name) + "[" + std::to_string(i) + "]");
+            bindings[i].Fire(detail::ToEventArg(args...), owner, std::string(name) + "[" + std::to_string(i) + "]");
         std::size_t nl = listeners_.size();
         for (std::size_t i = 0; i < nl && i < listeners_.size(); ++i) {
             Listener fn = listeners_[i].second;  // copy: it may remove itself
@@ -142,6 +142,6 @@ struct FieldTraits<UiEvent<A...>> {
 };
 
 /// "Scene/Parent/Child" of an object, for content messages.
-std::string UiObjectPath(const GameObject* go);
+std::string UiObjectPath(const Entity* go);
 
 }  // namespace vk

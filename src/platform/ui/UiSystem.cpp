@@ -4,15 +4,15 @@
 #include <algorithm>
 
 #include "platform/input/InputSystem.h"
-#include "platform/object/GameObject.h"
+#include "platform/object/Entity.h"
 #include "platform/render/Overlay.h"
 #include "platform/render/Screen.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/World.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/UiGroup.h"
 #include "platform/ui/Graphic.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiRect.h"
 #include "platform/ui/UiDrawer.h"
 
 namespace vk {
@@ -28,7 +28,7 @@ constexpr float kDoubleClickSeconds = 0.3f;
 // The enabled behaviours of an active object that implement handler H. Collected before any
 // is called, since a handler may add components.
 template <class H>
-std::vector<H*> HandlersOn(GameObject* go) {
+std::vector<H*> HandlersOn(Entity* go) {
     std::vector<H*> out;
     if (!go || !go->activeInHierarchy() || go->IsDestroyRequested()) return out;
     for (auto& c : go->components()) {
@@ -41,21 +41,21 @@ std::vector<H*> HandlersOn(GameObject* go) {
 
 // The nearest object from `go` up through its parents that handles H.
 template <class H>
-GameObject* HandlerObject(GameObject* go) {
+Entity* HandlerObject(Entity* go) {
     for (Transform* t = go ? go->transform() : nullptr; t; t = t->parent())
-        if (!HandlersOn<H>(t->gameObject()).empty()) return t->gameObject();
+        if (!HandlersOn<H>(t->entity()).empty()) return t->entity();
     return nullptr;
 }
 
 template <class H, class F>
-void Execute(GameObject* go, F&& call) {
+void Execute(Entity* go, F&& call) {
     for (H* h : HandlersOn<H>(go)) call(h);
 }
 
 // Delivers H to the nearest handling object; returns that object (nullptr when none).
 template <class H, class F>
-GameObject* ExecuteHierarchy(GameObject* go, F&& call) {
-    GameObject* target = HandlerObject<H>(go);
+Entity* ExecuteHierarchy(Entity* go, F&& call) {
+    Entity* target = HandlerObject<H>(go);
     if (target) Execute<H>(target, call);
     return target;
 }
@@ -107,9 +107,9 @@ std::vector<UiSystem::Element> UiSystem::CollectElements() {
 
 void UiSystem::Visit(Transform* t, const Matrix4x4& parent, const Rect& parentRect, float alpha, bool blocks,
                      bool isRoot, std::vector<Element>& out) {
-    GameObject* go = t->gameObject();
+    Entity* go = t->entity();
     if (!go->activeSelf() || go->IsDestroyRequested()) return;
-    auto* rt = dynamic_cast<RectTransform*>(t);
+    auto* rt = dynamic_cast<UiRect*>(t);
     Matrix4x4 m;
     Rect r;
     if (rt && isRoot) {
@@ -124,13 +124,13 @@ void UiSystem::Visit(Transform* t, const Matrix4x4& parent, const Rect& parentRe
         // A canvas on a plain Transform still covers the screen, centred.
         auto* c = go->GetComponent<Canvas>();
         float s = c->EffectiveScale();
-        Vector2 size = c->size();
-        m = Matrix4x4::TRS({Screen::width() * 0.5f, Screen::height() * 0.5f, 0.f}, Quaternion::identity(), {s, s, s});
+        Vec2 size = c->size();
+        m = Matrix4x4::TRS({Screen::width() * 0.5f, Screen::height() * 0.5f, 0.f}, Quat::identity(), {s, s, s});
         r = Rect(-size.x * 0.5f, -size.y * 0.5f, size.x, size.y);
     } else {
         m = parent * Matrix4x4::TRS(t->localPosition, t->localRotation, t->localScale);
     }
-    for (CanvasGroup* g : go->GetComponents<CanvasGroup>()) {
+    for (UiGroup* g : go->GetComponents<UiGroup>()) {
         if (!g->enabled()) continue;
         if (g->ignoreParentGroups) {
             alpha = g->alpha;
@@ -152,18 +152,18 @@ void UiSystem::Visit(Transform* t, const Matrix4x4& parent, const Rect& parentRe
 // ---- hit-testing ------------------------------------------------------------------------------
 
 namespace {
-bool HitsElement(const UiSystem::Element& e, Vector2 screen) {
+bool HitsElement(const UiSystem::Element& e, Vec2 screen) {
     const Matrix4x4& m = e.toScreen;
-    Vector3 ex = m.MultiplyVector({1, 0, 0}), ey = m.MultiplyVector({0, 1, 0});
+    Vec3 ex = m.MultiplyVector({1, 0, 0}), ey = m.MultiplyVector({0, 1, 0});
     float det = ex.x * ey.y - ex.y * ey.x;
     if (!(std::fabs(det) > 1e-12f)) return false;  // flattened (scale 0) or not finite
-    Vector2 d = screen - m.MultiplyPoint({0, 0, 0}).xy();
-    Vector2 local{(d.x * ey.y - d.y * ey.x) / det, (ex.x * d.y - ex.y * d.x) / det};
+    Vec2 d = screen - m.MultiplyPoint({0, 0, 0}).xy();
+    Vec2 local{(d.x * ey.y - d.y * ey.x) / det, (ex.x * d.y - ex.y * d.x) / det};
     return e.rect.Contains(local);
 }
 }  // namespace
 
-std::vector<Graphic*> UiSystem::RaycastAll(Vector2 screen) {
+std::vector<Graphic*> UiSystem::RaycastAll(Vec2 screen) {
     std::vector<Element> elements = CollectElements();
     std::vector<Graphic*> hits;
     for (auto it = elements.rbegin(); it != elements.rend(); ++it)
@@ -171,7 +171,7 @@ std::vector<Graphic*> UiSystem::RaycastAll(Vector2 screen) {
     return hits;
 }
 
-Graphic* UiSystem::Raycast(Vector2 screen) {
+Graphic* UiSystem::Raycast(Vec2 screen) {
     std::vector<Element> elements = CollectElements();
     for (auto it = elements.rbegin(); it != elements.rend(); ++it)
         if (it->hittable && HitsElement(*it, screen)) return it->graphic;
@@ -179,16 +179,16 @@ Graphic* UiSystem::Raycast(Vector2 screen) {
 }
 
 bool UiSystem::IsPointerOverUI(int pointerId) {
-    const PointerEventData* p = pointer(pointerId);
+    const PointerEvent* p = pointer(pointerId);
     return p && Raycast(p->position) != nullptr;
 }
 
-const PointerEventData* UiSystem::pointer(int pointerId) const {
+const PointerEvent* UiSystem::pointer(int pointerId) const {
     auto it = pointers_.find(pointerId);
     return it == pointers_.end() ? nullptr : &it->second;
 }
 
-PointerEventData& UiSystem::Data(int id) {
+PointerEvent& UiSystem::Data(int id) {
     auto [it, inserted] = pointers_.try_emplace(id);
     if (inserted) it->second.pointerId = id;
     return it->second;
@@ -196,12 +196,12 @@ PointerEventData& UiSystem::Data(int id) {
 
 // ---- events -----------------------------------------------------------------------------------
 
-void UiSystem::PostPointerDown(int id, Vector2 p) { queue_.push_back({QueuedEvent::Kind::Down, id, p}); }
-void UiSystem::PostPointerMove(int id, Vector2 p) { queue_.push_back({QueuedEvent::Kind::Move, id, p}); }
-void UiSystem::PostPointerUp(int id, Vector2 p) { queue_.push_back({QueuedEvent::Kind::Up, id, p}); }
+void UiSystem::PostPointerDown(int id, Vec2 p) { queue_.push_back({QueuedEvent::Kind::Down, id, p}); }
+void UiSystem::PostPointerMove(int id, Vec2 p) { queue_.push_back({QueuedEvent::Kind::Move, id, p}); }
+void UiSystem::PostPointerUp(int id, Vec2 p) { queue_.push_back({QueuedEvent::Kind::Up, id, p}); }
 
 void UiSystem::BeginFrame() {
-    for (auto& [id, d] : pointers_) d.delta = Vector2{};
+    for (auto& [id, d] : pointers_) d.delta = Vec2{};
 }
 
 void UiSystem::DispatchQueued() {
@@ -227,28 +227,28 @@ void UiSystem::DispatchQueued() {
     }
 }
 
-void UiSystem::UpdateHover(PointerEventData& d, GameObject* hit) {
-    std::vector<Ref<GameObject>> now;
-    for (Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent()) now.emplace_back(t->gameObject());
-    std::vector<Ref<GameObject>>& before = hovered_[d.pointerId];
-    auto contains = [](const std::vector<Ref<GameObject>>& list, GameObject* go) {
-        return std::any_of(list.begin(), list.end(), [go](const Ref<GameObject>& r) { return r.get() == go; });
+void UiSystem::UpdateHover(PointerEvent& d, Entity* hit) {
+    std::vector<Ref<Entity>> now;
+    for (Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent()) now.emplace_back(t->entity());
+    std::vector<Ref<Entity>>& before = hovered_[d.pointerId];
+    auto contains = [](const std::vector<Ref<Entity>>& list, Entity* go) {
+        return std::any_of(list.begin(), list.end(), [go](const Ref<Entity>& r) { return r.get() == go; });
     };
-    std::vector<Ref<GameObject>> old = before;
+    std::vector<Ref<Entity>> old = before;
     before = now;
     d.pointerEnter = hit;
     for (auto& r : old)  // innermost first
-        if (GameObject* go = r.get(); go && !contains(now, go))
-            Execute<IPointerExitHandler>(go, [&](IPointerExitHandler* h) { h->OnPointerExit(d); });
+        if (Entity* go = r.get(); go && !contains(now, go))
+            Execute<PointerExit>(go, [&](PointerExit* h) { h->OnPointerExit(d); });
     for (auto it = now.rbegin(); it != now.rend(); ++it)  // outermost first
-        if (GameObject* go = it->get(); go && !contains(old, go))
-            Execute<IPointerEnterHandler>(go, [&](IPointerEnterHandler* h) { h->OnPointerEnter(d); });
+        if (Entity* go = it->get(); go && !contains(old, go))
+            Execute<PointerEnter>(go, [&](PointerEnter* h) { h->OnPointerEnter(d); });
 }
 
-void UiSystem::Down(int id, Vector2 pos) {
-    PointerEventData& d = Data(id);
+void UiSystem::Down(int id, Vec2 pos) {
+    PointerEvent& d = Data(id);
     if (d.pressed) Up(id, d.position);  // a lost release: end the old press first
-    d.delta = id == kMousePointerId ? pos - d.position : Vector2{};
+    d.delta = id == kMousePointerId ? pos - d.position : Vec2{};
     d.position = pos;
     d.pressPosition = pos;
     d.pressed = true;
@@ -256,62 +256,62 @@ void UiSystem::Down(int id, Vector2 pos) {
     d.eligibleForClick = true;
     d.useDragThreshold = true;
     Graphic* g = Raycast(pos);
-    GameObject* hit = g ? g->gameObject() : nullptr;
+    Entity* hit = g ? g->entity() : nullptr;
     UpdateHover(d, hit);
-    GameObject* press = ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler* h) { h->OnPointerDown(d); });
-    if (!press) press = HandlerObject<IPointerClickHandler>(hit);
+    Entity* press = ExecuteHierarchy<PointerDown>(hit, [&](PointerDown* h) { h->OnPointerDown(d); });
+    if (!press) press = HandlerObject<PointerClick>(hit);
     d.pointerPress = press;
-    GameObject* drag = HandlerObject<IDragHandler>(hit);
+    Entity* drag = HandlerObject<Drag>(hit);
     d.pointerDrag = drag;
     if (drag)
-        Execute<IInitializePotentialDragHandler>(
-            drag, [&](IInitializePotentialDragHandler* h) { h->OnInitializePotentialDrag(d); });
+        Execute<DragPrepare>(
+            drag, [&](DragPrepare* h) { h->OnDragPrepare(d); });
 }
 
-void UiSystem::Move(int id, Vector2 pos) {
-    PointerEventData& d = Data(id);
+void UiSystem::Move(int id, Vec2 pos) {
+    PointerEvent& d = Data(id);
     d.delta = pos - d.position;
     d.position = pos;
     if (!d.pressed && id != kMousePointerId) return;
     Graphic* g = Raycast(pos);
-    UpdateHover(d, g ? g->gameObject() : nullptr);
+    UpdateHover(d, g ? g->entity() : nullptr);
     if (!d.pressed) return;
-    GameObject* drag = d.pointerDrag.get();
+    Entity* drag = d.pointerDrag.get();
     if (!drag) return;
     if (!d.dragging) {
         if (d.useDragThreshold && (pos - d.pressPosition).magnitude() < dragThresholdPixels) return;
         d.dragging = true;
-        Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler* h) { h->OnBeginDrag(d); });
+        Execute<DragStart>(drag, [&](DragStart* h) { h->OnDragStart(d); });
         // The drag takes the press away from a different pressed object (a button inside a
         // draggable panel): that object is released and will not be clicked.
-        if (GameObject* press = d.pointerPress.get(); press && press != drag) {
-            Execute<IPointerUpHandler>(press, [&](IPointerUpHandler* h) { h->OnPointerUp(d); });
+        if (Entity* press = d.pointerPress.get(); press && press != drag) {
+            Execute<PointerUp>(press, [&](PointerUp* h) { h->OnPointerUp(d); });
             d.pointerPress = nullptr;
             d.eligibleForClick = false;
         }
     }
-    Execute<IDragHandler>(drag, [&](IDragHandler* h) { h->OnDrag(d); });
+    Execute<Drag>(drag, [&](Drag* h) { h->OnDrag(d); });
 }
 
-void UiSystem::Up(int id, Vector2 pos) {
-    PointerEventData& d = Data(id);
+void UiSystem::Up(int id, Vec2 pos) {
+    PointerEvent& d = Data(id);
     d.delta = pos - d.position;
     d.position = pos;
     if (!d.pressed) return;
     d.pressed = false;
     Graphic* g = Raycast(pos);
-    GameObject* hit = g ? g->gameObject() : nullptr;
-    GameObject* press = d.pointerPress.get();
-    if (press) Execute<IPointerUpHandler>(press, [&](IPointerUpHandler* h) { h->OnPointerUp(d); });
-    if (press && d.eligibleForClick && press == HandlerObject<IPointerClickHandler>(hit)) {
+    Entity* hit = g ? g->entity() : nullptr;
+    Entity* press = d.pointerPress.get();
+    if (press) Execute<PointerUp>(press, [&](PointerUp* h) { h->OnPointerUp(d); });
+    if (press && d.eligibleForClick && press == HandlerObject<PointerClick>(hit)) {
         float now = float(Time::realtimeSinceStartup);
         d.clickCount = now - d.clickTime < kDoubleClickSeconds ? d.clickCount + 1 : 1;
         d.clickTime = now;
-        Execute<IPointerClickHandler>(press, [&](IPointerClickHandler* h) { h->OnPointerClick(d); });
+        Execute<PointerClick>(press, [&](PointerClick* h) { h->OnPointerClick(d); });
     }
     if (d.dragging)
-        if (GameObject* drag = d.pointerDrag.get())
-            Execute<IEndDragHandler>(drag, [&](IEndDragHandler* h) { h->OnEndDrag(d); });
+        if (Entity* drag = d.pointerDrag.get())
+            Execute<DragEnd>(drag, [&](DragEnd* h) { h->OnDragEnd(d); });
     d.dragging = false;
     d.eligibleForClick = false;
     d.pointerPress = nullptr;
@@ -323,16 +323,16 @@ void UiSystem::Up(int id, Vector2 pos) {
 
 namespace UI {
 
-void PointerDown(int pointerId, Vector2 screen) { UiSystem::Get().PostPointerDown(pointerId, screen); }
-void PointerMove(int pointerId, Vector2 screen) { UiSystem::Get().PostPointerMove(pointerId, screen); }
-void PointerUp(int pointerId, Vector2 screen) { UiSystem::Get().PostPointerUp(pointerId, screen); }
-Graphic* Raycast(Vector2 screen) { return UiSystem::Get().Raycast(screen); }
+void PointerDown(int pointerId, Vec2 screen) { UiSystem::Get().PostPointerDown(pointerId, screen); }
+void PointerMove(int pointerId, Vec2 screen) { UiSystem::Get().PostPointerMove(pointerId, screen); }
+void PointerUp(int pointerId, Vec2 screen) { UiSystem::Get().PostPointerUp(pointerId, screen); }
+Graphic* Raycast(Vec2 screen) { return UiSystem::Get().Raycast(screen); }
 
-bool Click(GameObject* go) {
+bool Click(Entity* go) {
     if (!go || !go->activeInHierarchy()) return false;
-    auto* rt = dynamic_cast<RectTransform*>(go->transform());
+    auto* rt = dynamic_cast<UiRect*>(go->transform());
     if (!rt) return false;
-    Vector2 centre = rt->LocalToScreen(rt->rect().center());
+    Vec2 centre = rt->LocalToScreen(rt->rect().center());
     UiSystem& ui = UiSystem::Get();
     Graphic* hit = ui.Raycast(centre);
     if (!hit || !IsInside(hit->transform(), go->transform())) return false;
@@ -341,11 +341,11 @@ bool Click(GameObject* go) {
     return true;
 }
 
-bool Click(const std::string& path) { return Click(GameObject::Find(path)); }
+bool Click(const std::string& path) { return Click(Entity::Find(path)); }
 
-RectTransform* CreateElement(const std::string& name, Transform* parent) {
-    GameObject* go = GameObject::Create(name, parent);
-    return go->UseTransform<RectTransform>();
+UiRect* CreateElement(const std::string& name, Transform* parent) {
+    Entity* go = Entity::Create(name, parent);
+    return go->UseTransform<UiRect>();
 }
 
 }  // namespace UI

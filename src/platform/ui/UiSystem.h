@@ -23,8 +23,8 @@ namespace vk {
 
 class Canvas;
 class Graphic;
-class RectTransform;
-class GameObject;
+class UiRect;
+class Entity;
 class Transform;
 
 class UiSystem : public WorldService {
@@ -39,9 +39,9 @@ public:
     float dragThresholdPixels = 5.f;
 
     // ---- pointer events (queued; delivered at the start of the next frame) ----
-    void PostPointerDown(int pointerId, Vector2 screen);
-    void PostPointerMove(int pointerId, Vector2 screen);
-    void PostPointerUp(int pointerId, Vector2 screen);
+    void PostPointerDown(int pointerId, Vec2 screen);
+    void PostPointerMove(int pointerId, Vec2 screen);
+    void PostPointerUp(int pointerId, Vec2 screen);
     /// Delivers the queued events now (the input module calls this at the frame's start,
     /// after BeginFrame). Consecutive moves of one pointer are merged into one.
     void DispatchQueued();
@@ -50,14 +50,14 @@ public:
 
     // ---- hit-testing (now, against the current layout) ----
     /// The topmost graphic at the screen point that takes hits: a raycastTarget graphic,
-    /// enabled, on an active object, not below a CanvasGroup that lets hits through.
-    Graphic* Raycast(Vector2 screen);
+    /// enabled, on an active object, not below a UiGroup that lets hits through.
+    Graphic* Raycast(Vec2 screen);
     /// Every such graphic at the point, topmost first.
-    std::vector<Graphic*> RaycastAll(Vector2 screen);
+    std::vector<Graphic*> RaycastAll(Vec2 screen);
     /// The pointer is over a UI element that takes hits.
     bool IsPointerOverUI(int pointerId);
     /// The pointer's event data (kept for the world's life), or nullptr if it never appeared.
-    const PointerEventData* pointer(int pointerId) const;
+    const PointerEvent* pointer(int pointerId) const;
 
     // ---- canvases ----
     void RegisterCanvas(Canvas* canvas);
@@ -68,7 +68,7 @@ public:
         Graphic* graphic = nullptr;
         Matrix4x4 toScreen;      ///< Element space → screen pixels (bottom-left origin).
         Rect rect;               ///< The element's rectangle in its own space.
-        float alpha = 1.f;       ///< Product of the CanvasGroups above.
+        float alpha = 1.f;       ///< Product of the UiGroups above.
         bool hittable = false;   ///< Takes pointer hits.
     };
     /// Lays out every root canvas and lists its enabled graphics, bottom first.
@@ -79,19 +79,19 @@ private:
     struct QueuedEvent {
         enum class Kind { Down, Move, Up } kind;
         int pointerId;
-        Vector2 position;
+        Vec2 position;
     };
-    void Down(int id, Vector2 pos);
-    void Move(int id, Vector2 pos);
-    void Up(int id, Vector2 pos);
-    void UpdateHover(PointerEventData& data, GameObject* hit);
-    PointerEventData& Data(int id);
+    void Down(int id, Vec2 pos);
+    void Move(int id, Vec2 pos);
+    void Up(int id, Vec2 pos);
+    void UpdateHover(PointerEvent& data, Entity* hit);
+    PointerEvent& Data(int id);
     void Visit(Transform* t, const Matrix4x4& parent, const Rect& parentRect, float alpha, bool blocks, bool isRoot,
                std::vector<Element>& out);
 
     std::deque<QueuedEvent> queue_;
-    std::map<int, PointerEventData> pointers_;            // stable addresses: handlers may keep them
-    std::map<int, std::vector<Ref<GameObject>>> hovered_;  // objects the pointer is inside, innermost first
+    std::map<int, PointerEvent> pointers_;            // stable addresses: handlers may keep them
+    std::map<int, std::vector<Ref<Entity>>> hovered_;  // objects the pointer is inside, innermost first
     struct CanvasEntry {
         Ref<Canvas> canvas;
         long order;  // registration order, for canvases of equal sortingOrder
@@ -104,19 +104,19 @@ private:
 /// Shorthands on the current world's UiSystem, for tests, the bot and code-built UI.
 namespace UI {
 /// Pointer events at screen pixels (bottom-left origin), delivered at the next frame's start.
-void PointerDown(int pointerId, Vector2 screen);
-void PointerMove(int pointerId, Vector2 screen);
-void PointerUp(int pointerId, Vector2 screen);
+void PointerDown(int pointerId, Vec2 screen);
+void PointerMove(int pointerId, Vec2 screen);
+void PointerUp(int pointerId, Vec2 screen);
 /// The topmost graphic taking hits at the point, or nullptr.
-Graphic* Raycast(Vector2 screen);
+Graphic* Raycast(Vec2 screen);
 /// Queues a press and release at the centre of the object's rectangle (as a finger would,
 /// so whatever covers it gets the click). False when the object is not active, has no
-/// RectTransform, or the centre is covered by something that is not part of it.
-bool Click(GameObject* go);
+/// UiRect, or the centre is covered by something that is not part of it.
+bool Click(Entity* go);
 /// As Click, for the active object at a path ("HUD/Pause/Resume") or name.
 bool Click(const std::string& path);
-/// A new active UI object (with a RectTransform) under `parent`.
-RectTransform* CreateElement(const std::string& name, Transform* parent = nullptr);
+/// A new active UI object (with a UiRect) under `parent`.
+UiRect* CreateElement(const std::string& name, Transform* parent = nullptr);
 }  // namespace UI
 
 }  // namespace vk

@@ -16,7 +16,7 @@ namespace vk::test {
 class AnimTest : public WorldTest {
 protected:
     struct Body {
-        GameObject* root = nullptr;
+        Entity* root = nullptr;
         Transform *hips = nullptr, *head = nullptr, *upperArm = nullptr, *lowerArm = nullptr, *hand = nullptr;
         Animator* animator = nullptr;
     };

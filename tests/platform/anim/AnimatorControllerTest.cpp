@@ -110,7 +110,7 @@ TEST_F(AnimTest, ClipLibrariesPathsAndTheSceneField) {
     EXPECT_EQ(AnimatorController::Load("animators/guard"), AnimatorController::Load("guard.json"));
 
     reports.clear();
-    Scene* yard = world.LoadSceneFile(TempAssets() / "scenes/Yard.json", LoadSceneMode::Single, &reports);
+    Scene* yard = world.LoadSceneFile(TempAssets() / "scenes/Yard.json", LoadMode::Single, &reports);
     ASSERT_NE(yard, nullptr);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NE(reports[0].find("animators/ghost.json"), std::string::npos) << reports[0];

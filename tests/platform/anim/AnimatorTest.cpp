@@ -21,7 +21,7 @@ class AnimEventProbe : public Behaviour {
 public:
     void Mark(int n) { g_calls.push_back("Mark" + std::to_string(n)); }
     void Ping() { g_calls.push_back("Ping"); }
-    void SelfDestruct() { g_calls.push_back("SelfDestruct"); Object::Destroy(gameObject()); }
+    void SelfDestruct() { g_calls.push_back("SelfDestruct"); Object::Destroy(entity()); }
 };
 VORNEK_REFLECT(AnimEventProbe, METHOD(Mark), METHOD(Ping), METHOD(SelfDestruct));
 
@@ -250,7 +250,7 @@ TEST_F(AnimTest, EventsFireOncePerCrossingInOrder) {
     for (auto& c : cases) {
         g_calls.clear();
         Body b = MakeBody(json);
-        Ref<GameObject> root(b.root);  // "Bye" removes its body: test the handle, not the pointer
+        Ref<Entity> root(b.root);  // "Bye" removes its body: test the handle, not the pointer
         b.root->AddComponent<AnimEventProbe>();
         b.animator->Play(c.state, 0, 0.f);
         for (float dt : c.frames) world.Frame(dt);
@@ -287,9 +287,9 @@ TEST_F(AnimTest, LayerWeightBlendsOverTheBaseLayer) {
     for (auto& c : cases) {
         a.SetLayerWeight(1, c.weight);
         StepFrames(1);
-        EXPECT_NEAR(Quaternion::Angle(b.upperArm->localRotation, Quaternion::Euler(c.armX, 0, 0)), 0.f, 0.5f) << "weight " << c.weight;
+        EXPECT_NEAR(Quat::Angle(b.upperArm->localRotation, Quat::Euler(c.armX, 0, 0)), 0.f, 0.5f) << "weight " << c.weight;
         EXPECT_FLOAT_EQ(b.head->localPosition.y, 0.5f) << "a layer leaves what its clip does not animate";
-        EXPECT_FLOAT_EQ(a.GetLayerWeight(1), Mathf::Clamp01(c.weight));
+        EXPECT_FLOAT_EQ(a.GetLayerWeight(1), math::Clamp01(c.weight));
     }
     a.SetLayerWeight(0, 0.f);
     EXPECT_FLOAT_EQ(a.GetLayerWeight(0), 1.f) << "the base layer always plays in full";
@@ -385,7 +385,7 @@ TEST_F(AnimTest, DestroyedAnimatorLeavesTheSystem) {
 }
 
 TEST_F(AnimTest, MissingBonesAreReportedOnceAndSkipped) {
-    GameObject* root = Make("Crate");
+    Entity* root = Make("Crate");
     auto* anim = root->AddComponent<Animator>();
     log.Clear();
     anim->SetController(Controller(kLocomotion));

@@ -28,13 +28,13 @@ VORNEK_REFLECT(SwimEventProbe, METHOD(ActiveRootMotion), METHOD(DeactiveRootMoti
 class HumanoidTest : public AnimTest {
 protected:
     /// A copy of the shipped body playing `controller` ("animators/player").
-    GameObject* Body(const std::string& controller) {
+    Entity* Body(const std::string& controller) {
         std::vector<std::string> reports;
-        GameObject* tpl = world.LoadPrefab("prefabs/humanoid", &reports);
+        Entity* tpl = world.LoadPrefab("prefabs/humanoid", &reports);
         for (auto& r : reports) ADD_FAILURE() << r;
         EXPECT_NE(tpl, nullptr);
         if (!tpl) return nullptr;
-        GameObject* body = Instantiate(tpl, Vector3{}, Quaternion::identity());
+        Entity* body = Spawn(tpl, Vec3{}, Quat::identity());
         auto* a = body->GetComponent<Animator>();
         EXPECT_NE(a, nullptr);
         reports.clear();
@@ -42,10 +42,10 @@ protected:
         for (auto& r : reports) ADD_FAILURE() << r;
         return body;
     }
-    static float Y(GameObject* body, HumanBodyBones b) {
+    static float Y(Entity* body, BodyBone b) {
         return body->GetComponent<Animator>()->GetBoneTransform(b)->position().y;
     }
-    static Vector3 P(GameObject* body, HumanBodyBones b) {
+    static Vec3 P(Entity* body, BodyBone b) {
         return body->GetComponent<Animator>()->GetBoneTransform(b)->position();
     }
 };
@@ -67,13 +67,13 @@ TEST_F(HumanoidTest, BodyIsWholeAndBindsEveryBone) {
     log.Clear();
     for (const char* c : {"animators/humanoid", "animators/player", "animators/soldier", "animators/shipenemy",
                           "animators/skydiver", "animators/swimmer"}) {
-        GameObject* body = Body(c);
+        Entity* body = Body(c);
         ASSERT_NE(body, nullptr);
         StepFrames(2);
         Animator* a = body->GetComponent<Animator>();
-        for (HumanBodyBones b : {HumanBodyBones::Hips, HumanBodyBones::Spine, HumanBodyBones::Chest, HumanBodyBones::Neck,
-                                 HumanBodyBones::Head, HumanBodyBones::LeftHand, HumanBodyBones::RightHand,
-                                 HumanBodyBones::LeftFoot, HumanBodyBones::RightFoot, HumanBodyBones::LeftLowerLeg})
+        for (BodyBone b : {BodyBone::Hips, BodyBone::Spine, BodyBone::Chest, BodyBone::Neck,
+                                 BodyBone::Head, BodyBone::LeftHand, BodyBone::RightHand,
+                                 BodyBone::LeftFoot, BodyBone::RightFoot, BodyBone::LeftLowerLeg})
             EXPECT_NE(a->GetBoneTransform(b), nullptr) << c << " " << HumanBoneName(b);
         EXPECT_NE(body->transform()->Find("Hips/Spine/Chest/RightShoulder/RightUpperArm/RightLowerArm/RightHand/WeaponHold"), nullptr);
         Object::Destroy(body);
@@ -82,7 +82,7 @@ TEST_F(HumanoidTest, BodyIsWholeAndBindsEveryBone) {
     EXPECT_TRUE(log.Errors().empty()) << log.Errors()[0];
 
     // Height: the top of the head mesh is near 1.8 m, the feet on the ground.
-    GameObject* body = Body("animators/humanoid");
+    Entity* body = Body("animators/humanoid");
     StepFrames(1);
     Transform* headMesh = body->transform()->Find("Hips/Spine/Chest/Neck/Head/HeadMesh");
     ASSERT_NE(headMesh, nullptr);
@@ -107,22 +107,22 @@ TEST_F(HumanoidTest, OverridesRecolourTheBodyButNotWhatItHolds) {
     world.SetAssetsDir(TempAssets());
     AnimatorController::ClearCache();
     std::vector<std::string> reports;
-    GameObject* tpl = world.LoadPrefab("prefabs/redcoat", &reports);
+    Entity* tpl = world.LoadPrefab("prefabs/redcoat", &reports);
     ASSERT_NE(tpl, nullptr);
     for (auto& r : reports) ADD_FAILURE() << r;
-    GameObject* copy = Instantiate(tpl, Vector3{}, Quaternion::identity());
+    Entity* copy = Spawn(tpl, Vec3{}, Quat::identity());
     // A gun in the hand keeps its own colour.
     Transform* hold = copy->transform()->Find("Body/Hips/Spine/Chest/RightShoulder/RightUpperArm/RightLowerArm/RightHand/WeaponHold");
     ASSERT_NE(hold, nullptr);
-    GameObject* gun = Make("Gun", hold);
+    Entity* gun = Make("Gun", hold);
     auto* gunMesh = gun->AddComponent<MeshRenderer>();
     gunMesh->material.color = Color::black();
-    copy->transform()->Find("Body")->gameObject()->GetComponent<BodyColors>()->Apply();
+    copy->transform()->Find("Body")->entity()->GetComponent<BodyColors>()->Apply();
 
     auto colorOf = [&](const std::string& path) {
         Transform* t = copy->transform()->Find("Body/" + path);
         EXPECT_NE(t, nullptr) << path;
-        return t ? t->gameObject()->GetComponent<MeshRenderer>()->material.color : Color::clear();
+        return t ? t->entity()->GetComponent<MeshRenderer>()->material.color : Color::clear();
     };
     EXPECT_EQ(colorOf("Hips/Spine/Chest/ChestMesh").r, 1.f);
     EXPECT_EQ(colorOf("Hips/Spine/Chest/ChestMesh").g, 0.f);
@@ -134,17 +134,17 @@ TEST_F(HumanoidTest, OverridesRecolourTheBodyButNotWhatItHolds) {
 }
 
 TEST_F(HumanoidTest, PosesReadClearly) {
-    GameObject* player = Body("animators/player");
+    Entity* player = Body("animators/player");
     Animator* a = player->GetComponent<Animator>();
     StepSeconds(0.5f);
-    float standingHead = Y(player, HumanBodyBones::Head);
+    float standingHead = Y(player, BodyBone::Head);
     EXPECT_GT(standingHead, 1.5f);
 
     // Crouched ("MoveState" 2): the head comes down by a good part of a metre.
     a->SetInteger("MoveState", 2);
     StepSeconds(0.6f);
     EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Crouch"));
-    EXPECT_LT(Y(player, HumanBodyBones::Head), standingHead - 0.3f);
+    EXPECT_LT(Y(player, BodyBone::Head), standingHead - 0.3f);
 
     // Running ("MoveState" 1): the feet and hands trade places along the body's forward axis.
     a->SetInteger("MoveState", 1);
@@ -152,8 +152,8 @@ TEST_F(HumanoidTest, PosesReadClearly) {
     float minFoot = 1e9f, maxFoot = -1e9f, minHand = 1e9f, maxHand = -1e9f;
     for (int i = 0; i < 45; ++i) {
         StepFrames(1);
-        float f = P(player, HumanBodyBones::LeftFoot).z - P(player, HumanBodyBones::RightFoot).z;
-        float h = P(player, HumanBodyBones::LeftHand).z - P(player, HumanBodyBones::RightHand).z;
+        float f = P(player, BodyBone::LeftFoot).z - P(player, BodyBone::RightFoot).z;
+        float h = P(player, BodyBone::LeftHand).z - P(player, BodyBone::RightHand).z;
         minFoot = std::min(minFoot, f), maxFoot = std::max(maxFoot, f);
         minHand = std::min(minHand, h), maxHand = std::max(maxHand, h);
     }
@@ -166,8 +166,8 @@ TEST_F(HumanoidTest, PosesReadClearly) {
     a->SetTrigger("Victory");
     StepSeconds(0.6f);
     EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(3).IsName("Victory"));
-    EXPECT_GT(Y(player, HumanBodyBones::LeftHand), Y(player, HumanBodyBones::Head));
-    EXPECT_GT(Y(player, HumanBodyBones::RightHand), Y(player, HumanBodyBones::Head));
+    EXPECT_GT(Y(player, BodyBone::LeftHand), Y(player, BodyBone::Head));
+    EXPECT_GT(Y(player, BodyBone::RightHand), Y(player, BodyBone::Head));
     // Back to the path's run: "Run" leaves the victory pose.
     a->SetBool("Run", true);
     StepSeconds(0.5f);
@@ -175,22 +175,22 @@ TEST_F(HumanoidTest, PosesReadClearly) {
     // With the layer at weight 0 the base layer shows again.
     a->SetLayerWeight(3, 0.f);
     StepSeconds(0.3f);
-    EXPECT_NEAR(Y(player, HumanBodyBones::Head), standingHead, 0.08f);
+    EXPECT_NEAR(Y(player, BodyBone::Head), standingHead, 0.08f);
 
     // Death: the body ends lying on the ground.
-    GameObject* soldier = Body("animators/soldier");
+    Entity* soldier = Body("animators/soldier");
     Animator* s = soldier->GetComponent<Animator>();
     StepFrames(2);
     s->Play("Death");
     StepSeconds(2.f);
-    EXPECT_LT(Y(soldier, HumanBodyBones::Head), 0.4f);
-    EXPECT_LT(Y(soldier, HumanBodyBones::Hips), 0.3f);
+    EXPECT_LT(Y(soldier, BodyBone::Head), 0.4f);
+    EXPECT_LT(Y(soldier, BodyBone::Hips), 0.3f);
 }
 
 TEST_F(HumanoidTest, PlayerCoverPathSequence) {
     // The cover path's own order of calls: run, reach cover (slide), settle crouched, then
     // the layer fades out and the kit's crouch shows.
-    GameObject* player = Body("animators/player");
+    Entity* player = Body("animators/player");
     Animator* a = player->GetComponent<Animator>();
     StepFrames(1);
     a->SetLayerWeight(3, 1.f);
@@ -201,7 +201,7 @@ TEST_F(HumanoidTest, PlayerCoverPathSequence) {
     a->SetBool("Cover", true);
     StepSeconds(0.3f);
     EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(3).IsName("Slide"));
-    EXPECT_LT(Y(player, HumanBodyBones::Hips), 0.6f) << "sliding low";
+    EXPECT_LT(Y(player, BodyBone::Hips), 0.6f) << "sliding low";
     a->SetInteger("MoveState", 2);
     StepSeconds(0.3f);
     a->SetBool("Cover", false);
@@ -210,7 +210,7 @@ TEST_F(HumanoidTest, PlayerCoverPathSequence) {
     a->SetLayerWeight(3, 0.f);
     StepSeconds(0.4f);
     EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Crouch"));
-    EXPECT_LT(Y(player, HumanBodyBones::Head), 1.4f);
+    EXPECT_LT(Y(player, BodyBone::Head), 1.4f);
 
     // Tying up an enemy: the tie animation calls EnemyHanged at its end (no receiver here:
     // one line that says so).
@@ -223,10 +223,10 @@ TEST_F(HumanoidTest, PlayerCoverPathSequence) {
 }
 
 TEST_F(HumanoidTest, SoldierStates) {
-    GameObject* soldier = Body("animators/soldier");
+    Entity* soldier = Body("animators/soldier");
     Animator* a = soldier->GetComponent<Animator>();
     StepFrames(1);
-    float standingHead = Y(soldier, HumanBodyBones::Head);
+    float standingHead = Y(soldier, BodyBone::Head);
     // The soldier's own calls: run to the spot, reload in cover, then fire.
     a->SetBool("Run", true);
     StepSeconds(0.4f);
@@ -235,13 +235,13 @@ TEST_F(HumanoidTest, SoldierStates) {
     a->SetBool("Reload", true);
     StepSeconds(2.f);
     EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Cover")) << a->GetCurrentAnimatorStateInfo(0).name;
-    EXPECT_LT(Y(soldier, HumanBodyBones::Head), standingHead - 0.3f) << "crouched behind cover";
+    EXPECT_LT(Y(soldier, BodyBone::Head), standingHead - 0.3f) << "crouched behind cover";
     a->SetBool("Reload", false);
     a->SetBool("Shoot", true);
     StepSeconds(0.5f);
     EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Shoot"));
     // The gun hand is up in front of the chest.
-    EXPECT_GT(P(soldier, HumanBodyBones::RightHand).z, 0.25f);
+    EXPECT_GT(P(soldier, BodyBone::RightHand).z, 0.25f);
     // A hit plays on its own layer and ends.
     a->SetTrigger("Hit");
     StepFrames(5);
@@ -252,14 +252,14 @@ TEST_F(HumanoidTest, SoldierStates) {
     a->SetLayerWeight(2, 1.f);
     a->SetFloat("Type", 1.f);
     StepSeconds(0.3f);
-    EXPECT_GT(Y(soldier, HumanBodyBones::RightHand), Y(soldier, HumanBodyBones::Head));
+    EXPECT_GT(Y(soldier, BodyBone::RightHand), Y(soldier, BodyBone::Head));
     a->SetBool("Ground", true);
     StepSeconds(1.f);
     EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(2).IsName("Empty"));
 }
 
 TEST_F(HumanoidTest, SwimmerDivesThenStrokesWithItsEvents) {
-    GameObject* swimmer = Body("animators/swimmer");
+    Entity* swimmer = Body("animators/swimmer");
     swimmer->AddComponent<SwimEventProbe>();
     Animator* a = swimmer->GetComponent<Animator>();
     g_swimCalls.clear();
@@ -279,11 +279,11 @@ TEST_F(HumanoidTest, SwimmerDivesThenStrokesWithItsEvents) {
     // Touching a metal object plays the slow death directly.
     a->Play("Death slow");
     StepSeconds(3.f);
-    EXPECT_LT(Y(swimmer, HumanBodyBones::Head), 0.4f);
+    EXPECT_LT(Y(swimmer, BodyBone::Head), 0.4f);
 }
 
 TEST_F(HumanoidTest, SkydiverPhases) {
-    GameObject* diver = Body("animators/skydiver");
+    Entity* diver = Body("animators/skydiver");
     Animator* a = diver->GetComponent<Animator>();
     StepFrames(1);
     const struct { const char* what; std::function<void()> act; const char* state; } steps[] = {

@@ -218,7 +218,7 @@ TEST_F(AudioClipTest, SceneFieldsNameClipsByPathAndReportOnesThatDoNotLoad) {
         {"name": "Wrong", "components": [{"type": "AudioSource", "clip": 12}]}
     ]})");
     std::vector<std::string> reports;
-    world.LoadSceneFile(file, LoadSceneMode::Single, &reports);
+    world.LoadSceneFile(file, LoadMode::Single, &reports);
     auto* gun = At("Gun")->GetComponent<AudioSource>();
     ASSERT_TRUE(gun && gun->clip);
     EXPECT_EQ(gun->clip->path(), "audio/shot.wav");

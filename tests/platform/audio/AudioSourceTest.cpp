@@ -20,7 +20,7 @@ constexpr float kClipSeconds = 0.56f;
 std::shared_ptr<AudioClip> Tone(float seconds = kClipSeconds, float amplitude = 0.5f, float hz = 440.f) {
     const int rate = 22050;
     std::vector<std::int16_t> s(std::size_t(seconds * rate + 0.5f));
-    for (std::size_t i = 0; i < s.size(); ++i) s[i] = std::int16_t(amplitude * 32767.f * std::sin(2.f * Mathf::PI * hz * float(i) / rate));
+    for (std::size_t i = 0; i < s.size(); ++i) s[i] = std::int16_t(amplitude * 32767.f * std::sin(2.f * math::PI * hz * float(i) / rate));
     return AudioClip::Create("tone", std::move(s), 1, rate);
 }
 
@@ -71,7 +71,7 @@ TEST_P(AudioSourceTest, PlaysForTheClipLengthDividedByPitch) {
         EXPECT_FALSE(s->isPlaying());
         EXPECT_FLOAT_EQ(s->time(), 0.f);
         EXPECT_EQ(audio->voiceCount(), 0);
-        Object::DestroyImmediate(s->gameObject());
+        Object::DestroyImmediate(s->entity());
     }
 }
 
@@ -178,13 +178,13 @@ TEST_P(AudioSourceTest, DisablingStopsDestroyingForgetsAndDisabledSourcesStaySil
 
     AudioSource* t = Source();
     t->Play();
-    t->gameObject()->SetActive(false);
+    t->entity()->SetActive(false);
     EXPECT_EQ(audio->voiceCount(), 0) << "deactivating the object stops it";
 
     AudioSource* u = Source();
     u->loop = true;
     u->Play();
-    Object::Destroy(u->gameObject());
+    Object::Destroy(u->entity());
     StepFrames(2);
     EXPECT_EQ(audio->voiceCount(), 0);
 }
@@ -194,8 +194,8 @@ TEST_P(AudioSourceTest, PlayOnAwakeStartsTheClipWhenTheSourceBecomesActive) {
     AudioSource* off = Source(Tone(), "Off");
     off->playOnAwake = false;
     for (AudioSource* s : {on, off}) {
-        s->gameObject()->SetActive(false);
-        s->gameObject()->SetActive(true);
+        s->entity()->SetActive(false);
+        s->entity()->SetActive(true);
     }
     EXPECT_TRUE(on->isPlaying());
     EXPECT_FALSE(off->isPlaying());
@@ -223,13 +223,13 @@ TEST_P(AudioSourceTest, TooManyOneShotsReplaceTheOldestOnes) {
 
 TEST_P(AudioSourceTest, PlayClipAtPointLeavesNothingBehind) {
     AudioSource::PlayClipAtPoint(Tone(), {3, 0, 4}, 0.7f);
-    GameObject* temp = GameObject::Find("One shot audio");
+    Entity* temp = Entity::Find("One shot audio");
     ASSERT_NE(temp, nullptr);
     auto* s = temp->GetComponent<AudioSource>();
     EXPECT_TRUE(s->isPlaying());
     EXPECT_FLOAT_EQ(s->spatialBlend, 1.f);
     StepFrames(45);
-    EXPECT_EQ(GameObject::Find("One shot audio"), nullptr);
+    EXPECT_EQ(Entity::Find("One shot audio"), nullptr);
     EXPECT_EQ(audio->voiceCount(), 0);
 }
 
@@ -253,7 +253,7 @@ protected:
         StepFrames(4);
         return audio->lastMixPeak(channel);
     }
-    AudioSource* Looping(Vector3 at = {}, float blend = 0.f) {
+    AudioSource* Looping(Vec3 at = {}, float blend = 0.f) {
         auto* s = Make("Speaker")->AddComponent<AudioSource>();
         s->clip = Tone(2.f);
         s->loop = true;
@@ -296,20 +296,20 @@ TEST_F(AudioMixTest, MasterVolumeSourceVolumeMuteAndOneShotScaleAllReachTheMix) 
 }
 
 TEST_F(AudioMixTest, PositionedSoundsPanToTheSideTheyAreOnAsTheListenerFaces) {
-    const struct { const char* name; Vector3 source; float listenerYaw; bool louderRight; } cases[] = {
+    const struct { const char* name; Vec3 source; float listenerYaw; bool louderRight; } cases[] = {
         {"source to the right", {5, 0, 0}, 0.f, true},
         {"source to the left", {-5, 0, 0}, 0.f, false},
         {"listener turned round", {5, 0, 0}, 180.f, false},
         {"listener facing +x, source ahead-left", {5, 0, 5}, 90.f, false},
     };
     for (const auto& c : cases) {
-        ears->transform()->SetRotation(Quaternion::Euler(0, c.listenerYaw, 0));
+        ears->transform()->SetRotation(Quat::Euler(0, c.listenerYaw, 0));
         AudioSource* s = Looping(c.source, 1.f);
         StepFrames(4);
         const float left = audio->lastMixPeak(0), right = audio->lastMixPeak(1);
         if (c.louderRight) EXPECT_GT(right, left * 1.5f) << c.name << " L " << left << " R " << right;
         else EXPECT_GT(left, right * 1.5f) << c.name << " L " << left << " R " << right;
-        Object::DestroyImmediate(s->gameObject());
+        Object::DestroyImmediate(s->entity());
     }
 }
 

@@ -18,9 +18,9 @@ protected:
         // A camera at the origin looking along +z with a focal length of 640 pixels: what
         // the main camera's WorldToScreenPoint gives, including the mirror image of points
         // behind it.
-        indicator->SetProjection([](Vector3 p) {
+        indicator->SetProjection([](Vec3 p) {
             float z = p.z;
-            return Vector3{640.f + 640.f * p.x / z, 360.f + 640.f * p.y / z, z};
+            return Vec3{640.f + 640.f * p.x / z, 360.f + 640.f * p.y / z, z};
         });
     }
     const OffScreenIndicator::Arrow* ArrowFor(const Transform* t) {
@@ -28,8 +28,8 @@ protected:
             if (a.target.get() == t) return &a;
         return nullptr;
     }
-    Transform* Target(const char* name, Vector3 at) {
-        GameObject* go = Make(name);
+    Transform* Target(const char* name, Vec3 at) {
+        Entity* go = Make(name);
         go->transform()->SetPosition(at);
         return go->transform();
     }
@@ -39,9 +39,9 @@ protected:
 TEST_F(OffScreenIndicatorTest, EachTargetOutOfViewGetsAnArrowOnTheEdgeTowardIt) {
     struct Case {
         const char* what;
-        Vector3 at;
+        Vec3 at;
         bool onScreen;
-        Vector2 position;  // expected, pixels (NAN: not checked on that axis)
+        Vec2 position;  // expected, pixels (NAN: not checked on that axis)
         float angle;       // degrees
     };
     const Case cases[] = {
@@ -68,7 +68,7 @@ TEST_F(OffScreenIndicatorTest, EachTargetOutOfViewGetsAnArrowOnTheEdgeTowardIt) 
             EXPECT_NEAR(a->screenPosition.y, c.position.y, 1e-2);
         }
         if (!std::isnan(c.angle)) {
-            EXPECT_NEAR(std::fabs(Mathf::DeltaAngle(a->angleDegrees, c.angle)), 0.f, 1e-2);
+            EXPECT_NEAR(std::fabs(math::DeltaAngle(a->angleDegrees, c.angle)), 0.f, 1e-2);
         }
         indicator->RemoveTarget(t);
     }
@@ -86,8 +86,8 @@ TEST_F(OffScreenIndicatorTest, RemovedDestroyedAndHiddenTargetsGetNoArrow) {
     EXPECT_EQ(indicator->arrows().size(), 4u);
 
     indicator->RemoveTarget(removed);
-    Object::Destroy(destroyed->gameObject());
-    hidden->gameObject()->SetActive(false);
+    Object::Destroy(destroyed->entity());
+    hidden->entity()->SetActive(false);
     StepFrames(2);
     ASSERT_EQ(indicator->arrows().size(), 1u);
     EXPECT_EQ(indicator->arrows()[0].target.get(), kept);

@@ -19,7 +19,7 @@ public:
     };
     std::vector<Seen> frames;
     void Update() override {
-        frames.push_back({Input::GetKeyDown(KeyCode::F), Input::GetKey(KeyCode::F), Input::GetKeyUp(KeyCode::F),
+        frames.push_back({Input::GetKeyDown(Key::F), Input::GetKey(Key::F), Input::GetKeyUp(Key::F),
                           Input::GetButtonDown("Left"), Input::GetButton("Left"), Input::GetButtonUp("Left"),
                           Input::GetAxis("Horizontal"), Input::GetAxisRaw("Horizontal")});
     }
@@ -58,7 +58,7 @@ TEST_F(InputTest, KeyEdgesLastOneFrameAndHeldLastsUntilRelease) {
 
 TEST_F(InputTest, AKeyFedBetweenFramesIsSeenByEveryScriptOfTheNextFrameAlike) {
     InputFeed::KeyEvent(SDL_SCANCODE_F, true);
-    EXPECT_FALSE(Input::GetKey(KeyCode::F)) << "not before the frame's input begins";
+    EXPECT_FALSE(Input::GetKey(Key::F)) << "not before the frame's input begins";
     auto* second = Make("Second")->AddComponent<InputProbe>();
     StepFrames(1);
     EXPECT_TRUE(probe->frames.back().down);
@@ -115,7 +115,7 @@ TEST_F(InputTest, NamedButtonsFollowTheirKeysAndVirtualButtons) {
     StepFrames(1);
     EXPECT_TRUE(Last().buttonUp);
 
-    Input::MapButton("Reload", {KeyCode::R});
+    Input::MapButton("Reload", {Key::R});
     InputFeed::KeyEvent(SDL_SCANCODE_R, true);
     StepFrames(1);
     EXPECT_TRUE(Input::GetButtonDown("Reload"));
@@ -124,13 +124,13 @@ TEST_F(InputTest, NamedButtonsFollowTheirKeysAndVirtualButtons) {
 
 TEST_F(InputTest, TheMouseIsReadFromTheBottomLeftAndClicksUiButtons) {
     auto* canvas = MakeCanvas("C");
-    auto* button = Box("B", canvas, {100, 100}, {80, 80})->gameObject()->AddComponent<Button>();
+    auto* button = Box("B", canvas, {100, 100}, {80, 80})->entity()->AddComponent<Button>();
     int clicks = 0;
     button->onClick.AddListener([&] { ++clicks; });
 
     InputFeed::MouseMove(100, 720 - 100);  // SDL's top-left origin
     StepFrames(1);
-    EXPECT_EQ(Input::mousePosition(), Vector3(100, 100, 0));
+    EXPECT_EQ(Input::mousePosition(), Vec3(100, 100, 0));
     InputFeed::MouseButton(1, true);
     StepFrames(1);
     EXPECT_TRUE(Input::GetMouseButtonDown(0));
@@ -155,19 +155,19 @@ TEST_F(InputTest, TouchesGoThroughTheirPhasesWithSmallStableIds) {
     Touch t = Input::GetTouch(0);
     EXPECT_EQ(t.fingerId, 0);
     EXPECT_EQ(t.phase, TouchPhase::Began);
-    EXPECT_EQ(t.position, Vector2(320, 360));
+    EXPECT_EQ(t.position, Vec2(320, 360));
 
     InputFeed::Touch(4242, InputFeed::kTouchDown, 0.5f, 0.f);
     StepFrames(1);
     ASSERT_EQ(Input::touchCount(), 2);
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
     EXPECT_EQ(Input::GetTouch(1).fingerId, 1);
-    EXPECT_EQ(Input::GetTouch(1).position, Vector2(640, 720)) << "top of the screen";
+    EXPECT_EQ(Input::GetTouch(1).position, Vec2(640, 720)) << "top of the screen";
 
     InputFeed::Touch(9001, InputFeed::kTouchMove, 0.25f, 0.25f);
     StepFrames(1);
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
-    EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vector2(0, 180));
+    EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vec2(0, 180));
 
     InputFeed::Touch(9001, InputFeed::kTouchUp, 0.25f, 0.25f);
     StepFrames(1);
@@ -186,7 +186,7 @@ TEST_F(InputTest, LosingFocusReleasesHeldKeys) {
     InputFeed::FocusLost();
     StepFrames(1);
     EXPECT_TRUE(Last().up);
-    EXPECT_FALSE(Input::GetKey(KeyCode::F));
+    EXPECT_FALSE(Input::GetKey(Key::F));
 }
 
 }  // namespace

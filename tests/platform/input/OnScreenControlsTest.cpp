@@ -23,11 +23,11 @@ protected:
         handle = Box("Handle", rt, {100, 100}, {60, 60});
         handle->anchorMin = handle->anchorMax = {0.5f, 0.5f};
         handle->anchoredPosition = {0, 0};
-        joystick = rt->gameObject()->AddComponent<Joystick>();
+        joystick = rt->entity()->AddComponent<Joystick>();
         joystick->handle = handle;
     }
-    RectTransform* canvas = nullptr;
-    RectTransform* handle = nullptr;
+    UiRect* canvas = nullptr;
+    UiRect* handle = nullptr;
     Joystick* joystick = nullptr;
 };
 
@@ -37,7 +37,7 @@ TEST_F(OnScreenControlsTest, TheJoystickFeedsHorizontalAndVerticalFromTheFingers
     EXPECT_FLOAT_EQ(joystick->Horizontal(), 0.5f);
     EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.5f) << "virtual axes are not smoothed";
     EXPECT_FLOAT_EQ(Input::GetAxisRaw("Vertical"), 0.f);
-    EXPECT_EQ(handle->anchoredPosition, Vector2(50, 0));
+    EXPECT_EQ(handle->anchoredPosition, Vec2(50, 0));
 
     UI::PointerMove(0, {200, 500});  // far above: held at the edge of the range
     StepFrames(1);
@@ -53,9 +53,9 @@ TEST_F(OnScreenControlsTest, TheJoystickFeedsHorizontalAndVerticalFromTheFingers
 
     UI::PointerUp(0, {-100, 500});
     StepFrames(1);
-    EXPECT_EQ(joystick->Direction(), Vector2(0, 0));
+    EXPECT_EQ(joystick->Direction(), Vec2(0, 0));
     EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.f);
-    EXPECT_EQ(handle->anchoredPosition, Vector2(0, 0));
+    EXPECT_EQ(handle->anchoredPosition, Vec2(0, 0));
 }
 
 TEST_F(OnScreenControlsTest, TheStrongerOfKeysAndJoystickWins) {
@@ -82,7 +82,7 @@ TEST_F(OnScreenControlsTest, ASecondFingerDoesNotTakeTheStickFromTheFirst) {
 TEST_F(OnScreenControlsTest, HidingTheJoystickRecentresIt) {
     UI::PointerDown(0, {250, 250});
     StepFrames(1);
-    joystick->gameObject()->SetActive(false);
+    joystick->entity()->SetActive(false);
     EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.f);
     EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.f);
 }
@@ -106,7 +106,7 @@ TEST_F(OnScreenControlsTest, WithCompatibilityOffTheMouseNoLongerWorksTheControl
 }
 
 TEST_F(OnScreenControlsTest, ARelativeTouchPadGivesThisFramesSwipeOnly) {
-    auto* pad = Box("Pad", canvas, {900, 360}, {600, 600})->gameObject()->AddComponent<TouchPad>();
+    auto* pad = Box("Pad", canvas, {900, 360}, {600, 600})->entity()->AddComponent<TouchPad>();
     pad->xSensitivity = 0.1f;
     UI::PointerDown(0, {900, 360});
     UI::PointerMove(0, {930, 350});
@@ -120,7 +120,7 @@ TEST_F(OnScreenControlsTest, ARelativeTouchPadGivesThisFramesSwipeOnly) {
 }
 
 TEST_F(OnScreenControlsTest, AnAbsoluteTouchPadHoldsTheOffsetFromThePress) {
-    auto* pad = Box("Pad", canvas, {900, 360}, {600, 600})->gameObject()->AddComponent<TouchPad>();
+    auto* pad = Box("Pad", canvas, {900, 360}, {600, 600})->entity()->AddComponent<TouchPad>();
     pad->controlStyle = TouchPad::ControlStyle::Absolute;
     pad->xSensitivity = pad->ySensitivity = 1.f;
     UI::PointerDown(0, {900, 360});
@@ -146,7 +146,7 @@ TEST_F(OnScreenControlsTest, TiltFeedsItsAxisFromTheAccelerometerOrTheArrowKeys)
     StepFrames(30);
 
     // A real accelerometer replaces the keys: 25 degrees to the left is half left.
-    float a = -25.f * Mathf::Deg2Rad;
+    float a = -25.f * math::Deg2Rad;
     InputFeed::Acceleration(std::sin(a), -std::cos(a), 0.f);
     StepFrames(1);
     EXPECT_NEAR(tilt->value(), -0.5f, 1e-4);

@@ -25,7 +25,7 @@ struct Hit {
 
 class Target : public Behaviour, public DamageReceiver {
 public:
-    void ApplyDamage(float damage, Vector3, Vector3, Transform*, bool isPlayer, bool isExplosion, bool isHead) override {
+    void ApplyDamage(float damage, Vec3, Vec3, Transform*, bool isPlayer, bool isExplosion, bool isHead) override {
         hits.push_back({damage, isPlayer, isExplosion, isHead});
     }
     std::vector<Hit> hits;
@@ -49,8 +49,8 @@ protected:
         KitHooks::weaponSelected = savedSelected_;
         KitHooks::playerCreated = savedCreated_;
     }
-    Target* TargetBox(Vector3 at, const std::string& tag = "Untagged") {
-        GameObject* go = Make("Target");
+    Target* TargetBox(Vec3 at, const std::string& tag = "Untagged") {
+        Entity* go = Make("Target");
         go->tag = tag;
         go->transform()->SetPosition(at);
         go->AddComponent<BoxCollider>();
@@ -91,7 +91,7 @@ TEST_F(KitTest, DeathStopsInputAndIsReportedTwoSecondsOfGameTimeLater) {
 }
 
 TEST_F(KitTest, AShotThroughTheCrosshairDamagesTheStruckReceiverAndTellsHeadHits) {
-    GameObject* camGo = Make("Camera");
+    Entity* camGo = Make("Camera");
     auto* cam = camGo->AddComponent<Camera>();
     auto* weapon = Make("Pistol", camGo->transform())->AddComponent<Weapon>();
     weapon->aimCamera = cam;
@@ -114,7 +114,7 @@ TEST_F(KitTest, AShotThroughTheCrosshairDamagesTheStruckReceiverAndTellsHeadHits
     EXPECT_FALSE(body->hits[0].isHead);
     EXPECT_FALSE(weapon->Fire()) << "the fire rate holds the next shot";
     StepSeconds(0.3f);
-    camGo->transform()->LookAt(Vector3{3, 0, 20});
+    camGo->transform()->LookAt(Vec3{3, 0, 20});
     StepFrames(1);
     EXPECT_TRUE(weapon->Fire());
     ASSERT_EQ(head->hits.size(), 1u);
@@ -130,18 +130,18 @@ TEST_F(KitTest, AShotThroughTheCrosshairDamagesTheStruckReceiverAndTellsHeadHits
 }
 
 TEST_F(KitTest, ABlastHurtsReceiversAndThePlayerByDistanceAndSetsOffOtherExplosives) {
-    GameObject* bombGo = Make("Barrel");
+    Entity* bombGo = Make("Barrel");
     bombGo->AddComponent<SphereCollider>();
     auto* bomb = bombGo->AddComponent<ExplosiveObject>();
     bomb->explosionRadius = 6.f;
     bomb->explosionDamage = 100.f;
     Target* near = TargetBox({0, 0, 3.5f});       // its near face is 3 units away: half the damage
     Target* far = TargetBox({0, 0, 9.f});
-    GameObject* playerGo = Make("Player");
+    Entity* playerGo = Make("Player");
     playerGo->transform()->SetPosition({-2.f, 0, 0});
     playerGo->AddComponent<SphereCollider>();
     auto* player = playerGo->AddComponent<FPSPlayer>();
-    GameObject* otherGo = Make("Other barrel");
+    Entity* otherGo = Make("Other barrel");
     otherGo->transform()->SetPosition({4, 0, -3});
     otherGo->AddComponent<SphereCollider>();
     auto* other = otherGo->AddComponent<ExplosiveObject>();
@@ -160,11 +160,11 @@ TEST_F(KitTest, ABlastHurtsReceiversAndThePlayerByDistanceAndSetsOffOtherExplosi
     EXPECT_NEAR(player->hitPoints, 100.f - 100.f * (1.f - 1.5f / 6.f), 1.f);
     EXPECT_TRUE(other->detonated()) << "the blast reached the second barrel";
     StepFrames(1);
-    EXPECT_EQ(GameObject::Find("Barrel"), nullptr);
+    EXPECT_EQ(Entity::Find("Barrel"), nullptr);
 }
 
 TEST_F(KitTest, EachRisingEdgeOfCrouchTogglesTheStance) {
-    GameObject* go = Make("Player");
+    Entity* go = Make("Player");
     go->AddComponent<Rigidbody>()->useGravity = false;
     go->AddComponent<CapsuleCollider>();
     auto* input = go->AddComponent<FPSInput>();
@@ -181,11 +181,11 @@ TEST_F(KitTest, EachRisingEdgeOfCrouchTogglesTheStance) {
 }
 
 TEST_F(KitTest, OnlyOwnedWeaponsAreSelectedAndEachSelectionIsReported) {
-    GameObject* set = Make("Weapons");
+    Entity* set = Make("Weapons");
     set->SetActive(false);
     auto* weapons = set->AddComponent<WeaponManager>();
     for (int i = 0; i < 6; ++i) {
-        GameObject* w = Make("W" + std::to_string(i), set->transform());
+        Entity* w = Make("W" + std::to_string(i), set->transform());
         if (i >= 2) w->AddComponent<Weapon>()->haveWeapon = i == 2 || i == 4;
         weapons->weaponOrder.push_back(w);
     }
@@ -214,9 +214,9 @@ TEST_F(KitTest, ClipsAtAPositionPlayFromReusedTemporaryObjectsAtTheEffectsVolume
         return n;
     };
     KitAudio::PlayClipAt(clip, {1, 2, 3});
-    GameObject* go = GameObject::Find("Temp audio");
+    Entity* go = Entity::Find("Temp audio");
     ASSERT_NE(go, nullptr);
-    EXPECT_EQ(go->transform()->position(), (Vector3{1, 2, 3}));
+    EXPECT_EQ(go->transform()->position(), (Vec3{1, 2, 3}));
     EXPECT_FLOAT_EQ(go->GetComponent<AudioSource>()->volume, 0.25f);
     StepSeconds(0.4f);
     EXPECT_TRUE(go->activeSelf());

@@ -24,11 +24,11 @@ TEST_F(NavMeshTest, BuildWithoutGeometryMakesNoMeshAndSaysSo) {
     EXPECT_FALSE(NavMesh::Build());
     EXPECT_FALSE(NavMesh::exists());
     EXPECT_TRUE(log.Contains("there is no active NavMeshSource"));
-    NavMeshHit hit;
+    NavHit hit;
     EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, hit, 100.f));
     NavMeshPath path;
     EXPECT_FALSE(NavMesh::CalculatePath({0, 0, 0}, {1, 0, 0}, path));
-    EXPECT_EQ(path.status, NavMeshPathStatus::PathInvalid);
+    EXPECT_EQ(path.status, NavPathStatus::PathInvalid);
     EXPECT_TRUE(NavMesh::DebugLines().empty());
 }
 
@@ -40,7 +40,7 @@ TEST_F(NavMeshTest, PathAroundWallIsCompleteAndNeverCrossesIt) {
 
     NavMeshPath path;
     ASSERT_TRUE(NavMesh::CalculatePath({-5, 0, 0}, {5, 0, 0}, path));
-    EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+    EXPECT_EQ(path.status, NavPathStatus::PathComplete);
     ASSERT_GE(path.corners.size(), 3u) << "a straight line would go through the wall";
     EXPECT_LT(Flat(path.corners.front(), {-5, 0, 0}), 0.05f);
     EXPECT_LT(Flat(path.corners.back(), {5, 0, 0}), 0.05f);
@@ -60,15 +60,15 @@ TEST_F(NavMeshTest, PathToUnreachableIslandIsPartialAndEndsAtTheNearestReachable
 
     NavMeshPath path;
     ASSERT_TRUE(NavMesh::CalculatePath({0, 0, 0}, {16, 0, 0}, path));
-    EXPECT_EQ(path.status, NavMeshPathStatus::PathPartial);
+    EXPECT_EQ(path.status, NavPathStatus::PathPartial);
     ASSERT_FALSE(path.corners.empty());
-    const Vector3 end = path.corners.back();
+    const Vec3 end = path.corners.back();
     EXPECT_NEAR(end.x, 9.6f, 0.25f) << "the main floor's edge, less the agent radius";
     EXPECT_NEAR(end.z, 0.f, 0.25f);
 
     // A target nowhere near any mesh gives no path at all.
     EXPECT_FALSE(NavMesh::CalculatePath({0, 0, 0}, {50, 0, 50}, path));
-    EXPECT_EQ(path.status, NavMeshPathStatus::PathInvalid);
+    EXPECT_EQ(path.status, NavPathStatus::PathInvalid);
     EXPECT_TRUE(path.corners.empty());
 }
 
@@ -80,18 +80,18 @@ TEST_F(NavMeshTest, SamplePositionFindsTheNearestWalkablePointOrNothing) {
 
     struct Case {
         const char* what;
-        Vector3 source;
+        Vec3 source;
         float maxDistance;
         int areaMask;
-        std::optional<Vector3> expected;  // nullopt: no hit
+        std::optional<Vec3> expected;  // nullopt: no hit
         float tolerance;
     };
     const float nan = std::nanf("");
     const Case cases[] = {
-        {"on the floor", {0, 0, 0}, 1.f, NavMesh::AllAreas, Vector3{0, 0, 0}, 0.05f},
-        {"above the floor, within reach", {1, 1.5f, 1}, 2.f, NavMesh::AllAreas, Vector3{1, 0, 1}, 0.05f},
+        {"on the floor", {0, 0, 0}, 1.f, NavMesh::AllAreas, Vec3{0, 0, 0}, 0.05f},
+        {"above the floor, within reach", {1, 1.5f, 1}, 2.f, NavMesh::AllAreas, Vec3{1, 0, 1}, 0.05f},
         {"above the floor, out of reach", {1, 1.5f, 1}, 1.f, NavMesh::AllAreas, std::nullopt, 0},
-        {"beside the floor, within reach", {7, 0, 0}, 3.f, NavMesh::AllAreas, Vector3{4.6f, 0, 0}, 0.25f},
+        {"beside the floor, within reach", {7, 0, 0}, 3.f, NavMesh::AllAreas, Vec3{4.6f, 0, 0}, 0.25f},
         {"beside the floor, out of reach", {7, 0, 0}, 2.f, NavMesh::AllAreas, std::nullopt, 0},
         {"far below the floor", {0, -20, 0}, 5.f, NavMesh::AllAreas, std::nullopt, 0},
         {"no area admitted", {0, 0, 0}, 1.f, 0, std::nullopt, 0},
@@ -100,7 +100,7 @@ TEST_F(NavMeshTest, SamplePositionFindsTheNearestWalkablePointOrNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        NavMeshHit hit;
+        NavHit hit;
         const bool found = NavMesh::SamplePosition(c.source, hit, c.maxDistance, c.areaMask);
         EXPECT_EQ(found, hit.hit);
         ASSERT_EQ(found, c.expected.has_value()) << "hit at " << Str(hit.position);
@@ -108,15 +108,15 @@ TEST_F(NavMeshTest, SamplePositionFindsTheNearestWalkablePointOrNothing) {
             EXPECT_TRUE(std::isinf(hit.distance));
             continue;
         }
-        EXPECT_LT(Vector3::Distance(hit.position, *c.expected), c.tolerance) << Str(hit.position);
-        EXPECT_NEAR(hit.distance, Vector3::Distance(c.source, hit.position), 1e-4f);
+        EXPECT_LT(Vec3::Distance(hit.position, *c.expected), c.tolerance) << Str(hit.position);
+        EXPECT_NEAR(hit.distance, Vec3::Distance(c.source, hit.position), 1e-4f);
         EXPECT_LE(hit.distance, c.maxDistance);
         EXPECT_EQ(hit.mask, 1) << "the one area, walkable";
     }
 
     // From inside the pillar: the nearest point is on the floor, clear of the pillar (by the
     // agent radius, less what outline simplification may cut: 1.3 cells).
-    NavMeshHit hit;
+    NavHit hit;
     ASSERT_TRUE(NavMesh::SamplePosition({3, 1, 3}, hit, 2.f));
     const Footprint near{pillar.minX - 0.1f, pillar.maxX + 0.1f, pillar.minZ - 0.1f, pillar.maxZ + 0.1f};
     EXPECT_FALSE(near.Contains(hit.position)) << Str(hit.position);
@@ -125,22 +125,22 @@ TEST_F(NavMeshTest, SamplePositionFindsTheNearestWalkablePointOrNothing) {
 
 TEST_F(NavMeshTest, SourcesArePlacedByTheirTransform) {
     // A stretched plate: 10 x 10 scaled to 20 x 10 around x = 40.
-    GameObject* plate = Make("Plate");
+    Entity* plate = Make("Plate");
     plate->transform()->SetPosition({40, 0, 0});
     plate->transform()->localScale = {2, 1, 1};
     auto* src = plate->AddComponent<NavMeshSource>();
     src->shape = NavMeshSource::Shape::Plane;
     src->size = {10, 0, 10};
     // Ramps tilted about z: 30 degrees is walkable, 60 is not (limit 45).
-    GameObject* gentle = Box("Gentle", {80, 0, 0}, {10, 0.2f, 6});
+    Entity* gentle = Box("Gentle", {80, 0, 0}, {10, 0.2f, 6});
     gentle->transform()->SetEulerAngles({0, 0, 30});
-    GameObject* steep = Box("Steep", {120, 0, 0}, {10, 0.2f, 6});
+    Entity* steep = Box("Steep", {120, 0, 0}, {10, 0.2f, 6});
     steep->transform()->SetEulerAngles({0, 0, 60});
     // A plate on a turned, raised parent.
-    GameObject* parent = Make("Deck");
+    Entity* parent = Make("Deck");
     parent->transform()->SetPosition({0, 5, 40});
     parent->transform()->SetEulerAngles({0, 90, 0});
-    GameObject* child = Make("Board", parent->transform());
+    Entity* child = Make("Board", parent->transform());
     child->transform()->localPosition = {0, 2, 5};
     auto* board = child->AddComponent<NavMeshSource>();
     board->shape = NavMeshSource::Shape::Plane;
@@ -149,7 +149,7 @@ TEST_F(NavMeshTest, SourcesArePlacedByTheirTransform) {
 
     struct Case {
         const char* what;
-        Vector3 onSurface;  // a point of the source's surface
+        Vec3 onSurface;  // a point of the source's surface
         bool walkable;      // expected on the mesh
     };
     const Case cases[] = {
@@ -162,7 +162,7 @@ TEST_F(NavMeshTest, SourcesArePlacedByTheirTransform) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        NavMeshHit hit;
+        NavHit hit;
         const bool found = NavMesh::SamplePosition(c.onSurface, hit, 0.5f);
         EXPECT_EQ(found, c.walkable) << "at " << Str(c.onSurface) << ", hit " << Str(hit.position);
         if (found && c.walkable) {
@@ -191,7 +191,7 @@ TEST_F(NavMeshTest, WalkableFlagDecidesWhetherATopIsGround) {
     for (int i = 0; i < 4; ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(std::string(c.walkable ? "walkable" : "blocking") + " block " + std::to_string(c.height) + " high");
-        NavMeshHit hit;
+        NavHit hit;
         const bool found = NavMesh::SamplePosition({20.f * float(i), c.height + 0.05f, 0}, hit, 0.2f);
         EXPECT_EQ(found, c.topIsGround) << Str(hit.position);
     }
@@ -199,24 +199,24 @@ TEST_F(NavMeshTest, WalkableFlagDecidesWhetherATopIsGround) {
 
 TEST_F(NavMeshTest, SettingsShapeTheMeshAndBadValuesFallBackToDefaults) {
     Floor({0, 0, 0}, 10, 10);
-    GameObject* go = Make("Settings");
+    Entity* go = Make("Settings");
     auto* settings = go->AddComponent<NavMeshSettings>();
     settings->agentRadius = 1.f;
     settings->cellSize = 0.f;  // bad: the default 0.2 applies
     Build();
 
     EXPECT_TRUE(log.Contains("NAV: scene 'Untitled', object 'Settings': NavMeshSettings.cellSize = 0.00 is out of range"));
-    NavMeshHit hit;
+    NavHit hit;
     ASSERT_TRUE(NavMesh::SamplePosition({7, 0, 0}, hit, 5.f));
     EXPECT_NEAR(hit.position.x, 4.f, 0.25f) << "the edge recedes by the wider agent radius";
 }
 
 TEST_F(NavMeshTest, SourceWithEmptySizeIsReportedAndLeftOut) {
     Floor({0, 0, 0}, 10, 10);
-    GameObject* flat = Box("Flat", {20, 0, 0}, {10, 0, 10});  // a box needs a height
+    Entity* flat = Box("Flat", {20, 0, 0}, {10, 0, 10});  // a box needs a height
     Build();
     EXPECT_TRUE(log.Contains("NAV: scene 'Untitled', object 'Flat': NavMeshSource size"));
-    NavMeshHit hit;
+    NavHit hit;
     EXPECT_FALSE(NavMesh::SamplePosition(flat->transform()->position(), hit, 1.f));
 }
 
@@ -226,7 +226,7 @@ TEST_F(NavMeshTest, DebugLinesOutlineTheMesh) {
     float boundary = 0.f;
     for (const NavMeshDebugLine& l : NavMesh::DebugLines()) {
         EXPECT_NEAR(l.from.y, 0.05f, 0.15f) << "lines lie just above the floor";
-        if (l.boundary) boundary += Vector3::Distance(l.from, l.to);
+        if (l.boundary) boundary += Vec3::Distance(l.from, l.to);
     }
     // The eroded square is 9.2 on a side.
     EXPECT_NEAR(boundary, 4 * 9.2f, 4 * 9.2f * 0.05f);
@@ -241,21 +241,21 @@ TEST_F(NavMeshTest, SceneLoadBuildsItsMeshAndUnloadDropsIt) {
           "components": [ { "type": "NavMeshSource", "shape": "Box", "size": [20, 0.2, 20] } ] },
         { "name": "Settings", "components": [ { "type": "NavMeshSettings", "agentRadius": 0.6 } ] },
         { "name": "Runner", "transform": { "position": [-5, 0, 0] },
-          "components": [ { "type": "NavMeshAgent", "speed": 5, "stoppingDistance": 0.5,
-                            "obstacleAvoidanceType": "HighQualityObstacleAvoidance" } ] }
+          "components": [ { "type": "NavAgent", "speed": 5, "stoppingDistance": 0.5,
+                            "avoidance": "High" } ] }
       ]
     })");
     std::vector<std::string> reports;
-    Scene* scene = world.LoadSceneFile(file, LoadSceneMode::Single, &reports);
+    Scene* scene = world.LoadSceneFile(file, LoadMode::Single, &reports);
     ASSERT_NE(scene, nullptr);
     EXPECT_TRUE(reports.empty()) << reports.front();
     EXPECT_TRUE(log.Contains("NAV: built navigation mesh for scene navroom in "));
 
-    NavMeshHit hit;
+    NavHit hit;
     ASSERT_TRUE(NavMesh::SamplePosition({11, 0, 0}, hit, 2.f));
     EXPECT_NEAR(hit.position.x, 9.4f, 0.25f) << "built with the scene's agent radius";
 
-    auto* runner = At("Runner")->GetComponent<NavMeshAgent>();
+    auto* runner = At("Runner")->GetComponent<NavAgent>();
     ASSERT_NE(runner, nullptr);
     EXPECT_EQ(runner->speed, 5.f);
     ASSERT_TRUE(runner->SetDestination({5, 0, 0}));

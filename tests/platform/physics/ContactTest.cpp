@@ -23,8 +23,8 @@ protected:
         ball->transform()->SetPosition({x, 0, 0});
         StepPhysics(2);
     }
-    GameObject* zone = nullptr;
-    GameObject* ball = nullptr;
+    Entity* zone = nullptr;
+    Entity* ball = nullptr;
     EventLog* zoneLog = nullptr;
     EventLog* ballLog = nullptr;
 };
@@ -44,10 +44,10 @@ TEST_F(PhysicsContactTest, TriggerEntersOnceWhileInsideAndExitsOnceOnLeaving) {
 
 TEST_F(PhysicsContactTest, OverlappingBoundingBoxesAloneRaiseNothing) {
     // A ball off the corner of a cube: their bounding boxes overlap, their shapes do not.
-    GameObject* cube = Box("Cube", {0, 0, 0});
+    Entity* cube = Box("Cube", {0, 0, 0});
     cube->GetComponent<BoxCollider>()->isTrigger = true;
     EventLog* log = Log(cube);
-    GameObject* ball = Ball("Ball", {0.9f, 0.9f, 0.9f});
+    Entity* ball = Ball("Ball", {0.9f, 0.9f, 0.9f});
     Body(ball)->isKinematic = true;
     StepPhysics(5);
     ASSERT_TRUE(cube->GetComponent<Collider>()->bounds().Intersects(ball->GetComponent<Collider>()->bounds()));
@@ -60,10 +60,10 @@ TEST_F(PhysicsContactTest, OverlappingBoundingBoxesAloneRaiseNothing) {
 
 TEST_F(PhysicsContactTest, StaticTriggerFiresForAStaticColliderMovedIntoIt) {
     // A detector volume with no body notices a player collider that is only moved by script.
-    GameObject* detector = Ball("Detector", {0, 0, 0}, 3.f);
+    Entity* detector = Ball("Detector", {0, 0, 0}, 3.f);
     detector->GetComponent<SphereCollider>()->isTrigger = true;
     EventLog* log = Log(detector);
-    GameObject* player = Box("Player", {10, 0, 0});
+    Entity* player = Box("Player", {10, 0, 0});
     StepPhysics(3);
     player->transform()->SetPosition({2, 0, 0});
     StepPhysics(2);
@@ -74,9 +74,9 @@ TEST_F(PhysicsContactTest, StaticTriggerFiresForAStaticColliderMovedIntoIt) {
 }
 
 TEST_F(PhysicsContactTest, PlayerTriggerEnteringAStaticVolumeFires) {
-    GameObject* volume = Box("EntryPoint", {0, 0, 0}, {2, 2, 2});
+    Entity* volume = Box("EntryPoint", {0, 0, 0}, {2, 2, 2});
     EventLog* volumeLog = Log(volume);
-    GameObject* player = Make("Player");
+    Entity* player = Make("Player");
     player->transform()->SetPosition({0, 0, -6});
     Body(player)->isKinematic = true;
     auto* capsule = player->AddComponent<CapsuleCollider>();
@@ -93,23 +93,23 @@ TEST_F(PhysicsContactTest, PlayerTriggerEnteringAStaticVolumeFires) {
 TEST_F(PhysicsContactTest, RemovedOrDeactivatedSideSendsExitAndHearsNothingMore) {
     struct Case {
         const char* name;
-        void (*leave)(GameObject* ball);
+        void (*leave)(Entity* ball);
         bool ballHearsExit;  // only a switched-off collider on a live object still hears
     };
     const Case cases[] = {
-        {"destroyed", [](GameObject* b) { Object::Destroy(b); }, false},
-        {"deactivated", [](GameObject* b) { b->SetActive(false); }, false},
-        {"parent deactivated", [](GameObject* b) { b->transform()->parent()->gameObject()->SetActive(false); }, false},
-        {"collider disabled", [](GameObject* b) { b->GetComponent<SphereCollider>()->SetEnabled(false); }, true},
-        {"collider destroyed", [](GameObject* b) { Object::Destroy(b->GetComponent<SphereCollider>()); }, true},
+        {"destroyed", [](Entity* b) { Object::Destroy(b); }, false},
+        {"deactivated", [](Entity* b) { b->SetActive(false); }, false},
+        {"parent deactivated", [](Entity* b) { b->transform()->parent()->entity()->SetActive(false); }, false},
+        {"collider disabled", [](Entity* b) { b->GetComponent<SphereCollider>()->SetEnabled(false); }, true},
+        {"collider destroyed", [](Entity* b) { Object::Destroy(b->GetComponent<SphereCollider>()); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GameObject* zone = Box("Zone", {0, 0, 0}, {2, 2, 2});
+        Entity* zone = Box("Zone", {0, 0, 0}, {2, 2, 2});
         zone->GetComponent<BoxCollider>()->isTrigger = true;
         EventLog* zoneLog = Log(zone);
-        GameObject* holder = Make("Holder");
-        GameObject* ball = Ball("Ball", {0, 0, 0}, 0.5f, holder->transform());
+        Entity* holder = Make("Holder");
+        Entity* ball = Ball("Ball", {0, 0, 0}, 0.5f, holder->transform());
         std::vector<std::string> ballHeard;
         Log(ball)->copyTo = &ballHeard;
         StepPhysics(2);
@@ -143,7 +143,7 @@ TEST_F(PhysicsContactTest, OnlyEnabledBehavioursOnActiveObjectsHear) {
     SetUpCrossing();
     EventLog* off = Log(zone);
     off->SetEnabled(false);
-    GameObject* asleep = Ball("Asleep", {0, 0, 0});
+    Entity* asleep = Ball("Asleep", {0, 0, 0});
     EventLog* asleepLog = Log(asleep);
     asleep->SetActive(false);
     MoveBallTo(0);
@@ -155,11 +155,11 @@ TEST_F(PhysicsContactTest, OnlyEnabledBehavioursOnActiveObjectsHear) {
 
 TEST_F(PhysicsContactTest, DeliveredToTheColliderObjectAndItsBodyObject) {
     Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
-    GameObject* enemy = Make("Enemy");
+    Entity* enemy = Make("Enemy");
     enemy->transform()->SetPosition({0, 2, 0});
     Body(enemy);
     EventLog* enemyLog = Log(enemy);
-    GameObject* foot = Box("Foot", {0, 2, 0}, Vector3::one(), enemy->transform());
+    Entity* foot = Box("Foot", {0, 2, 0}, Vec3::one(), enemy->transform());
     EventLog* footLog = Log(foot);
     StepSeconds(1.5f);
     EXPECT_EQ(enemyLog->events, (std::vector<std::string>{"+C Ground"}));
@@ -169,9 +169,9 @@ TEST_F(PhysicsContactTest, DeliveredToTheColliderObjectAndItsBodyObject) {
 }
 
 TEST_F(PhysicsContactTest, CollisionEntersOnceWhileRestingAndExitsWhenLifted) {
-    GameObject* ground = Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    Entity* ground = Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
     EventLog* groundLog = Log(ground);
-    GameObject* crate = Box("Crate", {0, 2, 0});
+    Entity* crate = Box("Crate", {0, 2, 0});
     Rigidbody* rb = Body(crate, 2.f);
     EventLog* crateLog = Log(crate);
     StepSeconds(4.f);  // falls, lands, settles and sleeps
@@ -179,16 +179,16 @@ TEST_F(PhysicsContactTest, CollisionEntersOnceWhileRestingAndExitsWhenLifted) {
     EXPECT_EQ(groundLog->events, (std::vector<std::string>{"+C Crate"}));
 
     const Collision& c = crateLog->lastEnter;
-    EXPECT_EQ(c.gameObject, ground);
+    EXPECT_EQ(c.entity, ground);
     EXPECT_EQ(c.transform, ground->transform());
     ASSERT_GT(c.contactCount(), 0);
-    ExpectNear(c.GetContact(0).normal, Vector3::up(), 1e-3f, "normal points from the ground to the crate");
+    ExpectNear(c.GetContact(0).normal, Vec3::up(), 1e-3f, "normal points from the ground to the crate");
     EXPECT_NEAR(c.GetContact(0).point.y, 0.f, 0.1f);
     EXPECT_GT(c.relativeVelocity.y, 4.f) << "the ground came at the crate at about the falling speed";
     EXPECT_GT(c.impulse.y, 0.f);
     const Collision& g = groundLog->lastEnter;
     EXPECT_EQ(g.rigidbody, rb);
-    ExpectNear(g.GetContact(0).normal, Vector3::down(), 1e-3f, "seen from the ground");
+    ExpectNear(g.GetContact(0).normal, Vec3::down(), 1e-3f, "seen from the ground");
     EXPECT_LT(g.relativeVelocity.y, -4.f);
 
     crate->transform()->SetPosition({0, 5, 0});
@@ -199,13 +199,13 @@ TEST_F(PhysicsContactTest, CollisionEntersOnceWhileRestingAndExitsWhenLifted) {
 
 TEST_F(PhysicsContactTest, IgnoredLayersPassThroughWithoutCallbacks) {
     Physics::IgnoreLayerCollision(Layers::Ragdoll, Layers::Water);
-    GameObject* water = Box("Water", {0, -0.5f, 0}, {20, 1, 20});
+    Entity* water = Box("Water", {0, -0.5f, 0}, {20, 1, 20});
     water->layer = Layers::Water;
     EventLog* waterLog = Log(water);
-    GameObject* body = Box("Body", {0, 2, 0});
+    Entity* body = Box("Body", {0, 2, 0});
     body->layer = Layers::Ragdoll;
     Body(body);
-    GameObject* crate = Box("Crate", {3, 2, 0});
+    Entity* crate = Box("Crate", {3, 2, 0});
     Body(crate);
     StepSeconds(2.f);
     EXPECT_LT(body->transform()->position().y, -2.f) << "fell through";
@@ -222,7 +222,7 @@ TEST_F(PhysicsContactTest, IgnoredLayersPassThroughWithoutCallbacks) {
 TEST_F(PhysicsContactTest, LayerChangedDuringPlayIsHonoured) {
     Physics::IgnoreLayerCollision(Layers::Ragdoll, Layers::Default);
     Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
-    GameObject* body = Box("Body", {0, 0.5f, 0});
+    Entity* body = Box("Body", {0, 0.5f, 0});
     Body(body);
     StepSeconds(1.f);
     EXPECT_NEAR(body->transform()->position().y, 0.5f, 0.05f);
@@ -233,12 +233,12 @@ TEST_F(PhysicsContactTest, LayerChangedDuringPlayIsHonoured) {
 
 TEST_F(PhysicsContactTest, DetectorRadiusAndEnabledChangeDuringPlay) {
     // A hit zone arming its detector: radius set and the collider switched on.
-    GameObject* enemy = Ball("Detector", {0, 0, 0}, 1.f);
+    Entity* enemy = Ball("Detector", {0, 0, 0}, 1.f);
     auto* detector = enemy->GetComponent<SphereCollider>();
     detector->isTrigger = true;
     detector->SetEnabled(false);
     EventLog* log = Log(enemy);
-    GameObject* player = Box("Player", {4, 0, 0});
+    Entity* player = Box("Player", {4, 0, 0});
     Body(player)->isKinematic = true;
     StepPhysics(3);
     detector->radius = 5.f;
@@ -255,7 +255,7 @@ TEST_F(PhysicsContactTest, DetectorRadiusAndEnabledChangeDuringPlay) {
 TEST_F(PhysicsContactTest, ColliderTurnedSolidDuringPlayStartsColliding) {
     // An arrow stuck in a body falls out: its trigger box becomes solid and it lands.
     Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
-    GameObject* arrow = Box("Arrow", {0, 2, 0}, {0.1f, 0.1f, 1.f});
+    Entity* arrow = Box("Arrow", {0, 2, 0}, {0.1f, 0.1f, 1.f});
     arrow->GetComponent<BoxCollider>()->isTrigger = true;
     Body(arrow)->isKinematic = true;
     StepPhysics(2);
@@ -270,9 +270,9 @@ TEST_F(PhysicsContactTest, CallbackDeactivatingItsPartnerIsSafe) {
     class DestroyOnEnter : public Behaviour {
     public:
         int enters = 0;
-        void OnTriggerEnter(Collider* other) override {
+        void OnTriggerEntered(Collider* other) override {
             ++enters;
-            other->gameObject()->SetActive(false);
+            other->entity()->SetActive(false);
         }
     };
     SetUpCrossing();
@@ -291,7 +291,7 @@ TEST_F(PhysicsContactTest, CallbacksDestroyingObjectsAtOnceAreSafe) {
     class OnEnter : public Behaviour {
     public:
         std::function<void(Collider*)> act;
-        void OnTriggerEnter(Collider* other) override {
+        void OnTriggerEntered(Collider* other) override {
             if (auto a = std::exchange(act, nullptr)) a(other);
         }
     };
@@ -301,14 +301,14 @@ TEST_F(PhysicsContactTest, CallbacksDestroyingObjectsAtOnceAreSafe) {
     };
     for (const Case& c : {Case{"the zone destroys what entered", true}, Case{"what entered destroys itself", false}}) {
         SCOPED_TRACE(c.name);
-        GameObject* zone = Box("Zone", {0, 0, 0}, {2, 2, 2});
+        Entity* zone = Box("Zone", {0, 0, 0}, {2, 2, 2});
         zone->GetComponent<BoxCollider>()->isTrigger = true;
         EventLog* zoneLog = Log(zone);
-        GameObject* rig = Make("Rig");
+        Entity* rig = Make("Rig");
         rig->transform()->SetPosition({-5, 0, 0});
         Body(rig)->isKinematic = true;
         Log(rig);
-        GameObject* ball = Ball("Ball", {-5, 0, 0}, 0.5f, rig->transform());
+        Entity* ball = Ball("Ball", {-5, 0, 0}, 0.5f, rig->transform());
         auto* hook = (c.zoneActs ? zone : ball)->AddComponent<OnEnter>();
         hook->act = [rig](Collider*) { Object::DestroyImmediate(rig); };
         Log(ball);
@@ -321,9 +321,9 @@ TEST_F(PhysicsContactTest, CallbacksDestroyingObjectsAtOnceAreSafe) {
 
 TEST_F(PhysicsContactTest, ColliderReparentedUnderABodyMovesWithIt) {
     Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
-    GameObject* diver = Box("Diver", {0, 6, 0});
+    Entity* diver = Box("Diver", {0, 6, 0});
     Body(diver);
-    GameObject* pack = Box("Pack", {0, 6, 3}, {0.5f, 0.5f, 0.5f});  // static, in the air
+    Entity* pack = Box("Pack", {0, 6, 3}, {0.5f, 0.5f, 0.5f});  // static, in the air
     StepPhysics(2);
     pack->transform()->SetParent(diver->transform());
     StepSeconds(2.f);
@@ -338,9 +338,9 @@ TEST_F(PhysicsContactTest, ColliderReparentedUnderABodyMovesWithIt) {
 
 TEST_F(PhysicsContactTest, BodyWhoseOnlyColliderIsATriggerFliesAndEnters) {
     // A visible bullet: a trigger on a body moved by its velocity, entering a hit zone.
-    GameObject* zone = Box("EnemyBody", {0, 0, 10}, {1, 2, 1});
+    Entity* zone = Box("EnemyBody", {0, 0, 10}, {1, 2, 1});
     EventLog* zoneLog = Log(zone);
-    GameObject* bullet = Ball("Bullet", {0, 0, 0}, 0.1f);
+    Entity* bullet = Ball("Bullet", {0, 0, 0}, 0.1f);
     bullet->GetComponent<SphereCollider>()->isTrigger = true;
     Rigidbody* rb = Body(bullet, 1.f, false);
     EventLog* bulletLog = Log(bullet);
@@ -354,10 +354,10 @@ TEST_F(PhysicsContactTest, BodyWhoseOnlyColliderIsATriggerFliesAndEnters) {
 
 TEST_F(PhysicsContactTest, SleepingBodyStaysInsideATriggerUntilTheTriggerMoves) {
     Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
-    GameObject* zone = Box("Zone", {0, 1.6f, 0}, {3, 3, 3});  // just clear of the ground
+    Entity* zone = Box("Zone", {0, 1.6f, 0}, {3, 3, 3});  // just clear of the ground
     zone->GetComponent<BoxCollider>()->isTrigger = true;
     EventLog* zoneLog = Log(zone);
-    GameObject* crate = Box("Crate", {0, 1, 0});
+    Entity* crate = Box("Crate", {0, 1, 0});
     Rigidbody* rb = Body(crate);
     StepSeconds(5.f);
     ASSERT_TRUE(rb->IsSleeping());

@@ -7,8 +7,8 @@ namespace {
 class PhysicsParticleSystemTest : public PhysicsTest {
 protected:
     // A nozzle at the origin spraying along +z, with nothing emitted on its own.
-    ParticleSystem* Nozzle(GameObject** out = nullptr) {
-        GameObject* go = Make("Spray");
+    ParticleSystem* Nozzle(Entity** out = nullptr) {
+        Entity* go = Make("Spray");
         auto* ps = go->AddComponent<ParticleSystem>();
         ps->playOnAwake = false;
         ps->Stop();  // it woke playing, before the field was set
@@ -22,14 +22,14 @@ protected:
 };
 
 TEST_F(PhysicsParticleSystemTest, ParticlesReportTheObjectTheyHitToBothSides) {
-    GameObject* spray = nullptr;
+    Entity* spray = nullptr;
     ParticleSystem* ps = Nozzle(&spray);
     ps->collisionEnabled = true;
     EventLog* sprayLog = Log(spray);
-    GameObject* enemy = Box("Enemy", {0, 0, 5}, {2, 2, 1});
+    Entity* enemy = Box("Enemy", {0, 0, 5}, {2, 2, 1});
     enemy->layer = Layers::Enemy;
     EventLog* enemyLog = Log(enemy);
-    GameObject* bystander = Box("Bystander", {10, 0, 5});
+    Entity* bystander = Box("Bystander", {10, 0, 5});
     EventLog* bystanderLog = Log(bystander);
 
     ps->Emit(3);
@@ -54,11 +54,11 @@ TEST_F(PhysicsParticleSystemTest, CollisionLayersAndTheSwitchDecideWhatStopsThem
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GameObject* spray = nullptr;
+        Entity* spray = nullptr;
         ParticleSystem* ps = Nozzle(&spray);
         ps->collisionEnabled = c.enabled;
         ps->collidesWith = c.mask;
-        GameObject* wall = Box("Wall", {0, 0, 3}, {4, 4, 0.2f});
+        Entity* wall = Box("Wall", {0, 0, 3}, {4, 4, 0.2f});
         wall->layer = Layers::Water;
         EventLog* wallLog = Log(wall);
         ps->Emit(1);
@@ -74,14 +74,14 @@ TEST_F(PhysicsParticleSystemTest, CollisionLayersAndTheSwitchDecideWhatStopsThem
 }
 
 TEST_F(PhysicsParticleSystemTest, HitOnABodysPartReachesTheBodysObjectToo) {
-    GameObject* spray = nullptr;
+    Entity* spray = nullptr;
     ParticleSystem* ps = Nozzle(&spray);
     ps->collisionEnabled = true;
-    GameObject* enemy = Make("ShipEnemy");
+    Entity* enemy = Make("ShipEnemy");
     enemy->transform()->SetPosition({0, 0, 4});
     Body(enemy, 1.f, false)->isKinematic = true;
     EventLog* enemyLog = Log(enemy);
-    GameObject* zone = Box("HitZone", {0, 0, 4}, Vector3::one(), enemy->transform());
+    Entity* zone = Box("HitZone", {0, 0, 4}, Vec3::one(), enemy->transform());
     EventLog* zoneLog = Log(zone);
     EventLog* sprayLog = Log(spray);
     ps->Emit(1);
@@ -124,7 +124,7 @@ TEST_F(PhysicsParticleSystemTest, ConeSpreadsDirectionsWithinItsAngle) {
     ps->coneAngle = 30.f;
     ps->Emit(200);
     float widest = 0.f;
-    for (const Particle& p : ps->particles()) widest = std::max(widest, Vector3::Angle(p.velocity, Vector3::forward()));
+    for (const Particle& p : ps->particles()) widest = std::max(widest, Vec3::Angle(p.velocity, Vec3::forward()));
     EXPECT_LE(widest, 30.001f);
     EXPECT_GT(widest, 25.f);
     EXPECT_NEAR(ps->particles()[0].velocity.magnitude(), 10.f, 1e-4f);
@@ -145,7 +145,7 @@ TEST_F(PhysicsParticleSystemTest, ANonLoopingSystemStopsAfterItsDuration) {
 }
 
 TEST_F(PhysicsParticleSystemTest, PlaysOnActivationAndClearsOnDeactivation) {
-    GameObject* go = Make("Spray");
+    Entity* go = Make("Spray");
     go->SetActive(false);
     auto* ps = go->AddComponent<ParticleSystem>();
     ps->rateOverTime = 50.f;

@@ -18,16 +18,16 @@ class EventLog : public Behaviour {
 public:
     std::vector<std::string> events;
     std::vector<std::string>* copyTo = nullptr;  // also written here (outlives a destroyed object)
-    Collision lastEnter;  // copy of the last OnCollisionEnter argument
+    Collision lastEnter;  // copy of the last OnContactBegan argument
 
-    void OnTriggerEnter(Collider* other) override { Add("+T " + other->gameObject()->name); }
-    void OnTriggerExit(Collider* other) override { Add("-T " + other->gameObject()->name); }
-    void OnCollisionEnter(const Collision& c) override {
-        Add("+C " + c.gameObject->name);
+    void OnTriggerEntered(Collider* other) override { Add("+T " + other->entity()->name); }
+    void OnTriggerLeft(Collider* other) override { Add("-T " + other->entity()->name); }
+    void OnContactBegan(const Collision& c) override {
+        Add("+C " + c.entity->name);
         lastEnter = c;
     }
-    void OnCollisionExit(const Collision& c) override { Add("-C " + c.gameObject->name); }
-    void OnParticleCollision(GameObject* other) override { Add("P " + other->name); }
+    void OnContactEnded(const Collision& c) override { Add("-C " + c.entity->name); }
+    void OnParticleHit(Entity* other) override { Add("P " + other->name); }
     void Add(const std::string& e) {
         events.push_back(e);
         if (copyTo) copyTo->push_back(e);
@@ -38,25 +38,25 @@ public:
 
 class PhysicsTest : public WorldTest {
 protected:
-    GameObject* Box(const std::string& name, Vector3 position, Vector3 size = Vector3::one(), Transform* parent = nullptr) {
-        GameObject* go = Make(name, parent);
+    Entity* Box(const std::string& name, Vec3 position, Vec3 size = Vec3::one(), Transform* parent = nullptr) {
+        Entity* go = Make(name, parent);
         go->transform()->SetPosition(position);
         go->AddComponent<BoxCollider>()->size = size;
         return go;
     }
-    GameObject* Ball(const std::string& name, Vector3 position, float radius = 0.5f, Transform* parent = nullptr) {
-        GameObject* go = Make(name, parent);
+    Entity* Ball(const std::string& name, Vec3 position, float radius = 0.5f, Transform* parent = nullptr) {
+        Entity* go = Make(name, parent);
         go->transform()->SetPosition(position);
         go->AddComponent<SphereCollider>()->radius = radius;
         return go;
     }
-    static Rigidbody* Body(GameObject* go, float mass = 1.f, bool gravity = true) {
+    static Rigidbody* Body(Entity* go, float mass = 1.f, bool gravity = true) {
         auto* rb = go->AddComponent<Rigidbody>();
         rb->mass = mass;
         rb->useGravity = gravity;
         return rb;
     }
-    static EventLog* Log(GameObject* go) { return go->AddComponent<EventLog>(); }
+    static EventLog* Log(Entity* go) { return go->AddComponent<EventLog>(); }
     PhysicsWorld& physics() { return PhysicsWorld::Get(); }
     /// Runs frames until `n` more physics steps have happened.
     void StepPhysics(int n) {
@@ -65,7 +65,7 @@ protected:
     }
 };
 
-inline void ExpectNear(Vector3 a, Vector3 b, float tol, const std::string& what = "") {
+inline void ExpectNear(Vec3 a, Vec3 b, float tol, const std::string& what = "") {
     EXPECT_NEAR(a.x, b.x, tol) << what;
     EXPECT_NEAR(a.y, b.y, tol) << what;
     EXPECT_NEAR(a.z, b.z, tol) << what;

@@ -10,9 +10,9 @@ class PhysicsQueryTest : public PhysicsTest {};
 
 TEST_F(PhysicsQueryTest, RayLayerMaskSelectsWhatIsHitAndNothingElseFilters) {
     // A wall on the Enemy layer stands in front of one on Default; the ray goes along +z.
-    GameObject* enemy = Box("EnemyWall", {0, 0, 5}, {4, 4, 0.5f});
+    Entity* enemy = Box("EnemyWall", {0, 0, 5}, {4, 4, 0.5f});
     enemy->layer = Layers::Enemy;
-    GameObject* back = Box("BackWall", {0, 0, 10}, {4, 4, 0.5f});
+    Entity* back = Box("BackWall", {0, 0, 10}, {4, 4, 0.5f});
     // The collision matrix is about contacts: even a layer that collides with nothing stays
     // visible to rays that ask for it.
     for (int other = 0; other < 32; ++other) Physics::IgnoreLayerCollision(Layers::Enemy, other);
@@ -21,7 +21,7 @@ TEST_F(PhysicsQueryTest, RayLayerMaskSelectsWhatIsHitAndNothingElseFilters) {
     struct Case {
         const char* name;
         LayerMask mask;
-        GameObject* expected;
+        Entity* expected;
     };
     const Case cases[] = {
         {"everything", LayerMask::Everything(), enemy},
@@ -33,27 +33,27 @@ TEST_F(PhysicsQueryTest, RayLayerMaskSelectsWhatIsHitAndNothingElseFilters) {
         {"nothing", LayerMask::Nothing(), nullptr},
     };
     for (const Case& c : cases) {
-        RaycastHit hit;
-        bool any = Physics::Raycast({0, 0, 0}, Vector3::forward(), hit, 100.f, c.mask);
+        RayHit hit;
+        bool any = Physics::Raycast({0, 0, 0}, Vec3::forward(), hit, 100.f, c.mask);
         EXPECT_EQ(any, c.expected != nullptr) << c.name;
-        EXPECT_EQ(any ? hit.collider->gameObject() : nullptr, c.expected) << c.name;
+        EXPECT_EQ(any ? hit.collider->entity() : nullptr, c.expected) << c.name;
     }
     back->layer = Layers::IgnoreRaycast;
-    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward(), 100.f, LayerMask(~(1u << Layers::Enemy))));
-    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vector3::forward(), 100.f, Physics::DefaultRaycastLayers.value & ~(1u << Layers::Enemy)))
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, Vec3::forward(), 100.f, LayerMask(~(1u << Layers::Enemy))));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vec3::forward(), 100.f, Physics::DefaultRaycastLayers.value & ~(1u << Layers::Enemy)))
         << "the default mask skips IgnoreRaycast";
 }
 
 TEST_F(PhysicsQueryTest, TriggersAreHitAsTheSettingSays) {
-    GameObject* zone = Box("Zone", {0, 0, 3});
+    Entity* zone = Box("Zone", {0, 0, 3});
     zone->GetComponent<BoxCollider>()->isTrigger = true;
-    GameObject* wall = Box("Wall", {0, 0, 6});
+    Entity* wall = Box("Wall", {0, 0, 6});
     StepPhysics(1);
-    using Q = QueryTriggerInteraction;
+    using Q = TriggerQuery;
     struct Case {
         bool global;
         Q q;
-        GameObject* expected;
+        Entity* expected;
     };
     const Case cases[] = {
         {true, Q::UseGlobal, zone}, {false, Q::UseGlobal, wall}, {true, Q::Ignore, wall},
@@ -63,24 +63,24 @@ TEST_F(PhysicsQueryTest, TriggersAreHitAsTheSettingSays) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.global ? "global on, " : "global off, ") + std::to_string(int(c.q)));
         Physics::SetQueriesHitTriggers(c.global);
-        RaycastHit hit;
-        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward(), hit, 100.f, Physics::AllLayers, c.q));
-        EXPECT_EQ(hit.collider->gameObject(), c.expected);
+        RayHit hit;
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vec3::forward(), hit, 100.f, Physics::AllLayers, c.q));
+        EXPECT_EQ(hit.collider->entity(), c.expected);
         std::vector<Collider*> near = Physics::OverlapSphere({0, 0, 3}, 0.2f, Physics::AllLayers, c.q);
         EXPECT_EQ(near.size(), c.expected == zone ? 1u : 0u);
     }
 }
 
 TEST_F(PhysicsQueryTest, HitReportsPointNormalDistanceColliderBodyAndTransform) {
-    GameObject* soldier = Make("Soldier");
+    Entity* soldier = Make("Soldier");
     soldier->transform()->SetPosition({0, 0, 10});
     Rigidbody* rb = Body(soldier, 1.f, false);
     rb->isKinematic = true;
-    GameObject* head = Ball("Head", {0, 1.5f, 10}, 0.25f, soldier->transform());
-    GameObject* chest = Box("Chest", {0, 0.5f, 10}, {0.6f, 1.f, 0.4f}, soldier->transform());
+    Entity* head = Ball("Head", {0, 1.5f, 10}, 0.25f, soldier->transform());
+    Entity* chest = Box("Chest", {0, 0.5f, 10}, {0.6f, 1.f, 0.4f}, soldier->transform());
     StepPhysics(1);
 
-    RaycastHit hit;
+    RayHit hit;
     ASSERT_TRUE(Physics::Raycast(Ray({0, 1.5f, 0}, {0, 0, 2}), hit));
     EXPECT_EQ(hit.collider.get(), head->GetComponent<Collider>());
     EXPECT_EQ(hit.rigidbody.get(), rb);
@@ -89,7 +89,7 @@ TEST_F(PhysicsQueryTest, HitReportsPointNormalDistanceColliderBodyAndTransform) 
     ExpectNear(hit.normal, {0, 0, -1}, 1e-3f);
     EXPECT_NEAR(hit.distance, 9.75f, 1e-3f);
 
-    ASSERT_TRUE(Physics::Raycast({0, 0.5f, 0}, Vector3::forward(), hit));
+    ASSERT_TRUE(Physics::Raycast({0, 0.5f, 0}, Vec3::forward(), hit));
     EXPECT_EQ(hit.collider.get(), chest->GetComponent<Collider>());
     EXPECT_NEAR(hit.distance, 9.8f, 1e-3f);
 
@@ -99,52 +99,52 @@ TEST_F(PhysicsQueryTest, HitReportsPointNormalDistanceColliderBodyAndTransform) 
 }
 
 TEST_F(PhysicsQueryTest, LengthLimitsAndRaysStartingInside) {
-    GameObject* near = Box("Near", {0, 0, 0}, {2, 2, 2});
-    GameObject* far = Box("Far", {0, 0, 500});
+    Entity* near = Box("Near", {0, 0, 0}, {2, 2, 2});
+    Entity* far = Box("Far", {0, 0, 500});
     StepPhysics(1);
-    RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward(), hit)) << "the ray starts inside Near";
-    EXPECT_EQ(hit.collider->gameObject(), far) << "an endless ray reaches far away, past what it starts in";
+    RayHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vec3::forward(), hit)) << "the ray starts inside Near";
+    EXPECT_EQ(hit.collider->entity(), far) << "an endless ray reaches far away, past what it starts in";
     EXPECT_NEAR(hit.distance, 499.5f, 1e-2f);
-    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vector3::forward(), 499.4f)) << "not beyond its length";
-    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward(), 499.6f));
-    EXPECT_TRUE(Physics::Raycast({0, 0, -5}, Vector3::forward(), hit, 10.f));
-    EXPECT_EQ(hit.collider->gameObject(), near);
-    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vector3::zero())) << "no direction, no ray";
-    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vector3::up())) << "nothing above";
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vec3::forward(), 499.4f)) << "not beyond its length";
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, Vec3::forward(), 499.6f));
+    EXPECT_TRUE(Physics::Raycast({0, 0, -5}, Vec3::forward(), hit, 10.f));
+    EXPECT_EQ(hit.collider->entity(), near);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vec3::zero())) << "no direction, no ray";
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vec3::up())) << "nothing above";
 }
 
 TEST_F(PhysicsQueryTest, RaycastAllReportsEveryColliderNearestFirst) {
     Box("C", {0, 0, 9});
     Box("A", {0, 0, 3});
     Box("B", {0, 0, 6});
-    GameObject* other = Box("Other", {0, 0, 12});
+    Entity* other = Box("Other", {0, 0, 12});
     other->layer = Layers::Water;
     StepPhysics(1);
-    std::vector<RaycastHit> hits = Physics::RaycastAll({0, 0, 0}, Vector3::forward(), 20.f, LayerMask(1u << Layers::Default));
+    std::vector<RayHit> hits = Physics::RaycastAll({0, 0, 0}, Vec3::forward(), 20.f, LayerMask(1u << Layers::Default));
     ASSERT_EQ(hits.size(), 3u);
-    EXPECT_EQ(hits[0].collider->gameObject()->name, "A");
-    EXPECT_EQ(hits[1].collider->gameObject()->name, "B");
-    EXPECT_EQ(hits[2].collider->gameObject()->name, "C");
+    EXPECT_EQ(hits[0].collider->entity()->name, "A");
+    EXPECT_EQ(hits[1].collider->entity()->name, "B");
+    EXPECT_EQ(hits[2].collider->entity()->name, "C");
     EXPECT_NEAR(hits[1].distance, 5.5f, 1e-3f);
-    EXPECT_EQ(Physics::RaycastAll(Ray({0, 0, 0}, Vector3::forward()), 5.f).size(), 1u);
+    EXPECT_EQ(Physics::RaycastAll(Ray({0, 0, 0}, Vec3::forward()), 5.f).size(), 1u);
 }
 
 TEST_F(PhysicsQueryTest, OverlapSphereUsesExactShapesMasksAndBodyParts) {
     Box("Cube", {0, 0, 0});
-    GameObject* enemy = Make("Enemy");
+    Entity* enemy = Make("Enemy");
     enemy->transform()->SetPosition({5, 0, 0});
     enemy->layer = Layers::Enemy;
     Body(enemy, 1.f, false);
-    GameObject* arm = Box("Arm", {5.5f, 0, 0}, {0.5f, 0.5f, 0.5f}, enemy->transform());
+    Entity* arm = Box("Arm", {5.5f, 0, 0}, {0.5f, 0.5f, 0.5f}, enemy->transform());
     arm->layer = Layers::Enemy;
-    GameObject* torso = Box("Torso", {5, 0, 0}, {0.5f, 1, 0.5f}, enemy->transform());
+    Entity* torso = Box("Torso", {5, 0, 0}, {0.5f, 1, 0.5f}, enemy->transform());
     torso->layer = Layers::Enemy;
     StepPhysics(1);
 
     auto names = [](const std::vector<Collider*>& cs) {
         std::vector<std::string> out;
-        for (Collider* c : cs) out.push_back(c->gameObject()->name);
+        for (Collider* c : cs) out.push_back(c->entity()->name);
         std::sort(out.begin(), out.end());
         return out;
     };
@@ -162,20 +162,20 @@ TEST_F(PhysicsQueryTest, OverlapSphereUsesExactShapesMasksAndBodyParts) {
 }
 
 TEST_F(PhysicsQueryTest, MovedStaticCollidersAreFoundWhereTheyAre) {
-    GameObject* door = Box("Door", {0, 0, 5});
+    Entity* door = Box("Door", {0, 0, 5});
     StepPhysics(1);
     door->transform()->SetPosition({0, 10, 5});
     Physics::SyncTransforms();
-    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vector3::forward(), 20.f));
-    EXPECT_TRUE(Physics::Raycast({0, 10, 0}, Vector3::forward(), 20.f));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vec3::forward(), 20.f));
+    EXPECT_TRUE(Physics::Raycast({0, 10, 0}, Vec3::forward(), 20.f));
     door->transform()->SetPosition({0, 0, 5});
     StepPhysics(1);  // a step syncs on its own
-    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward(), 20.f));
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, Vec3::forward(), 20.f));
     // A scaled collider is its scaled size.
     door->transform()->localScale = {1, 1, 4};
     StepPhysics(1);
-    RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward(), hit, 20.f));
+    RayHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vec3::forward(), hit, 20.f));
     EXPECT_NEAR(hit.distance, 3.f, 1e-3f);
     ExpectNear(door->GetComponent<Collider>()->bounds().size(), {1, 1, 4}, 1e-3f);
 }
@@ -184,44 +184,44 @@ TEST_F(PhysicsQueryTest, ColliderShapesMatchTheirDescriptions) {
     // Distance from a ray along -z, aimed at each shape's middle from z = 10, to its surface.
     struct Case {
         const char* name;
-        void (*build)(GameObject*);
-        Vector3 scale;
+        void (*build)(Entity*);
+        Vec3 scale;
         float expected;  // hit distance
     };
     const Case cases[] = {
-        {"box", [](GameObject* g) { g->AddComponent<BoxCollider>()->size = {1, 1, 3}; }, {1, 1, 1}, 8.5f},
-        {"box centre", [](GameObject* g) { auto* b = g->AddComponent<BoxCollider>(); b->center = {0, 0, 1}; }, {1, 1, 1}, 8.5f},
-        {"sphere", [](GameObject* g) { g->AddComponent<SphereCollider>()->radius = 2; }, {1, 1, 1}, 8.f},
-        {"sphere scaled by its largest axis", [](GameObject* g) { g->AddComponent<SphereCollider>(); }, {1, 3, 1}, 8.5f},
-        {"capsule along z", [](GameObject* g) { auto* c = g->AddComponent<CapsuleCollider>(); c->direction = 2; c->height = 4; }, {1, 1, 1}, 8.f},
-        {"capsule along y", [](GameObject* g) { g->AddComponent<CapsuleCollider>()->height = 4; }, {1, 1, 1}, 9.5f},
-        {"mesh cube", [](GameObject* g) { g->AddComponent<MeshCollider>(); }, {2, 2, 2}, 9.f},
-        {"mesh sphere", [](GameObject* g) { g->AddComponent<MeshCollider>()->mesh = "sphere"; }, {4, 4, 4}, 8.f},
-        {"mesh cylinder", [](GameObject* g) { g->AddComponent<MeshCollider>()->mesh = "cylinder"; }, {2, 1, 2}, 9.f},
-        {"mesh capsule stretched", [](GameObject* g) { g->AddComponent<MeshCollider>()->mesh = "capsule"; }, {1, 1, 4}, 8.f},
+        {"box", [](Entity* g) { g->AddComponent<BoxCollider>()->size = {1, 1, 3}; }, {1, 1, 1}, 8.5f},
+        {"box centre", [](Entity* g) { auto* b = g->AddComponent<BoxCollider>(); b->center = {0, 0, 1}; }, {1, 1, 1}, 8.5f},
+        {"sphere", [](Entity* g) { g->AddComponent<SphereCollider>()->radius = 2; }, {1, 1, 1}, 8.f},
+        {"sphere scaled by its largest axis", [](Entity* g) { g->AddComponent<SphereCollider>(); }, {1, 3, 1}, 8.5f},
+        {"capsule along z", [](Entity* g) { auto* c = g->AddComponent<CapsuleCollider>(); c->direction = 2; c->height = 4; }, {1, 1, 1}, 8.f},
+        {"capsule along y", [](Entity* g) { g->AddComponent<CapsuleCollider>()->height = 4; }, {1, 1, 1}, 9.5f},
+        {"mesh cube", [](Entity* g) { g->AddComponent<MeshCollider>(); }, {2, 2, 2}, 9.f},
+        {"mesh sphere", [](Entity* g) { g->AddComponent<MeshCollider>()->mesh = "sphere"; }, {4, 4, 4}, 8.f},
+        {"mesh cylinder", [](Entity* g) { g->AddComponent<MeshCollider>()->mesh = "cylinder"; }, {2, 1, 2}, 9.f},
+        {"mesh capsule stretched", [](Entity* g) { g->AddComponent<MeshCollider>()->mesh = "capsule"; }, {1, 1, 4}, 8.f},
     };
     for (const Case& c : cases) {
-        GameObject* go = Make(c.name);
+        Entity* go = Make(c.name);
         go->transform()->localScale = c.scale;
         c.build(go);
         StepPhysics(1);
-        RaycastHit hit;
-        ASSERT_TRUE(Physics::Raycast({0, 0, 10}, Vector3::back(), hit, 20.f)) << c.name;
+        RayHit hit;
+        ASSERT_TRUE(Physics::Raycast({0, 0, 10}, Vec3::back(), hit, 20.f)) << c.name;
         EXPECT_NEAR(hit.distance, c.expected, 0.02f) << c.name;
         Object::DestroyImmediate(go);
     }
     // A plane's surface is at its object's height.
-    GameObject* floor = Make("Floor");
+    Entity* floor = Make("Floor");
     floor->AddComponent<MeshCollider>()->mesh = "Plane";
     StepPhysics(1);
-    RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({4, 3, 4}, Vector3::down(), hit, 10.f));
+    RayHit hit;
+    ASSERT_TRUE(Physics::Raycast({4, 3, 4}, Vec3::down(), hit, 10.f));
     EXPECT_NEAR(hit.distance, 3.f, 1e-3f);
 }
 
 TEST_F(PhysicsQueryTest, UnknownMeshIsReportedWithItsPathAndBuiltAsACube) {
-    GameObject* parent = Make("Enemy");
-    GameObject* gun = Make("Gun", parent->transform());
+    Entity* parent = Make("Enemy");
+    Entity* gun = Make("Gun", parent->transform());
     auto* mesh = gun->AddComponent<MeshCollider>();
     (void)mesh;
     gun->SetActive(false);
@@ -231,8 +231,8 @@ TEST_F(PhysicsQueryTest, UnknownMeshIsReportedWithItsPathAndBuiltAsACube) {
     EXPECT_NE(log.Errors()[0].find("Enemy/Gun"), std::string::npos) << log.Errors()[0];
     EXPECT_NE(log.Errors()[0].find("teapot"), std::string::npos);
     StepPhysics(1);
-    RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({0, 0, 5}, Vector3::back(), hit));
+    RayHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 5}, Vec3::back(), hit));
     EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
 }
 
@@ -259,7 +259,7 @@ TEST_F(PhysicsQueryTest, ProjectSettingsApplyAndBadEntriesAreReported) {
     EXPECT_NE(errors[3].find("bounce"), std::string::npos) << errors[3];
 
     // Gravity reaches bodies that exist already and ones made later.
-    GameObject* go = Make("Ball");
+    Entity* go = Make("Ball");
     go->AddComponent<SphereCollider>();
     Rigidbody* rb = Body(go);
     StepPhysics(1);
@@ -271,13 +271,13 @@ TEST_F(PhysicsQueryTest, DebugLinesShowCollidersAndRecordedRays) {
     PhysicsDebug::Collect(lines);
     EXPECT_TRUE(lines.empty()) << "no physics world yet, nothing to draw";
     Box("Crate", {0, 0, 5});
-    GameObject* zone = Box("Zone", {0, 5, 0});
+    Entity* zone = Box("Zone", {0, 5, 0});
     zone->GetComponent<BoxCollider>()->isTrigger = true;
     StepPhysics(1);
-    Physics::Raycast({0, 0, 0}, Vector3::forward(), 20.f);  // not recorded: recording is off
+    Physics::Raycast({0, 0, 0}, Vec3::forward(), 20.f);  // not recorded: recording is off
     PhysicsDebug::SetRecordRays(true);
-    Physics::Raycast({0, 0, 0}, Vector3::forward(), 20.f);
-    Physics::Raycast({0, 0, 0}, Vector3::up(), 2.f);
+    Physics::Raycast({0, 0, 0}, Vec3::forward(), 20.f);
+    Physics::Raycast({0, 0, 0}, Vec3::up(), 2.f);
     PhysicsDebug::Collect(lines);
     auto count = [&](Color c) { return std::count_if(lines.begin(), lines.end(), [&](const PhysicsDebugLine& l) { return l.color == c; }); };
     EXPECT_EQ(count(PhysicsDebug::kStatic), 12) << "a box is twelve edges";

@@ -11,7 +11,7 @@ class PhysicsRigidbodyTest : public PhysicsTest {};
 
 TEST_F(PhysicsRigidbodyTest, FallsAndComesToRestOnStaticBox) {
     Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
-    GameObject* crate = Box("Crate", {0, 4, 0});
+    Entity* crate = Box("Crate", {0, 4, 0});
     Rigidbody* rb = Body(crate);
 
     StepSeconds(0.3f);
@@ -22,15 +22,15 @@ TEST_F(PhysicsRigidbodyTest, FallsAndComesToRestOnStaticBox) {
     // Resting on the ground's top face: the crate's centre half a unit above it.
     ExpectNear(crate->transform()->position(), {0, 0.5f, 0}, 0.02f, "resting place");
     EXPECT_LT(rb->velocity().magnitude(), 0.05f);
-    EXPECT_LT(Quaternion::Angle(crate->transform()->rotation(), Quaternion::identity()), 1.f);
+    EXPECT_LT(Quat::Angle(crate->transform()->rotation(), Quat::identity()), 1.f);
 }
 
 TEST_F(PhysicsRigidbodyTest, KinematicBodyFollowsItsTransformAndPushesDynamicOnes) {
     Box("Ground", {0, -0.5f, 0}, {40, 1, 40});
-    GameObject* pusher = Box("Pusher", {-3, 0.5f, 0});
+    Entity* pusher = Box("Pusher", {-3, 0.5f, 0});
     Rigidbody* kin = Body(pusher);
     kin->isKinematic = true;
-    GameObject* crate = Box("Crate", {0, 0.5f, 0});
+    Entity* crate = Box("Crate", {0, 0.5f, 0});
     Body(crate);
     StepSeconds(0.5f);
     float crateStart = crate->transform()->position().x;
@@ -46,15 +46,15 @@ TEST_F(PhysicsRigidbodyTest, KinematicBodyFollowsItsTransformAndPushesDynamicOne
 }
 
 TEST_F(PhysicsRigidbodyTest, FrozenAxesHold) {
-    using C = RigidbodyConstraints;
+    using C = BodyFreeze;
     struct Case {
         const char* name;
         C constraints;
-        Vector3 impulse;       // given once
-        Vector3 torqueImpulse; // given once
-        Vector3 staysPut;      // 1 on position axes that must not change
-        Vector3 noSpin;        // 1 on rotation axes that must not turn
-        Vector3 spins;         // 1 on rotation axes that must turn
+        Vec3 impulse;       // given once
+        Vec3 torqueImpulse; // given once
+        Vec3 staysPut;      // 1 on position axes that must not change
+        Vec3 noSpin;        // 1 on rotation axes that must not turn
+        Vec3 spins;         // 1 on rotation axes that must turn
     };
     const Case cases[] = {
         {"position y frozen: gravity does nothing", C::FreezePositionY, {}, {}, {0, 1, 0}, {}, {}},
@@ -65,17 +65,17 @@ TEST_F(PhysicsRigidbodyTest, FrozenAxesHold) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GameObject* go = Box(c.name, {0, 10, 0});
+        Entity* go = Box(c.name, {0, 10, 0});
         Rigidbody* rb = Body(go);
         rb->angularDrag = 0.f;
         rb->constraints = c.constraints;
         StepPhysics(1);
-        Vector3 start = go->transform()->position();
-        rb->AddForce(c.impulse, ForceMode::Impulse);
-        rb->AddTorque(c.torqueImpulse, ForceMode::Impulse);
+        Vec3 start = go->transform()->position();
+        rb->AddForce(c.impulse, ForceKind::Impulse);
+        rb->AddTorque(c.torqueImpulse, ForceKind::Impulse);
         StepPhysics(10);
-        Vector3 moved = go->transform()->position() - start;
-        Vector3 spin = rb->angularVelocity();
+        Vec3 moved = go->transform()->position() - start;
+        Vec3 spin = rb->angularVelocity();
         for (int axis = 0; axis < 3; ++axis) {
             if (c.staysPut[axis] > 0) {
                 EXPECT_NEAR(moved[axis], 0.f, 1e-5f) << "position axis " << axis;
@@ -88,27 +88,27 @@ TEST_F(PhysicsRigidbodyTest, FrozenAxesHold) {
             }
         }
         if (HasAll(c.constraints, C::FreezeRotation)) {
-            EXPECT_LT(Quaternion::Angle(go->transform()->rotation(), Quaternion::identity()), 1e-3f);
+            EXPECT_LT(Quat::Angle(go->transform()->rotation(), Quat::identity()), 1e-3f);
         }
         Object::DestroyImmediate(go);
     }
 }
 
-TEST_F(PhysicsRigidbodyTest, ForceModesChangeVelocityAsPhysicsSays) {
+TEST_F(PhysicsRigidbodyTest, ForceKindsChangeVelocityAsPhysicsSays) {
     // Mass 2, no gravity or drag, one step of 0.02 s; the push is 10 units along x.
     struct Case {
-        ForceMode mode;
+        ForceKind mode;
         float expected;  // velocity after the push, whatever number of steps follow
     };
     const Case cases[] = {
-        {ForceMode::Force, 10.f / 2.f * 0.02f},  // F/m × dt
-        {ForceMode::Acceleration, 10.f * 0.02f}, // a × dt
-        {ForceMode::Impulse, 10.f / 2.f},        // J/m
-        {ForceMode::VelocityChange, 10.f},       // Δv
+        {ForceKind::Force, 10.f / 2.f * 0.02f},  // F/m × dt
+        {ForceKind::Acceleration, 10.f * 0.02f}, // a × dt
+        {ForceKind::Impulse, 10.f / 2.f},        // J/m
+        {ForceKind::VelocityChange, 10.f},       // Δv
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.mode));
-        GameObject* go = Make("Puck");
+        Entity* go = Make("Puck");
         go->AddComponent<SphereCollider>();
         Rigidbody* rb = Body(go, 2.f, false);
         rb->AddForce({10, 0, 0}, c.mode);
@@ -122,9 +122,9 @@ TEST_F(PhysicsRigidbodyTest, ForceModesChangeVelocityAsPhysicsSays) {
         rb->AddTorque({0, 1, 0}, c.mode);
         StepPhysics(3);
         float inertia = 0.4f * 2.f * 0.25f;
-        float expectedSpin = c.mode == ForceMode::Force ? 0.02f / inertia
-                             : c.mode == ForceMode::Acceleration ? 0.02f
-                             : c.mode == ForceMode::Impulse ? 1.f / inertia
+        float expectedSpin = c.mode == ForceKind::Force ? 0.02f / inertia
+                             : c.mode == ForceKind::Acceleration ? 0.02f
+                             : c.mode == ForceKind::Impulse ? 1.f / inertia
                                                              : 1.f;
         EXPECT_NEAR(rb->angularVelocity().y, expectedSpin, 2e-3f * std::max(1.f, expectedSpin));
         Object::DestroyImmediate(go);
@@ -132,17 +132,17 @@ TEST_F(PhysicsRigidbodyTest, ForceModesChangeVelocityAsPhysicsSays) {
 }
 
 TEST_F(PhysicsRigidbodyTest, RelativeForceUsesTheBodysAxes) {
-    GameObject* go = Make("Turned");
-    go->transform()->SetRotation(Quaternion::Euler(0, 90, 0));  // forward is +x now
+    Entity* go = Make("Turned");
+    go->transform()->SetRotation(Quat::Euler(0, 90, 0));  // forward is +x now
     go->AddComponent<SphereCollider>();
     Rigidbody* rb = Body(go, 1.f, false);
-    rb->AddRelativeForce({0, 0, 4}, ForceMode::VelocityChange);
+    rb->AddRelativeForce({0, 0, 4}, ForceKind::VelocityChange);
     StepPhysics(1);
     ExpectNear(rb->velocity(), {4, 0, 0}, 1e-4f);
 }
 
 TEST_F(PhysicsRigidbodyTest, DragSlowsByOneOverOnePlusDragTimesStep) {
-    GameObject* go = Make("Sled");
+    Entity* go = Make("Sled");
     go->AddComponent<SphereCollider>();
     Rigidbody* rb = Body(go, 1.f, false);
     rb->drag = 2.f;
@@ -152,7 +152,7 @@ TEST_F(PhysicsRigidbodyTest, DragSlowsByOneOverOnePlusDragTimesStep) {
 }
 
 TEST_F(PhysicsRigidbodyTest, DesignerFieldsChangedDuringPlayTakeEffect) {
-    GameObject* go = Box("Crate", {0, 10, 0});
+    Entity* go = Box("Crate", {0, 10, 0});
     Rigidbody* rb = Body(go);
     rb->useGravity = false;
     StepSeconds(0.5f);
@@ -174,7 +174,7 @@ TEST_F(PhysicsRigidbodyTest, DesignerFieldsChangedDuringPlayTakeEffect) {
 
 TEST_F(PhysicsRigidbodyTest, ScriptMovingTheTransformPlacesTheBody) {
     Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
-    GameObject* go = Box("Crate", {0, 0.5f, 0});
+    Entity* go = Box("Crate", {0, 0.5f, 0});
     Rigidbody* rb = Body(go);
     StepSeconds(1.f);
     go->transform()->SetPosition({5, 3, 0});  // a mission placing the player rig at its start
@@ -186,26 +186,26 @@ TEST_F(PhysicsRigidbodyTest, ScriptMovingTheTransformPlacesTheBody) {
 }
 
 TEST_F(PhysicsRigidbodyTest, MovePositionHappensDuringTheNextStep) {
-    GameObject* kin = Box("Lift", {0, 0, 0});
+    Entity* kin = Box("Lift", {0, 0, 0});
     Rigidbody* k = Body(kin);
     k->isKinematic = true;
-    GameObject* dyn = Box("Crate", {10, 0, 0});
+    Entity* dyn = Box("Crate", {10, 0, 0});
     Rigidbody* d = Body(dyn, 1.f, false);
     StepPhysics(1);
 
     k->MovePosition({0, 2, 0});
     d->MovePosition({10, 2, 0});
-    d->MoveRotation(Quaternion::Euler(0, 45, 0));
+    d->MoveRotation(Quat::Euler(0, 45, 0));
     EXPECT_NEAR(kin->transform()->position().y, 0.f, 1e-6f) << "not before the step";
     StepPhysics(1);
     ExpectNear(kin->transform()->position(), {0, 2, 0}, 1e-4f, "kinematic");
     ExpectNear(dyn->transform()->position(), {10, 2, 0}, 1e-4f, "dynamic");
-    EXPECT_LT(Quaternion::Angle(dyn->transform()->rotation(), Quaternion::Euler(0, 45, 0)), 0.01f);
+    EXPECT_LT(Quat::Angle(dyn->transform()->rotation(), Quat::Euler(0, 45, 0)), 0.01f);
     EXPECT_NEAR(k->velocity().y, 2.f / 0.02f, 0.5f) << "a kinematic body sweeps: its velocity shows the move";
 }
 
 TEST_F(PhysicsRigidbodyTest, SleepUntilWokenThenFall) {
-    GameObject* go = Box("Crate", {0, 5, 0});
+    Entity* go = Box("Crate", {0, 5, 0});
     Rigidbody* rb = Body(go);
     StepPhysics(1);
     rb->Sleep();
@@ -221,11 +221,11 @@ TEST_F(PhysicsRigidbodyTest, SleepUntilWokenThenFall) {
 
 TEST_F(PhysicsRigidbodyTest, RestingBodiesFallAsleepAndWakeWhenPushed) {
     Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
-    GameObject* go = Box("Crate", {0, 0.5f, 0});
+    Entity* go = Box("Crate", {0, 0.5f, 0});
     Rigidbody* rb = Body(go);
     StepSeconds(4.f);
     EXPECT_TRUE(rb->IsSleeping());
-    rb->AddForce({0, 5, 0}, ForceMode::VelocityChange);
+    rb->AddForce({0, 5, 0}, ForceKind::VelocityChange);
     EXPECT_FALSE(rb->IsSleeping());
     StepPhysics(5);
     EXPECT_GT(go->transform()->position().y, 0.8f);
@@ -233,9 +233,9 @@ TEST_F(PhysicsRigidbodyTest, RestingBodiesFallAsleepAndWakeWhenPushed) {
 
 TEST_F(PhysicsRigidbodyTest, ExplosionPushesAwayWithLinearFallOff) {
     struct Case {
-        Vector3 at;
+        Vec3 at;
         float radius;
-        Vector3 expected;  // velocity after an impulse of 10 on mass 1
+        Vec3 expected;  // velocity after an impulse of 10 on mass 1
     };
     const Case cases[] = {
         {{2, 0, 0}, 4.f, {5, 0, 0}},    // half way out: half the push
@@ -243,21 +243,21 @@ TEST_F(PhysicsRigidbodyTest, ExplosionPushesAwayWithLinearFallOff) {
         {{5, 0, 0}, 4.f, {0, 0, 0}},    // beyond the radius: nothing
     };
     for (const Case& c : cases) {
-        GameObject* go = Make("Barrel");
+        Entity* go = Make("Barrel");
         go->transform()->SetPosition(c.at);
         go->AddComponent<SphereCollider>();
         Rigidbody* rb = Body(go, 1.f, false);
-        rb->AddExplosionForce(10.f, {0, 0, 0}, c.radius, 0.f, ForceMode::Impulse);
+        rb->AddExplosionForce(10.f, {0, 0, 0}, c.radius, 0.f, ForceKind::Impulse);
         StepPhysics(1);
         ExpectNear(rb->velocity(), c.expected, 1e-3f);
         Object::DestroyImmediate(go);
     }
     // The upwards modifier lowers the blast point, so a body level with it is thrown up too.
-    GameObject* go = Make("Crate");
+    Entity* go = Make("Crate");
     go->transform()->SetPosition({2, 0, 0});
     go->AddComponent<SphereCollider>();
     Rigidbody* rb = Body(go, 1.f, false);
-    rb->AddExplosionForce(10.f, {0, 0, 0}, 0.f, 2.f, ForceMode::Impulse);
+    rb->AddExplosionForce(10.f, {0, 0, 0}, 0.f, 2.f, ForceKind::Impulse);
     StepPhysics(1);
     EXPECT_NEAR(rb->velocity().x, rb->velocity().y, 1e-3f);
     EXPECT_GT(rb->velocity().y, 6.f);
@@ -265,10 +265,10 @@ TEST_F(PhysicsRigidbodyTest, ExplosionPushesAwayWithLinearFallOff) {
 
 TEST_F(PhysicsRigidbodyTest, ChildCollidersMoveWithTheBodyAboveThem) {
     Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
-    GameObject* root = Make("Soldier");
+    Entity* root = Make("Soldier");
     root->transform()->SetPosition({0, 3, 0});
     Rigidbody* rb = Body(root);
-    GameObject* leg = Box("Leg", {0.5f, 2.5f, 0}, {0.5f, 1, 0.5f}, root->transform());
+    Entity* leg = Box("Leg", {0.5f, 2.5f, 0}, {0.5f, 1, 0.5f}, root->transform());
     Box("OtherLeg", {-0.5f, 2.5f, 0}, {0.5f, 1, 0.5f}, root->transform());
     EXPECT_EQ(leg->GetComponent<BoxCollider>()->attachedRigidbody(), rb);
     StepSeconds(3.f);
@@ -279,20 +279,20 @@ TEST_F(PhysicsRigidbodyTest, ChildCollidersMoveWithTheBodyAboveThem) {
     // Taking the body away leaves the colliders static where they are.
     Object::DestroyImmediate(rb);
     EXPECT_EQ(leg->GetComponent<BoxCollider>()->attachedRigidbody(), nullptr);
-    RaycastHit hit;
-    EXPECT_TRUE(Physics::Raycast({0.5f, 5, 0}, Vector3::down(), hit));
+    RayHit hit;
+    EXPECT_TRUE(Physics::Raycast({0.5f, 5, 0}, Vec3::down(), hit));
     EXPECT_EQ(hit.collider.get(), leg->GetComponent<BoxCollider>());
 }
 
 TEST_F(PhysicsRigidbodyTest, AddingABodyToAStaticColliderMakesItFall) {
     // A dropped gun: detached, given a body and a convex collider, pushed.
-    GameObject* gun = Make("Gun");
+    Entity* gun = Make("Gun");
     gun->transform()->SetPosition({0, 3, 0});
     auto* mesh = gun->AddComponent<MeshCollider>();
     mesh->mesh = "capsule";
     StepPhysics(2);
     Rigidbody* rb = Body(gun);
-    rb->AddForce({0, 0, 0.2f}, ForceMode::Impulse);
+    rb->AddForce({0, 0, 0.2f}, ForceKind::Impulse);
     StepSeconds(0.5f);
     EXPECT_LT(gun->transform()->position().y, 2.f);
     EXPECT_GT(gun->transform()->position().z, 0.05f);
@@ -306,8 +306,8 @@ TEST_F(PhysicsRigidbodyTest, ConstraintsReadFromSceneFiles) {
         {"name": "Bad", "components": [{"type": "Rigidbody", "constraints": "FreezeEverything", "mass": 3}]}
     ]})");
     std::vector<std::string> reports;
-    world.LoadSceneFile(scene, LoadSceneMode::Additive, &reports);
-    using C = RigidbodyConstraints;
+    world.LoadSceneFile(scene, LoadMode::Additive, &reports);
+    using C = BodyFreeze;
     EXPECT_EQ(At("One")->GetComponent<Rigidbody>()->constraints, C::FreezeRotation);
     EXPECT_EQ(At("List")->GetComponent<Rigidbody>()->constraints, C::FreezeRotation | C::FreezePositionY);
     EXPECT_EQ(At("Number")->GetComponent<Rigidbody>()->constraints, C::FreezePositionX | C::FreezePositionY);

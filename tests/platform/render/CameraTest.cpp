@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "WorldFixture.h"
-#include "platform/object/GameObject.h"
+#include "platform/object/Entity.h"
 #include "platform/render/Camera.h"
 #include "platform/render/FollowCamera.h"
 #include "platform/render/Screen.h"
@@ -16,8 +16,8 @@ protected:
     void SetUp() override { Screen::SetSize(800, 600); }
     void TearDown() override { Screen::SetSize(1280, 720); }
 
-    Camera* MakeCamera(Vector3 at, Vector3 euler, float fov = 60.f) {
-        GameObject* go = Make("Camera");
+    Camera* MakeCamera(Vec3 at, Vec3 euler, float fov = 60.f) {
+        Entity* go = Make("Camera");
         go->transform()->localPosition = at;
         go->transform()->SetLocalEulerAngles(euler);
         auto* c = go->AddComponent<Camera>();
@@ -26,7 +26,7 @@ protected:
     }
 };
 
-void ExpectNear(Vector3 a, Vector3 b, float tol, const std::string& what) {
+void ExpectNear(Vec3 a, Vec3 b, float tol, const std::string& what) {
     EXPECT_NEAR(a.x, b.x, tol) << what;
     EXPECT_NEAR(a.y, b.y, tol) << what;
     EXPECT_NEAR(a.z, b.z, tol) << what;
@@ -34,30 +34,30 @@ void ExpectNear(Vector3 a, Vector3 b, float tol, const std::string& what) {
 
 TEST_F(CameraTest, ScreenPointsSurviveTheRoundTripThroughRays) {
     struct Case {
-        Vector3 position, euler;
+        Vec3 position, euler;
         float fov;
     } cameras[] = {
         {{0, 0, 0}, {0, 0, 0}, 60.f},
         {{3, 2, -7}, {20, 135, 0}, 45.f},
         {{-1, 10, 4}, {80, -30, 10}, 90.f},  // looking almost straight down, rolled
     };
-    const Vector3 pixels[] = {{400, 300, 0}, {0, 0, 0}, {799, 599, 0}, {120, 480, 0}};
+    const Vec3 pixels[] = {{400, 300, 0}, {0, 0, 0}, {799, 599, 0}, {120, 480, 0}};
     for (const Case& k : cameras) {
         Camera* cam = MakeCamera(k.position, k.euler, k.fov);
-        for (Vector3 p : pixels) {
+        for (Vec3 p : pixels) {
             Ray r = cam->ScreenPointToRay(p);
             for (float distance : {0.5f, 7.f, 300.f}) {
-                Vector3 world = r.GetPoint(distance);
-                Vector3 back = cam->WorldToScreenPoint(world);
+                Vec3 world = r.GetPoint(distance);
+                Vec3 back = cam->WorldToScreenPoint(world);
                 std::string what = "pixel (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ") at " + std::to_string(distance);
                 EXPECT_NEAR(back.x, p.x, 0.05f) << what;
                 EXPECT_NEAR(back.y, p.y, 0.05f) << what;
                 // z is the depth along the camera's forward, not the distance along the ray.
-                EXPECT_NEAR(back.z, Vector3::Dot(world - k.position, cam->transform()->forward()), 1e-3f * distance) << what;
+                EXPECT_NEAR(back.z, Vec3::Dot(world - k.position, cam->transform()->forward()), 1e-3f * distance) << what;
                 ExpectNear(cam->ScreenToWorldPoint(back), world, 2e-4f * distance + 1e-4f, what);
             }
         }
-        Object::DestroyImmediate(cam->gameObject());
+        Object::DestroyImmediate(cam->entity());
     }
 }
 
@@ -65,10 +65,10 @@ TEST_F(CameraTest, ProjectionFollowsFieldOfViewAndSides) {
     Camera* cam = MakeCamera({0, 1, 0}, {0, 90, 0}, 60.f);  // looking along +x
     // The centre ray is the forward direction.
     Ray centre = cam->ScreenPointToRay({400, 300, 0});
-    ExpectNear(centre.direction, Vector3::right(), 1e-5f, "centre ray");
+    ExpectNear(centre.direction, Vec3::right(), 1e-5f, "centre ray");
     EXPECT_NEAR(centre.origin.x, cam->nearClipPlane, 1e-5f);
     // Half the vertical field of view up lands on the top edge; right of forward is screen right.
-    float up = std::tan(30.f * Mathf::Deg2Rad) * 10.f;
+    float up = std::tan(30.f * math::Deg2Rad) * 10.f;
     EXPECT_NEAR(cam->WorldToScreenPoint({10, 1 + up, 0}).y, 600.f, 0.05f);
     EXPECT_GT(cam->WorldToScreenPoint({10, 1, -2}).x, 400.f);  // camera's right is world -z here
     // Behind the camera the depth is negative.
@@ -85,7 +85,7 @@ TEST_F(CameraTest, MainCameraAndDrawOrder) {
     b->depth = -1;
     Camera* c = MakeCamera({}, {});
     c->depth = 3;
-    c->gameObject()->tag = "MainCamera";
+    c->entity()->tag = "MainCamera";
     c->SetEnabled(false);
 
     EXPECT_EQ(Camera::main(), b) << "no enabled camera is tagged: the lowest depth is main";
@@ -93,7 +93,7 @@ TEST_F(CameraTest, MainCameraAndDrawOrder) {
     c->SetEnabled(true);
     EXPECT_EQ(Camera::main(), c);
     EXPECT_EQ(Camera::allCameras(), (std::vector<Camera*>{b, c, a}));
-    b->gameObject()->SetActive(false);
+    b->entity()->SetActive(false);
     EXPECT_EQ(Camera::allCameras(), (std::vector<Camera*>{c, a}));
 }
 
@@ -102,10 +102,10 @@ TEST_F(CameraTest, FollowCameraEasesTowardItsTarget) {
         bool enabled, hasTarget, expectMoves;
     } cases[] = {{true, true, true}, {false, true, false}, {true, false, false}};
     for (const Case& k : cases) {
-        GameObject* goal = Make("Goal");
+        Entity* goal = Make("Goal");
         goal->transform()->localPosition = {10, 2, 0};
         goal->transform()->SetLocalEulerAngles({0, 90, 0});
-        GameObject* rig = Make("Rig");
+        Entity* rig = Make("Rig");
         auto* f = rig->AddComponent<FollowCamera>();
         f->moveSpeed = 3.f;
         f->turnSpeed = 2.f;
@@ -113,16 +113,16 @@ TEST_F(CameraTest, FollowCameraEasesTowardItsTarget) {
         f->SetEnabled(k.enabled);
 
         StepSeconds(0.25f);
-        float early = Vector3::Distance(rig->transform()->position(), goal->transform()->position());
+        float early = Vec3::Distance(rig->transform()->position(), goal->transform()->position());
         StepSeconds(2.f);
-        float late = Vector3::Distance(rig->transform()->position(), goal->transform()->position());
-        float turnLeft = Quaternion::Angle(rig->transform()->rotation(), goal->transform()->rotation());
+        float late = Vec3::Distance(rig->transform()->position(), goal->transform()->position());
+        float turnLeft = Quat::Angle(rig->transform()->rotation(), goal->transform()->rotation());
         if (k.expectMoves) {
             EXPECT_LT(early, 10.f * 0.9f);
             EXPECT_LT(late, 0.05f);
             EXPECT_LT(turnLeft, 1.f);
         } else {
-            EXPECT_EQ(rig->transform()->position(), Vector3::zero());
+            EXPECT_EQ(rig->transform()->position(), Vec3::zero());
             EXPECT_NEAR(turnLeft, 90.f, 1e-3f);
         }
         Object::DestroyImmediate(goal);
@@ -131,8 +131,8 @@ TEST_F(CameraTest, FollowCameraEasesTowardItsTarget) {
 }
 
 TEST_F(CameraTest, SmoothFollowSettlesBehindAndAboveTheTarget) {
-    GameObject* diver = Make("Diver");
-    GameObject* camObj = Make("Camera");
+    Entity* diver = Make("Diver");
+    Entity* camObj = Make("Camera");
     camObj->transform()->localPosition = {5, 0, 5};
     auto* sf = camObj->AddComponent<SmoothFollow>();
     sf->target = diver->transform();
@@ -141,7 +141,7 @@ TEST_F(CameraTest, SmoothFollowSettlesBehindAndAboveTheTarget) {
 
     StepSeconds(6.f);
     ExpectNear(camObj->transform()->position(), {0, 5, -10}, 0.05f, "behind a target facing +z");
-    ExpectNear(camObj->transform()->forward(), Vector3{0, -5, 10}.normalized(), 0.01f, "looks at the target");
+    ExpectNear(camObj->transform()->forward(), Vec3{0, -5, 10}.normalized(), 0.01f, "looks at the target");
 
     diver->transform()->SetLocalEulerAngles({0, 90, 0});  // the target turns to face +x
     sf->height = 10.f;                                       // and a script raises the camera

@@ -44,7 +44,7 @@ TEST_F(DrawListsTest, EmittedStreaksFadeWithGameTime) {
     StepSeconds(0.6f);
     EXPECT_TRUE(Tracer::LiveStreaks().empty());
 
-    GameObject* gun = Make("Gun");
+    Entity* gun = Make("Gun");
     auto* t = gun->AddComponent<Tracer>();
     t->lifetime = 0.2f;
     StepSeconds(0.1f);
@@ -82,14 +82,14 @@ TEST_F(DrawListsTest, BuiltInMeshesFaceOutward) {
         const MeshData* m = PrimitiveMesh(name);
         ASSERT_NE(m, nullptr) << name;
         ASSERT_GT(m->indices.size(), 0u) << name;
-        auto pos = [&](std::uint32_t i) { return Vector3{m->vertices[i * 8], m->vertices[i * 8 + 1], m->vertices[i * 8 + 2]}; };
+        auto pos = [&](std::uint32_t i) { return Vec3{m->vertices[i * 8], m->vertices[i * 8 + 1], m->vertices[i * 8 + 2]}; };
         std::string n = name;
         for (std::size_t t = 0; t < m->indices.size(); t += 3) {
-            Vector3 a = pos(m->indices[t]), b = pos(m->indices[t + 1]), c = pos(m->indices[t + 2]);
+            Vec3 a = pos(m->indices[t]), b = pos(m->indices[t + 1]), c = pos(m->indices[t + 2]);
             // Clockwise seen from outside: the winding's normal points away from the inside.
-            Vector3 face = Vector3::Cross(b - a, c - a);
-            Vector3 outward = n == "Plane" ? Vector3::up() : n == "Quad" ? Vector3::back() : (a + b + c) / 3.f;
-            ASSERT_GT(Vector3::Dot(face, outward), 0.f) << name << " triangle " << t / 3 << " faces inward";
+            Vec3 face = Vec3::Cross(b - a, c - a);
+            Vec3 outward = n == "Plane" ? Vec3::up() : n == "Quad" ? Vec3::back() : (a + b + c) / 3.f;
+            ASSERT_GT(Vec3::Dot(face, outward), 0.f) << name << " triangle " << t / 3 << " faces inward";
         }
     }
     EXPECT_EQ(PrimitiveMesh("Teapot"), nullptr);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "WorldFixture.h"
-#include "platform/object/GameObject.h"
+#include "platform/object/Entity.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -30,7 +30,7 @@ struct Image {
         return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, 1.f};
     }
     /// Pixel under a screen point (pixels from the bottom-left, as cameras give them).
-    Color AtScreen(Vector3 s) const { return At(int(s.x), height - 1 - int(s.y)); }
+    Color AtScreen(Vec3 s) const { return At(int(s.x), height - 1 - int(s.y)); }
 };
 
 /// Largest channel difference, in 0..255 steps.
@@ -87,19 +87,19 @@ protected:
         return img;
     }
 
-    Camera* MakeCamera(Vector3 at, Vector3 lookAt, Color background, float depth = 0.f) {
-        GameObject* go = Make("Camera");
+    Camera* MakeCamera(Vec3 at, Vec3 lookAt, Color background, float depth = 0.f) {
+        Entity* go = Make("Camera");
         go->transform()->localPosition = at;
         go->transform()->LookAt(lookAt);
         auto* c = go->AddComponent<Camera>();
-        c->clearFlags = CameraClearFlags::SolidColor;
+        c->clearFlags = ClearMode::SolidColor;
         c->backgroundColor = background;
         c->depth = depth;
         return c;
     }
 
-    MeshRenderer* MakeShape(const char* mesh, Vector3 at, Color color, Vector3 scale = Vector3::one()) {
-        GameObject* go = Make(mesh);
+    MeshRenderer* MakeShape(const char* mesh, Vec3 at, Color color, Vec3 scale = Vec3::one()) {
+        Entity* go = Make(mesh);
         go->transform()->localPosition = at;
         go->transform()->localScale = scale;
         auto* r = go->AddComponent<MeshRenderer>();
@@ -108,8 +108,8 @@ protected:
         return r;
     }
 
-    Light* MakeSun(Vector3 euler, float intensity = 1.f) {
-        GameObject* go = Make("Sun");
+    Light* MakeSun(Vec3 euler, float intensity = 1.f) {
+        Entity* go = Make("Sun");
         go->transform()->SetLocalEulerAngles(euler);
         auto* l = go->AddComponent<Light>();
         l->intensity = intensity;

@@ -68,7 +68,7 @@ TEST_F(RenderOutputTest, HigherDepthCameraDrawsOverTheFirst) {
     Camera* first = MakeCamera({0, 0, -5}, {0, 0, 0}, red);  // sees nothing but its background
     first->cullingMask = LayerMask::Nothing();
     Camera* overlay = MakeCamera({0, 0, -5}, {0, 0, 0}, kBackground, 1.f);
-    overlay->clearFlags = CameraClearFlags::Depth;
+    overlay->clearFlags = ClearMode::Depth;
     MakeShape("Cube", {0, 0, 0}, {0.2f, 0.9f, 0.2f});
     MakeSun({30, 20, 0});
     struct Case {
@@ -156,10 +156,10 @@ TEST_F(RenderOutputTest, ScreenshotWaitsForItsFrameAndFollowsResizes) {
 
 TEST_F(RenderOutputTest, UnknownMeshNameIsReportedOnceWithItsObject) {
     MakeCamera({0, 0, -5}, {0, 0, 0}, kBackground);
-    GameObject* parent = Make("Crate Stack");
+    Entity* parent = Make("Crate Stack");
     MeshRenderer* r = MakeShape("Cube", {0, 0, 0}, {1, 1, 1});
-    r->gameObject()->name = "Crate";
-    r->gameObject()->transform()->SetParent(parent->transform());
+    r->entity()->name = "Crate";
+    r->entity()->transform()->SetParent(parent->transform());
     r->mesh = "Crate_LOD0";
     Shoot();
     Shoot();
@@ -179,10 +179,10 @@ TEST_F(RenderOutputTest, InspectorShowsEveryKindOfField) {
     SetInspectorVisible(true);
     Camera* cam = MakeCamera({0, 0, -5}, {0, 0, 0}, kBackground);
     MeshRenderer* r = MakeShape("Cube", {0, 0, 0}, {1, 1, 1});
-    r->gameObject()->transform()->SetParent(cam->transform());
-    RenderInternal::InspectorSelect(cam->gameObject());
+    r->entity()->transform()->SetParent(cam->transform());
+    RenderInternal::InspectorSelect(cam->entity());
     Image withCamera = Shoot();
-    RenderInternal::InspectorSelect(r->gameObject());
+    RenderInternal::InspectorSelect(r->entity());
     Shoot();
     SetInspectorVisible(false);
     Image without = Shoot();

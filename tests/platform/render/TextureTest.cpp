@@ -83,7 +83,7 @@ TEST_F(TextureTest, DownloadedBytesAreCheckedBeforeDecoding) {
 
 TEST_F(TextureTest, SceneFilesNameTexturesByPath) {
     WritePng("textures/body.png");
-    GameObject* go = GameObject::Create("Body");
+    Entity* go = Entity::Create("Body");
     auto* r = go->AddComponent<MeshRenderer>();
     const FieldInfo* material = TypeOf<MeshRenderer>()->FindField("material");
     ASSERT_NE(material, nullptr);
@@ -95,7 +95,7 @@ TEST_F(TextureTest, SceneFilesNameTexturesByPath) {
         std::vector<std::string> reports;
         void Report(const std::string& m) override { reports.push_back(m); }
         void DeferReference(const std::string&, std::function<bool(Object*, std::string&)>) override {}
-        GameObject* LoadPrefab(const std::string&) override { return nullptr; }
+        Entity* LoadPrefab(const std::string&) override { return nullptr; }
     } ctx;
     EXPECT_TRUE(material->read(r, v, ctx));
     EXPECT_EQ(r->material.mainTexture.width(), 3);

@@ -9,7 +9,7 @@ std::vector<std::string> g_calls;
 class TestRecorder : public Behaviour {
 public:
     std::string label = "r";
-    void Awake() override { g_calls.push_back(label + ".Awake"); }
+    void OnCreate() override { g_calls.push_back(label + ".OnCreate"); }
     void OnEnable() override { g_calls.push_back(label + ".OnEnable"); }
     void Start() override { g_calls.push_back(label + ".Start"); }
     void Update() override { g_calls.push_back(label + ".Update"); ++updates; }
@@ -20,7 +20,7 @@ public:
 
 class TestDestroyer : public Behaviour {
 public:
-    Ref<GameObject> victim;
+    Ref<Entity> victim;
     bool sawVictimThisFrame = false;
     void Update() override {
         if (victim) Object::Destroy(victim.get());
@@ -34,26 +34,26 @@ protected:
 
 TEST_F(LifecycleTest, AwakeAndEnableAtCreationStartBeforeFirstUpdate) {
     auto* r = Make("a")->AddComponent<TestRecorder>();
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.OnCreate", "r.OnEnable"}));
     StepFrames(2);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.Update"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.OnCreate", "r.OnEnable", "r.Start", "r.Update", "r.Update"}));
     EXPECT_EQ(r->updates, 2);
 }
 
 TEST_F(LifecycleTest, InactiveObjectWakesOnlyWhenActivated) {
-    GameObject* go = Make("a");
+    Entity* go = Make("a");
     go->SetActive(false);
     go->AddComponent<TestRecorder>();
     StepFrames(2);
     EXPECT_TRUE(g_calls.empty());
     go->SetActive(true);
     StepFrames(1);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.OnCreate", "r.OnEnable", "r.Start", "r.Update"}));
 }
 
 TEST_F(LifecycleTest, DeactivatingAParentDisablesChildrenAndStopsUpdates) {
-    GameObject* parent = Make("p");
-    GameObject* child = Make("c", parent->transform());
+    Entity* parent = Make("p");
+    Entity* child = Make("c", parent->transform());
     auto* r = child->AddComponent<TestRecorder>();
     StepFrames(1);
     g_calls.clear();
@@ -64,7 +64,7 @@ TEST_F(LifecycleTest, DeactivatingAParentDisablesChildrenAndStopsUpdates) {
     EXPECT_EQ(g_calls, (std::vector<std::string>{"r.OnDisable"}));
     parent->SetActive(true);
     StepFrames(1);
-    // Awake and Start happen once per life; OnEnable again.
+    // OnCreate and Start happen once per life; OnEnable again.
     EXPECT_EQ(g_calls, (std::vector<std::string>{"r.OnDisable", "r.OnEnable", "r.Update"}));
     EXPECT_EQ(r->updates, 2);
 }
@@ -73,7 +73,7 @@ TEST_F(LifecycleTest, DisabledBehaviourStartsWhenFirstEnabled) {
     auto* r = Make("a")->AddComponent<TestRecorder>();
     r->SetEnabled(false);
     StepFrames(2);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.OnDisable"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.OnCreate", "r.OnEnable", "r.OnDisable"}));
     r->SetEnabled(true);
     StepFrames(1);
     EXPECT_EQ(g_calls.back(), "r.Update");
@@ -81,10 +81,10 @@ TEST_F(LifecycleTest, DisabledBehaviourStartsWhenFirstEnabled) {
 }
 
 TEST_F(LifecycleTest, DestroyDuringUpdateTakesEffectAtFrameEndAndRefsGoAbsent) {
-    GameObject* victim = Make("victim");
+    Entity* victim = Make("victim");
     auto* r = victim->AddComponent<TestRecorder>();
-    GameObject* child = Make("child", victim->transform());
-    Ref<GameObject> victimRef(victim), childRef(child);
+    Entity* child = Make("child", victim->transform());
+    Ref<Entity> victimRef(victim), childRef(child);
     Ref<TestRecorder> recRef(r);
     auto* d = Make("killer")->AddComponent<TestDestroyer>();
     d->victim = victim;
@@ -96,13 +96,13 @@ TEST_F(LifecycleTest, DestroyDuringUpdateTakesEffectAtFrameEndAndRefsGoAbsent) {
     ASSERT_GE(g_calls.size(), 2u);
     EXPECT_EQ(g_calls[g_calls.size() - 2], "r.OnDisable");
     EXPECT_EQ(g_calls.back(), "r.OnDestroy");
-    EXPECT_EQ(GameObject::Find("victim"), nullptr);
+    EXPECT_EQ(Entity::Find("victim"), nullptr);
     StepFrames(2);  // nothing dangling is touched afterwards (ASan would tell)
 }
 
 TEST_F(LifecycleTest, DelayedDestroyWaitsGameTime) {
-    GameObject* go = Make("a");
-    Ref<GameObject> ref(go);
+    Entity* go = Make("a");
+    Ref<Entity> ref(go);
     Object::Destroy(go, 0.5f);
     StepSeconds(0.4f);
     EXPECT_TRUE(ref);
@@ -115,33 +115,33 @@ TEST_F(LifecycleTest, DelayedDestroyWaitsGameTime) {
 }
 
 TEST_F(LifecycleTest, FindByNameTagAndType) {
-    GameObject* a = Make("Enemy1");
+    Entity* a = Make("Enemy1");
     a->tag = "NPC";
-    GameObject* b = Make("Enemy2", a->transform());
+    Entity* b = Make("Enemy2", a->transform());
     b->tag = "NPC";
     b->AddComponent<TestRecorder>();
-    EXPECT_EQ(GameObject::Find("Enemy2"), b);
-    EXPECT_EQ(GameObject::Find("Enemy1/Enemy2"), b);
-    EXPECT_EQ(GameObject::Find("/Enemy2"), nullptr) << "a leading slash means a root";
-    EXPECT_EQ(GameObject::FindGameObjectsWithTag("NPC").size(), 2u);
-    EXPECT_EQ(FindObjectOfType<TestRecorder>()->gameObject(), b);
+    EXPECT_EQ(Entity::Find("Enemy2"), b);
+    EXPECT_EQ(Entity::Find("Enemy1/Enemy2"), b);
+    EXPECT_EQ(Entity::Find("/Enemy2"), nullptr) << "a leading slash means a root";
+    EXPECT_EQ(Entity::FindAllWithTag("NPC").size(), 2u);
+    EXPECT_EQ(FindFirst<TestRecorder>()->entity(), b);
     a->SetActive(false);
-    EXPECT_EQ(GameObject::Find("Enemy2"), nullptr) << "inactive objects are not found";
-    EXPECT_EQ(FindObjectOfType<TestRecorder>(), nullptr);
-    EXPECT_EQ(FindObjectsOfType<TestRecorder>(true).size(), 1u);
+    EXPECT_EQ(Entity::Find("Enemy2"), nullptr) << "inactive objects are not found";
+    EXPECT_EQ(FindFirst<TestRecorder>(), nullptr);
+    EXPECT_EQ(FindAll<TestRecorder>(true).size(), 1u);
 }
 
 TEST_F(LifecycleTest, KeptObjectsSurviveASingleSceneLoad) {
     WriteAsset("scenes/Next.json", R"({"objects": [{"name": "fresh"}]})");
     world.SetAssetsDir(TempAssets());
-    GameObject* kept = Make("kept");
-    GameObject* dropped = Make("dropped");
-    Ref<GameObject> keptRef(kept), droppedRef(dropped);
-    Object::DontDestroyOnLoad(kept);
+    Entity* kept = Make("kept");
+    Entity* dropped = Make("dropped");
+    Ref<Entity> keptRef(kept), droppedRef(dropped);
+    Object::KeepAcrossScenes(kept);
     ASSERT_NE(world.LoadSceneNow("Next"), nullptr);
     EXPECT_TRUE(keptRef);
     EXPECT_FALSE(droppedRef);
-    EXPECT_NE(GameObject::Find("fresh"), nullptr);
+    EXPECT_NE(Entity::Find("fresh"), nullptr);
 }
 
 }  // namespace

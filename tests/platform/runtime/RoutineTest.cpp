@@ -53,8 +53,8 @@ protected:
 };
 
 TEST_F(RoutineTest, GameTimeWaitsStandStillAtTimeScaleZeroRealTimeDoesNot) {
-    timer->StartCoroutine(timer->WaitGame(1.f));
-    timer->StartCoroutine(timer->WaitReal(1.f));
+    timer->StartRoutine(timer->WaitGame(1.f));
+    timer->StartRoutine(timer->WaitReal(1.f));
     EXPECT_EQ(timer->events, (std::vector<std::string>{"begin"})) << "runs to its first wait at once";
     Time::timeScale = 0.f;
     StepSeconds(2.f);
@@ -67,7 +67,7 @@ TEST_F(RoutineTest, GameTimeWaitsStandStillAtTimeScaleZeroRealTimeDoesNot) {
 }
 
 TEST_F(RoutineTest, SecondsWaitEndsOnTheFirstFrameAtOrPastItsTime) {
-    timer->StartCoroutine(timer->WaitGame(0.5f));
+    timer->StartRoutine(timer->WaitGame(0.5f));
     StepFrames(29);  // 29/60 s < 0.5 s
     EXPECT_EQ(timer->events.size(), 1u);
     StepFrames(1);   // 30/60 s = 0.5 s
@@ -75,51 +75,51 @@ TEST_F(RoutineTest, SecondsWaitEndsOnTheFirstFrameAtOrPastItsTime) {
 }
 
 TEST_F(RoutineTest, DeactivationEndsRoutinesDisablingDoesNot) {
-    timer->StartCoroutine(timer->Counter());
+    timer->StartRoutine(timer->Counter());
     StepFrames(3);
     EXPECT_EQ(timer->ticks, 4);  // once at start, then once a frame
     timer->SetEnabled(false);
     StepFrames(3);
     EXPECT_EQ(timer->ticks, 7) << "a disabled behaviour's routines keep running";
-    timer->gameObject()->SetActive(false);
+    timer->entity()->SetActive(false);
     StepFrames(3);
     EXPECT_EQ(timer->ticks, 7) << "deactivation ends them";
-    timer->gameObject()->SetActive(true);
+    timer->entity()->SetActive(true);
     StepFrames(3);
     EXPECT_EQ(timer->ticks, 7) << "and they do not come back";
 }
 
 TEST_F(RoutineTest, DestroyingTheOwnerEndsItsRoutines) {
-    timer->StartCoroutine(timer->Counter());
+    timer->StartRoutine(timer->Counter());
     StepFrames(1);
-    Object::Destroy(timer->gameObject());
+    Object::Destroy(timer->entity());
     StepFrames(3);  // ASan would report the resumed frame of a dead owner
     EXPECT_EQ(world.routines().runningCount(), 0);
 }
 
 TEST_F(RoutineTest, RestartStopsTheRunningOneStartAgainRunsBeside) {
-    timer->StartCoroutine("Tagged", timer->Tagged("a"));
-    timer->StartCoroutine("Tagged", timer->Tagged("b"));  // start again: both run
+    timer->StartRoutine("Tagged", timer->Tagged("a"));
+    timer->StartRoutine("Tagged", timer->Tagged("b"));  // start again: both run
     StepSeconds(0.5f);
-    timer->RestartCoroutine("Tagged", timer->Tagged("c"));  // restart: a and b end
+    timer->RestartRoutine("Tagged", timer->Tagged("c"));  // restart: a and b end
     StepSeconds(1.1f);
     EXPECT_EQ(timer->events, (std::vector<std::string>{"c"}));
 }
 
 TEST_F(RoutineTest, StopByNameAndByHandle) {
-    RoutineHandle h = timer->StartCoroutine("one", timer->Tagged("one"));
-    timer->StartCoroutine("two", timer->Tagged("two"));
-    timer->StartCoroutine("three", timer->Tagged("three"));
-    EXPECT_TRUE(timer->IsCoroutineRunning("two"));
-    timer->StopCoroutine("two");
-    timer->StopCoroutine(h);
-    EXPECT_FALSE(timer->IsCoroutineRunning(h));
+    RoutineHandle h = timer->StartRoutine("one", timer->Tagged("one"));
+    timer->StartRoutine("two", timer->Tagged("two"));
+    timer->StartRoutine("three", timer->Tagged("three"));
+    EXPECT_TRUE(timer->IsRoutineRunning("two"));
+    timer->StopRoutine("two");
+    timer->StopRoutine(h);
+    EXPECT_FALSE(timer->IsRoutineRunning(h));
     StepSeconds(1.1f);
     EXPECT_EQ(timer->events, (std::vector<std::string>{"three"}));
 }
 
 TEST_F(RoutineTest, AwaitingAnotherRoutineResumesWhenItEnds) {
-    timer->StartCoroutine(timer->Outer());
+    timer->StartRoutine(timer->Outer());
     StepSeconds(0.4f);
     EXPECT_EQ(timer->events, (std::vector<std::string>{"outer-begin"}));
     StepSeconds(0.2f);
@@ -127,7 +127,7 @@ TEST_F(RoutineTest, AwaitingAnotherRoutineResumesWhenItEnds) {
 }
 
 TEST_F(RoutineTest, UntilResumesWhenTheConditionHolds) {
-    timer->StartCoroutine(timer->WaitFlag());
+    timer->StartRoutine(timer->WaitFlag());
     StepFrames(5);
     EXPECT_TRUE(timer->events.empty());
     timer->flag = true;
@@ -136,48 +136,48 @@ TEST_F(RoutineTest, UntilResumesWhenTheConditionHolds) {
 }
 
 TEST_F(RoutineTest, StartByReflectedName) {
-    timer->StartCoroutine("Named");
+    timer->StartRoutine("Named");
     StepSeconds(0.2f);
     EXPECT_EQ(timer->events, (std::vector<std::string>{"named"}));
-    timer->StartCoroutine("NoSuchRoutine");
+    timer->StartRoutine("NoSuchRoutine");
     EXPECT_TRUE(log.Contains("has no routine named NoSuchRoutine"));
 }
 
 TEST_F(RoutineTest, DelayedCallsByNameAndTheirCancellation) {
-    timer->Invoke("Ping", 1.f);
-    EXPECT_TRUE(timer->IsInvoking("Ping"));
+    timer->CallLater("Ping", 1.f);
+    EXPECT_TRUE(timer->IsCallPending("Ping"));
     StepSeconds(0.9f);
     EXPECT_TRUE(timer->events.empty());
     StepSeconds(0.2f);
     EXPECT_EQ(timer->events, (std::vector<std::string>{"ping"}));
-    EXPECT_FALSE(timer->IsInvoking());
+    EXPECT_FALSE(timer->IsCallPending());
 
     timer->events.clear();
-    timer->Invoke("Ping", 0.5f);
-    timer->CancelInvoke("Ping");
+    timer->CallLater("Ping", 0.5f);
+    timer->CancelCalls("Ping");
     StepSeconds(1.f);
     EXPECT_TRUE(timer->events.empty());
 
-    timer->InvokeRepeating("Ping", 0.1f, 0.25f);
+    timer->CallEvery("Ping", 0.1f, 0.25f);
     StepSeconds(0.65f);  // at 0.1, 0.35, 0.6
     EXPECT_EQ(timer->events.size(), 3u);
-    timer->CancelInvoke();
+    timer->CancelCalls();
     StepSeconds(1.f);
     EXPECT_EQ(timer->events.size(), 3u);
 
     Time::timeScale = 0.f;
-    timer->Invoke("Ping", 0.1f);
+    timer->CallLater("Ping", 0.1f);
     StepSeconds(1.f);
     EXPECT_EQ(timer->events.size(), 3u) << "delayed calls use game time";
     Time::timeScale = 1.f;
 
-    timer->Invoke("Missing", 0.1f);
+    timer->CallLater("Missing", 0.1f);
     EXPECT_TRUE(log.Contains("has no operation by that name"));
 }
 
 TEST_F(RoutineTest, DelayedCallOfADestroyedObjectIsDropped) {
-    timer->Invoke("Ping", 0.1f);
-    Object::Destroy(timer->gameObject());
+    timer->CallLater("Ping", 0.1f);
+    Object::Destroy(timer->entity());
     StepSeconds(0.5f);  // must not touch the freed behaviour
     EXPECT_TRUE(log.Errors().empty());
 }

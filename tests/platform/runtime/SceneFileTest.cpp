@@ -8,7 +8,7 @@ enum class TestMood { Calm, Angry };
 VORNEK_ENUM(TestMood, Calm, Angry)
 
 struct TestSpot {
-    Vector3 point;
+    Vec3 point;
     bool isUsed = false;
 };
 VORNEK_RECORD(TestSpot, FIELD(point), FIELD(isUsed))
@@ -20,12 +20,12 @@ public:
     std::string callsign = "none";
     TestMood mood = TestMood::Calm;
     Color tint = Color::white();
-    Ref<GameObject> partner;
+    Ref<Entity> partner;
     Ref<Transform> aimAt;
     Ref<TestSoldier> buddy;
     std::vector<TestSpot> spots;
-    std::vector<Ref<GameObject>> squad;
-    Ref<GameObject> grenadeTemplate;
+    std::vector<Ref<Entity>> squad;
+    Ref<Entity> grenadeTemplate;
     void Shout() {}
 };
 VORNEK_REFLECT(TestSoldier, FIELD(health), FIELD(clip), FIELD(callsign), FIELD(mood), FIELD(tint), FIELD(partner),
@@ -36,7 +36,7 @@ protected:
     Scene* Load(const std::string& json, std::vector<std::string>* reports = nullptr) {
         auto file = WriteAsset("scenes/Test.json", json);
         world.SetAssetsDir(TempAssets());
-        return world.LoadSceneFile(file, LoadSceneMode::Single, reports);
+        return world.LoadSceneFile(file, LoadMode::Single, reports);
     }
 };
 
@@ -53,8 +53,8 @@ TEST_F(SceneFileTest, LoadsObjectsFieldsReferencesAndHierarchy) {
         {"name": "B", "id": "b", "components": [{"type": "TestSoldier", "enabled": false}]}
     ]})", &reports);
     EXPECT_TRUE(reports.empty()) << reports.front();
-    GameObject* a = At("A");
-    GameObject* b = At("B");
+    Entity* a = At("A");
+    Entity* b = At("B");
     ASSERT_TRUE(a && b);
     auto* s = a->GetComponent<TestSoldier>();
     EXPECT_FLOAT_EQ(s->health, 55.5f);
@@ -67,15 +67,15 @@ TEST_F(SceneFileTest, LoadsObjectsFieldsReferencesAndHierarchy) {
     EXPECT_EQ(s->buddy.get(), b->GetComponent<TestSoldier>());
     ASSERT_EQ(s->spots.size(), 2u);
     EXPECT_TRUE(s->spots[0].isUsed);
-    EXPECT_EQ(s->spots[1].point, Vector3(2, 0, 2));
+    EXPECT_EQ(s->spots[1].point, Vec3(2, 0, 2));
     EXPECT_EQ(s->squad.size(), 3u);
     EXPECT_FALSE(s->squad[2]);
     EXPECT_EQ(a->tag, "NPC");
     EXPECT_EQ(a->layer, Layers::Enemy);
-    EXPECT_EQ(a->transform()->localScale, Vector3(2, 2, 2));
+    EXPECT_EQ(a->transform()->localScale, Vec3(2, 2, 2));
     EXPECT_NEAR(a->transform()->forward().x, 1.f, 1e-5);
     ASSERT_EQ(a->transform()->childCount(), 1);
-    EXPECT_FALSE(a->transform()->GetChild(0)->gameObject()->activeSelf());
+    EXPECT_FALSE(a->transform()->GetChild(0)->entity()->activeSelf());
     EXPECT_FALSE(b->GetComponent<TestSoldier>()->enabled());
 }
 
@@ -109,8 +109,8 @@ TEST_F(SceneFileTest, EveryContentProblemIsReportedWithItsObjectPathAndTheRestLo
         EXPECT_NE(reports[0].find("SCENE: Test: /Root/Bad"), std::string::npos) << reports[0];
         EXPECT_NE(reports[0].find(c.expected), std::string::npos) << reports[0];
         EXPECT_EQ(log.Errors().size(), 1u) << "each report is one error line";
-        ASSERT_NE(GameObject::Find("Root/Fine"), nullptr);
-        EXPECT_FLOAT_EQ(GameObject::Find("Root/Fine")->GetComponent<TestSoldier>()->health, 7.f);
+        ASSERT_NE(Entity::Find("Root/Fine"), nullptr);
+        EXPECT_FLOAT_EQ(Entity::Find("Root/Fine")->GetComponent<TestSoldier>()->health, 7.f);
     }
 }
 
@@ -142,16 +142,16 @@ TEST_F(SceneFileTest, PrefabInstancesCopyTheTemplateWithOverrides) {
         {"name": "Boss", "components": [{"type": "TestSoldier", "grenadeTemplate": "prefabs/trooper"}]}
     ]})", &reports);
     ASSERT_TRUE(reports.empty()) << reports.front();
-    GameObject* t1 = At("T1");
-    GameObject* t2 = At("T2");
+    Entity* t1 = At("T1");
+    Entity* t2 = At("T2");
     ASSERT_TRUE(t1 && t2);
     auto* s1 = t1->GetComponent<TestSoldier>();
     EXPECT_FLOAT_EQ(s1->health, 20.f);
     EXPECT_FLOAT_EQ(t2->GetComponent<TestSoldier>()->health, 80.f);
     EXPECT_EQ(t1->transform()->Find("Gun")->GetComponent<TestSoldier>()->clip, 9);
-    EXPECT_EQ(s1->partner.get(), t1->transform()->Find("Gun")->gameObject()) << "inner references point into the copy";
-    EXPECT_EQ(t1->transform()->position(), Vector3(5, 0, 0));
-    GameObject* tpl = At("Boss")->GetComponent<TestSoldier>()->grenadeTemplate.get();
+    EXPECT_EQ(s1->partner.get(), t1->transform()->Find("Gun")->entity()) << "inner references point into the copy";
+    EXPECT_EQ(t1->transform()->position(), Vec3(5, 0, 0));
+    Entity* tpl = At("Boss")->GetComponent<TestSoldier>()->grenadeTemplate.get();
     ASSERT_NE(tpl, nullptr);
     EXPECT_FALSE(tpl->activeInHierarchy()) << "templates never take part in play";
 }
@@ -165,20 +165,20 @@ TEST_F(SceneFileTest, SceneLoadingByNameBuildPositionAndAsync) {
     world.SetTraceSink([&](const std::string& e, const Value& f) {
         if (e.starts_with("scene_")) events.push_back(e + ":" + f.find("scene")->asString());
     });
-    SceneManager::LoadScene(0);
+    Scenes::Load(0);
     StepFrames(1);
-    EXPECT_NE(GameObject::Find("one"), nullptr);
-    EXPECT_EQ(SceneManager::GetActiveScene()->buildIndex(), 0);
+    EXPECT_NE(Entity::Find("one"), nullptr);
+    EXPECT_EQ(Scenes::Active()->buildIndex(), 0);
 
-    SceneManager::LoadScene("SECOND", LoadSceneMode::Additive);
+    Scenes::Load("SECOND", LoadMode::Additive);
     StepFrames(1);
-    EXPECT_NE(GameObject::Find("one"), nullptr);
-    EXPECT_NE(GameObject::Find("two"), nullptr);
-    EXPECT_EQ(SceneManager::sceneCount(), 2);
+    EXPECT_NE(Entity::Find("one"), nullptr);
+    EXPECT_NE(Entity::Find("two"), nullptr);
+    EXPECT_EQ(Scenes::Count(), 2);
 
-    auto op = SceneManager::LoadSceneAsync("First");
+    auto op = Scenes::LoadAsync("First");
     bool completed = false;
-    op->OnCompleted([&](AsyncOperation& o) { completed = o.isDone; });
+    op->OnCompleted([&](SceneLoad& o) { completed = o.isDone; });
     float last = -1.f;
     int frames = 0;
     while (!op->isDone && frames < 100) {
@@ -190,14 +190,14 @@ TEST_F(SceneFileTest, SceneLoadingByNameBuildPositionAndAsync) {
     EXPECT_TRUE(completed);
     EXPECT_FLOAT_EQ(op->progress, 1.f);
     EXPECT_GT(frames, 1) << "an asynchronous load spans frames";
-    EXPECT_EQ(GameObject::Find("two"), nullptr) << "a single load replaces the loaded scenes";
+    EXPECT_EQ(Entity::Find("two"), nullptr) << "a single load replaces the loaded scenes";
     EXPECT_EQ(events, (std::vector<std::string>{"scene_loaded:First", "scene_loaded:Second", "scene_unloaded:First",
                                                 "scene_unloaded:Second", "scene_loaded:First"}));
 
-    SceneManager::LoadScene("Nowhere");
+    Scenes::Load("Nowhere");
     StepFrames(1);
     EXPECT_TRUE(log.Contains("no scene named \"Nowhere\""));
-    EXPECT_NE(GameObject::Find("one"), nullptr) << "a failed load leaves the world as it was";
+    EXPECT_NE(Entity::Find("one"), nullptr) << "a failed load leaves the world as it was";
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/runtime/Log.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 
 namespace vk::storetest {
 
@@ -45,11 +45,11 @@ private:
 class StoreErrors {
 public:
     StoreErrors() {
-        id_ = Debug::AddListener([this](LogLevel level, std::string_view line) {
+        id_ = Log::AddListener([this](LogLevel level, std::string_view line) {
             if (level == LogLevel::Error && line.starts_with("STORE:")) lines.emplace_back(line);
         });
     }
-    ~StoreErrors() { Debug::RemoveListener(id_); }
+    ~StoreErrors() { Log::RemoveListener(id_); }
     StoreErrors(const StoreErrors&) = delete;
     StoreErrors& operator=(const StoreErrors&) = delete;
 

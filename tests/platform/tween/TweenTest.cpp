@@ -7,7 +7,7 @@
 #include "WorldFixture.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenSystem.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiRect.h"
 
 namespace vk::test {
 namespace {
@@ -139,7 +139,7 @@ TEST_F(TweenTest, EveryKindAndCurveArrivesExactlyAtItsDuration) {
                 case Target::MoveLocal: h = Tween::MoveLocal(t, {10, 0, 7}, 0.5f); break;
                 case Target::MoveWorld: t->SetPosition({0, 0, 7}); h = Tween::Move(t, {10, 0, 7}, 0.5f); break;
                 case Target::ScaleLocal: h = Tween::ScaleLocal(t, {10, 1, 1}, 0.5f); break;
-                case Target::MoveAnchored: h = Tween::MoveAnchored(t, Vector2{10, 0}, 0.5f); break;
+                case Target::MoveAnchored: h = Tween::MoveAnchored(t, Vec2{10, 0}, 0.5f); break;
                 case Target::Value: h = Tween::Value(0, 10, 0.5f, [&](float v) { value = v; }); break;
             }
             h.SetEase(ease).SetOnComplete([&] { ++completed; });
@@ -164,7 +164,7 @@ TEST_F(TweenTest, EveryKindAndCurveArrivesExactlyAtItsDuration) {
             EXPECT_NEAR(t->localPosition.z, 7.f, kEps) << "untouched axes stay";
             StepFrames(5);
             EXPECT_EQ(completed, 1);
-            Object::DestroyImmediate(parent->gameObject());
+            Object::DestroyImmediate(parent->entity());
         }
     }
 }
@@ -327,16 +327,16 @@ TEST_F(TweenTest, ATweenMadeDuringAFrameRunsItsFullDurationFromTheNextFrame) {
     EXPECT_TRUE(late->handle.isActive());
     StepFrames(1);
     for (auto* maker : {early, late}) {
-        EXPECT_FALSE(maker->handle.isActive()) << maker->gameObject()->name;
-        EXPECT_NEAR(maker->transform()->localPosition.x, 10.f, kEps) << maker->gameObject()->name;
+        EXPECT_FALSE(maker->handle.isActive()) << maker->entity()->name;
+        EXPECT_NEAR(maker->transform()->localPosition.x, 10.f, kEps) << maker->entity()->name;
     }
 }
 
 TEST_F(TweenTest, OnCompleteMayChainTheNextTween) {
     Transform* t = Obj();
-    t->localScale = Vector3::one() * 0.6f;
+    t->localScale = Vec3::one() * 0.6f;
     bool chainedDone = false;
-    Tween::ScaleLocal(t, Vector3::one(), 0.2f).SetEase(EaseType::easeOutBack).SetOnComplete([&] {
+    Tween::ScaleLocal(t, Vec3::one(), 0.2f).SetEase(EaseType::easeOutBack).SetOnComplete([&] {
         Tween::MoveLocal(t, {0, 5, 0}, 0.25f).SetOnComplete([&] { chainedDone = true; });
     });
     StepFrames(12);
@@ -352,7 +352,7 @@ TEST_F(TweenTest, ADestroyedTargetDropsItsTweensQuietly) {
     bool completed = false;
     auto h = Tween::MoveLocal(t, {10, 0, 0}, 0.5f).SetOnComplete([&] { completed = true; });
     StepFrames(10);
-    Object::Destroy(t->gameObject());
+    Object::Destroy(t->entity());
     StepFrames(30);
     EXPECT_FALSE(h.isActive());
     EXPECT_FALSE(completed);
@@ -361,23 +361,23 @@ TEST_F(TweenTest, ADestroyedTargetDropsItsTweensQuietly) {
 
 TEST_F(TweenTest, RotateAroundForwardSpinsAboutTheObjectsOwnForwardAxis) {
     Transform* t = Obj();
-    t->localRotation = Quaternion::Euler(0, 90, 0);  // facing +x
-    const Vector3 forward = t->forward();
-    const Quaternion start = t->localRotation;
+    t->localRotation = Quat::Euler(0, 90, 0);  // facing +x
+    const Vec3 forward = t->forward();
+    const Quat start = t->localRotation;
     Tween::RotateAroundForward(t, -1080.f, 12.f);
     StepFrames(60);  // a twelfth: -90 degrees
-    EXPECT_LT(Vector3::Distance(t->forward(), forward), 1e-4f) << "the forward axis does not move";
-    EXPECT_LT(Quaternion::Angle(t->localRotation, start * Quaternion::AngleAxis(-90.f, Vector3::forward())), 0.05f);
-    EXPECT_NEAR(Vector3::Angle(t->up(), Vector3::up()), 90.f, 0.05f);
+    EXPECT_LT(Vec3::Distance(t->forward(), forward), 1e-4f) << "the forward axis does not move";
+    EXPECT_LT(Quat::Angle(t->localRotation, start * Quat::AngleAxis(-90.f, Vec3::forward())), 0.05f);
+    EXPECT_NEAR(Vec3::Angle(t->up(), Vec3::up()), 90.f, 0.05f);
     StepFrames(660);
-    EXPECT_LT(Quaternion::Angle(t->localRotation, start), 0.05f) << "three whole turns end where they began";
+    EXPECT_LT(Quat::Angle(t->localRotation, start), 0.05f) << "three whole turns end where they began";
     EXPECT_FALSE(Tween::IsTweening(t));
 }
 
 TEST_F(TweenTest, AnchoredMoveFromAThreeVectorKeepsDepth) {
     Transform* t = Obj();
     t->localPosition = {-500, 0, 3};
-    Tween::MoveAnchored(t, Vector3{0, -30, 99}, 0.15f);
+    Tween::MoveAnchored(t, Vec3{0, -30, 99}, 0.15f);
     StepFrames(9);
     EXPECT_NEAR(t->localPosition.x, 0.f, kEps);
     EXPECT_NEAR(t->localPosition.y, -30.f, kEps);
@@ -385,22 +385,22 @@ TEST_F(TweenTest, AnchoredMoveFromAThreeVectorKeepsDepth) {
 }
 
 TEST_F(TweenTest, AnchoredMoveOfAUIElementMovesItsAnchoredPosition) {
-    auto* panel = Make("Panel")->UseTransform<RectTransform>();
+    auto* panel = Make("Panel")->UseTransform<UiRect>();
     auto element = [&](const char* name) {
-        auto* rt = Make(name, panel)->UseTransform<RectTransform>();
+        auto* rt = Make(name, panel)->UseTransform<UiRect>();
         rt->anchorMin = rt->anchorMax = {0, 0};  // anchored to the panel's corner: local and anchored differ
         rt->SyncPlacement();
         rt->localPosition = {-500, 0, 0};
         return rt;
     };
     // The twin shows what anchored position a local (-500, 0) is.
-    RectTransform* twin = element("Twin");
+    UiRect* twin = element("Twin");
     twin->SyncPlacement();
-    const Vector2 start = twin->anchoredPosition;
-    ASSERT_GT(Vector2::Distance(start, {-500, 0}), 1.f);
+    const Vec2 start = twin->anchoredPosition;
+    ASSERT_GT(Vec2::Distance(start, {-500, 0}), 1.f);
     // Placed by local position just before the tween, as the more-games card cycle does.
-    RectTransform* card = element("Card");
-    Tween::MoveAnchored(card, Vector2{0, 0}, 0.5f);
+    UiRect* card = element("Card");
+    Tween::MoveAnchored(card, Vec2{0, 0}, 0.5f);
     StepFrames(15);
     EXPECT_NEAR(card->anchoredPosition.x, start.x / 2, kEps);
     EXPECT_NEAR(card->anchoredPosition.y, start.y / 2, kEps);
@@ -435,11 +435,11 @@ TEST_F(TweenTest, RefusedRequestsAreHarmless) {
 
 TEST_F(TweenTest, TheDriverLivesInTheKeptSceneAndOutlivesTheActiveOne) {
     Transform* t = Obj();
-    Object::DontDestroyOnLoad(t->gameObject());
+    Object::KeepAcrossScenes(t->entity());
     const auto sceneCount = world.scenes().size();
     Tween::MoveLocal(t, {10, 0, 0}, 0.5f);
     EXPECT_EQ(world.scenes().size(), sceneCount) << "starting a tween made no scene";
-    GameObject* driver = GameObject::Find("Tween driver");
+    Entity* driver = Entity::Find("Tween driver");
     ASSERT_NE(driver, nullptr);
     EXPECT_EQ(driver->scene(), world.dontDestroyScene());
     world.UnloadScene(world.activeScene());

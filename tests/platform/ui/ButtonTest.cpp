@@ -1,6 +1,6 @@
 // Buttons: clicks, held buttons, the interactable switch and state colours.
 #include "platform/ui/Button.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/UiGroup.h"
 #include "platform/ui/UiFixture.h"
 
 namespace vk::test {
@@ -10,14 +10,14 @@ class ButtonTest : public UiTest {
 public:
     void SetUp() override {
         canvas = MakeCanvas("HUD");
-        behind = Box("Behind", canvas, {400, 300}, {400, 400})->gameObject()->AddComponent<PointerProbe>();
+        behind = Box("Behind", canvas, {400, 300}, {400, 400})->entity()->AddComponent<PointerProbe>();
         auto* rt = Box("Fire", canvas, {400, 300}, {100, 100});
-        button = rt->gameObject()->AddComponent<Button>();
+        button = rt->entity()->AddComponent<Button>();
         button->onClick.AddListener([this] { ++clicks; });
         button->onPointerDown.AddListener([this] { ++downs; });
         button->onPointerUp.AddListener([this] { ++ups; });
     }
-    RectTransform* canvas = nullptr;
+    UiRect* canvas = nullptr;
     PointerProbe* behind = nullptr;
     Button* button = nullptr;
     int clicks = 0, downs = 0, ups = 0;
@@ -48,8 +48,8 @@ TEST_F(ButtonTest, ANonInteractableButtonSwallowsPressesAndDoesNothing) {
     };
     const Case cases[] = {
         {"interactable off", [](ButtonTest& t) { t.button->interactable = false; }},
-        {"a CanvasGroup above is not interactable",
-         [](ButtonTest& t) { t.canvas->gameObject()->AddComponent<CanvasGroup>()->interactable = false; }},
+        {"a UiGroup above is not interactable",
+         [](ButtonTest& t) { t.canvas->entity()->AddComponent<UiGroup>()->interactable = false; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -60,7 +60,7 @@ TEST_F(ButtonTest, ANonInteractableButtonSwallowsPressesAndDoesNothing) {
         EXPECT_TRUE(behind->events.empty()) << "nothing behind the button gets the press either";
         // Unlock again for the next case.
         button->interactable = true;
-        for (auto* g : canvas->gameObject()->GetComponents<CanvasGroup>()) Object::DestroyImmediate(g);
+        for (auto* g : canvas->entity()->GetComponents<UiGroup>()) Object::DestroyImmediate(g);
     }
     Tap({400, 300});
     EXPECT_EQ(clicks, 1) << "unlocked, it works";
@@ -79,7 +79,7 @@ TEST_F(ButtonTest, APressThatBeganGetsItsReleaseEvenIfTheButtonIsLockedOrHiddenM
     button->interactable = true;
     UI::PointerDown(0, {400, 300});
     StepFrames(1);
-    button->gameObject()->SetActive(false);
+    button->entity()->SetActive(false);
     EXPECT_EQ(ups, 2) << "hiding a held button releases it";
     UI::PointerUp(0, {400, 300});
     StepFrames(1);

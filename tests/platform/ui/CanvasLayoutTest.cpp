@@ -10,7 +10,7 @@ class CanvasLayoutTest : public UiTest {};
 
 TEST_F(CanvasLayoutTest, AScaledCanvasGrowsWithTheScreen) {
     struct Case {
-        Vector2 reference, screen;
+        Vec2 reference, screen;
         float match;
         float scale;
     };
@@ -23,9 +23,9 @@ TEST_F(CanvasLayoutTest, AScaledCanvasGrowsWithTheScreen) {
         {{1280, 720}, {2560, 720}, 0.5f, std::sqrt(2.f)},  // halfway, in log space
         {{800, 600}, {400, 300}, 0.3f, 0.5f},
     };
-    RectTransform* canvas = MakeCanvas("C");
-    auto* scaler = canvas->gameObject()->AddComponent<CanvasScaler>();
-    RectTransform* box = Box("Box", canvas, {100, 100}, {100, 50});
+    UiRect* canvas = MakeCanvas("C");
+    auto* scaler = canvas->entity()->AddComponent<CanvasScale>();
+    UiRect* box = Box("Box", canvas, {100, 100}, {100, 50});
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y << " match " << c.match);
         Screen::SetSize(int(c.screen.x), int(c.screen.y));
@@ -41,8 +41,8 @@ TEST_F(CanvasLayoutTest, AScaledCanvasGrowsWithTheScreen) {
 
 TEST_F(CanvasLayoutTest, AtTwiceTheReferenceResolutionHitsFollowTheDoubledLayout) {
     Screen::SetSize(2560, 1440);
-    RectTransform* canvas = MakeCanvas("C");
-    canvas->gameObject()->AddComponent<CanvasScaler>()->referenceResolution = {1280, 720};
+    UiRect* canvas = MakeCanvas("C");
+    canvas->entity()->AddComponent<CanvasScale>()->referenceResolution = {1280, 720};
     Box("Fire", canvas, {1100, 150}, {120, 120});
     EXPECT_EQ(HitName({2200, 300}), "Fire");
     EXPECT_EQ(HitName({2200 + 110, 300}), "Fire") << "110 pixels from the centre is inside a doubled 120 box";
@@ -50,10 +50,10 @@ TEST_F(CanvasLayoutTest, AtTwiceTheReferenceResolutionHitsFollowTheDoubledLayout
 }
 
 TEST_F(CanvasLayoutTest, AnchorsPivotsAndSizesPlaceElementsInsideTheirParent) {
-    RectTransform* canvas = MakeCanvas("C");  // 1280 × 720 units
+    UiRect* canvas = MakeCanvas("C");  // 1280 × 720 units
     struct Case {
         const char* what;
-        Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+        Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
         Rect expected;  // on screen
     };
     const Case cases[] = {
@@ -64,7 +64,7 @@ TEST_F(CanvasLayoutTest, AnchorsPivotsAndSizesPlaceElementsInsideTheirParent) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        RectTransform* rt = UI::CreateElement(c.what, canvas);
+        UiRect* rt = UI::CreateElement(c.what, canvas);
         rt->anchorMin = c.anchorMin;
         rt->anchorMax = c.anchorMax;
         rt->pivot = c.pivot;
@@ -79,31 +79,31 @@ TEST_F(CanvasLayoutTest, AnchorsPivotsAndSizesPlaceElementsInsideTheirParent) {
 }
 
 TEST_F(CanvasLayoutTest, LocalPositionAndAnchoredPositionFollowWhicheverWasWritten) {
-    RectTransform* canvas = MakeCanvas("C");
-    RectTransform* card = Box("Card", canvas, {300, 200}, {100, 100});  // anchors at the lower-left corner
+    UiRect* canvas = MakeCanvas("C");
+    UiRect* card = Box("Card", canvas, {300, 200}, {100, 100});  // anchors at the lower-left corner
     card->SyncPlacement();
     // The canvas pivot is its centre: local positions are measured from there.
-    EXPECT_EQ(card->localPosition, Vector3(300 - 640, 200 - 360, 0));
+    EXPECT_EQ(card->localPosition, Vec3(300 - 640, 200 - 360, 0));
 
     card->localPosition = {-500, 0, 0};  // a script slides the card off to the left
     card->SyncPlacement();
-    EXPECT_EQ(card->anchoredPosition, Vector2(140, 360));
+    EXPECT_EQ(card->anchoredPosition, Vec2(140, 360));
     EXPECT_NEAR(card->screenRect().center().x, 140, 1e-3);
 
     card->anchoredPosition = {640, 360};  // a tween brings it to the middle
     EXPECT_NEAR(card->screenRect().center().x, 640, 1e-3);
-    EXPECT_EQ(card->localPosition, Vector3(0, 0, 0));
+    EXPECT_EQ(card->localPosition, Vec3(0, 0, 0));
 
     card->localPosition = {1, 2, 3};
     card->anchoredPosition = {10, 20};
     card->SyncPlacement();
-    EXPECT_EQ(card->localPosition, Vector3(10 - 640, 20 - 360, 3)) << "both written: anchoredPosition wins, z stays";
+    EXPECT_EQ(card->localPosition, Vec3(10 - 640, 20 - 360, 3)) << "both written: anchoredPosition wins, z stays";
 }
 
 TEST_F(CanvasLayoutTest, ParentScaleShrinksChildrenOnScreen) {
-    RectTransform* canvas = MakeCanvas("C");
-    RectTransform* panel = Box("Panel", canvas, {640, 360}, {400, 400});
-    RectTransform* child = Box("Child", panel, {200, 200}, {100, 100});
+    UiRect* canvas = MakeCanvas("C");
+    UiRect* panel = Box("Panel", canvas, {640, 360}, {400, 400});
+    UiRect* child = Box("Child", panel, {200, 200}, {100, 100});
     panel->localScale = {0.5f, 0.5f, 1};
     Rect r = child->screenRect();
     EXPECT_NEAR(r.width, 50, 1e-3);

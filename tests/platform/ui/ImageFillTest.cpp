@@ -6,24 +6,24 @@
 namespace vk {
 namespace {
 
-float Area(const std::vector<Vector2>& tris) {
+float Area(const std::vector<Vec2>& tris) {
     float a = 0;
     for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
-        Vector2 p = tris[i], q = tris[i + 1], r = tris[i + 2];
+        Vec2 p = tris[i], q = tris[i + 1], r = tris[i + 2];
         a += std::fabs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y)) * 0.5f;
     }
     return a;
 }
 
-Vector2 Centroid(const std::vector<Vector2>& tris) {
-    Vector2 sum;
+Vec2 Centroid(const std::vector<Vec2>& tris) {
+    Vec2 sum;
     float total = 0;
     for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
         float a = Area({tris[i], tris[i + 1], tris[i + 2]});
         sum += (tris[i] + tris[i + 1] + tris[i + 2]) * (a / 3.f);
         total += a;
     }
-    return total > 0 ? sum / total : Vector2{};
+    return total > 0 ? sum / total : Vec2{};
 }
 
 TEST(ImageFillTest, TheShownShareAndSideFollowMethodOriginAndDirection) {
@@ -36,7 +36,7 @@ TEST(ImageFillTest, TheShownShareAndSideFollowMethodOriginAndDirection) {
         bool clockwise;
         float amount;
         float share;        // of the area
-        Vector2 side;       // sign of the shown part's centroid (0: centred on that axis)
+        Vec2 side;       // sign of the shown part's centroid (0: centred on that axis)
     };
     const Case cases[] = {
         {"horizontal from the left", M::Horizontal, 0, true, 0.3f, 0.3f, {-1, 0}},
@@ -57,11 +57,11 @@ TEST(ImageFillTest, TheShownShareAndSideFollowMethodOriginAndDirection) {
         SCOPED_TRACE(c.what);
         auto tris = ImageFill::Triangles(r, c.method, c.origin, c.amount, c.clockwise);
         EXPECT_NEAR(Area(tris) / 10000.f, c.share, 1e-4);
-        Vector2 g = Centroid(tris);
+        Vec2 g = Centroid(tris);
         auto sign = [](float v) { return std::fabs(v) < 1e-2f ? 0.f : (v > 0 ? 1.f : -1.f); };
         EXPECT_EQ(sign(g.x), c.side.x) << g.x;
         EXPECT_EQ(sign(g.y), c.side.y) << g.y;
-        for (Vector2 p : tris) EXPECT_TRUE(r.Contains({p.x * 0.9999f, p.y * 0.9999f})) << p.x << ", " << p.y;
+        for (Vec2 p : tris) EXPECT_TRUE(r.Contains({p.x * 0.9999f, p.y * 0.9999f})) << p.x << ", " << p.y;
     }
     EXPECT_TRUE(ImageFill::Triangles(r, M::Radial360, 0, 0.f, true).empty());
     EXPECT_TRUE(ImageFill::Triangles(r, M::Horizontal, 0, -1.f, true).empty());

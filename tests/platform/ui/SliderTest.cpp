@@ -12,10 +12,10 @@ protected:
         // A 400-wide slider from x = 200 to 600, with a fill and a handle in a slide area
         // that spans it.
         auto* rt = Box("Slider", canvas, {400, 300}, {400, 40});
-        slider = rt->gameObject()->AddComponent<Slider>();
+        slider = rt->entity()->AddComponent<Slider>();
         auto* fill = UI::CreateElement("Fill", rt);
         fill->sizeDelta = {0, 0};
-        fill->gameObject()->AddComponent<Image>();
+        fill->entity()->AddComponent<Image>();
         auto* area = UI::CreateElement("HandleArea", rt);
         area->anchorMin = {0, 0};
         area->anchorMax = {1, 1};
@@ -99,12 +99,12 @@ TEST_F(SliderTest, NarrowingTheRangePullsTheValueInAndReportsIt) {
 }
 
 TEST_F(SliderTest, ASceneValueOutsideTheRangeIsClampedWhenTheSliderWakes) {
-    auto file = WriteAsset("scenes/S.json", R"({"objects": [{"name": "C", "components": [{"type": "RectTransform"},
-        {"type": "Canvas"}], "children": [{"name": "S", "components": [{"type": "RectTransform"},
+    auto file = WriteAsset("scenes/S.json", R"({"objects": [{"name": "C", "components": [{"type": "UiRect"},
+        {"type": "Canvas"}], "children": [{"name": "S", "components": [{"type": "UiRect"},
         {"type": "Slider", "minValue": 0, "maxValue": 6, "value": 9, "wholeNumbers": true}]}]}]})");
     world.SetAssetsDir(TempAssets());
     std::vector<std::string> reports;
-    ASSERT_TRUE(world.LoadSceneFile(file, LoadSceneMode::Additive, &reports));
+    ASSERT_TRUE(world.LoadSceneFile(file, LoadMode::Additive, &reports));
     EXPECT_TRUE(reports.empty()) << reports.front();
     EXPECT_FLOAT_EQ(At("C/S")->GetComponent<Slider>()->value(), 6.f);
 }

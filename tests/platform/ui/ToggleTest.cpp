@@ -11,7 +11,7 @@ TEST_F(ToggleTest, AClickFlipsTheStateReportsItAndShowsTheCheckOnlyWhileOn) {
     auto* canvas = MakeCanvas("C");
     auto* rt = Box("Sound", canvas, {100, 100}, {60, 60});
     auto* check = Box("Check", rt, {30, 30}, {30, 30})->GetComponent<Image>();
-    auto* toggle = rt->gameObject()->AddComponent<Toggle>();
+    auto* toggle = rt->entity()->AddComponent<Toggle>();
     toggle->graphic = check;
     std::vector<bool> reported;
     toggle->onValueChanged.AddListener([&](bool on) { reported.push_back(on); });

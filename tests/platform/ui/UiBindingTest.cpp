@@ -28,14 +28,14 @@ protected:
         auto file = WriteAsset("scenes/Hud.json", R"({"objects": [
             {"name": "GameController", "id": "gc", "components": [{"type": "UiTestController"}]},
             {"name": "Popup", "id": "popup"},
-            {"name": "HUD", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+            {"name": "HUD", "components": [{"type": "UiRect"}, {"type": "Canvas"}], "children": [
                 {"name": "Button", "components": [
-                    {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "anchoredPosition": [100, 100],
+                    {"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [0, 0], "anchoredPosition": [100, 100],
                      "sizeDelta": [80, 80]},
                     {"type": "Image"},
                     {"type": "Button", )" + buttonFields + R"(}]}]}]})");
         world.SetAssetsDir(TempAssets());
-        return world.LoadSceneFile(file, LoadSceneMode::Single, &reports);
+        return world.LoadSceneFile(file, LoadMode::Single, &reports);
     }
     UiTestController* Controller() { return At("GameController")->GetComponent<UiTestController>(); }
     std::vector<std::string> reports;
@@ -55,7 +55,7 @@ TEST_F(UiBindingTest, BindingsCallNamedOperationsWithTheirArgumentsInOrder) {
     Tap({100, 100});
     EXPECT_EQ(Controller()->calls, (std::vector<std::string>{"Fire down", "Fire up", "OnNextCover", "SetPause true",
                                                              "Give 500", "Say hello"}));
-    EXPECT_FALSE(GameObject::Find("Popup")) << "SetActive false hid the pop-up";
+    EXPECT_FALSE(Entity::Find("Popup")) << "SetActive false hid the pop-up";
 }
 
 TEST_F(UiBindingTest, ABindingThatCannotBeCalledIsReportedWhenTheButtonWakesAndWhenPressed) {
@@ -94,12 +94,12 @@ TEST_F(UiBindingTest, ABindingThatCannotBeCalledIsReportedWhenTheButtonWakesAndW
     }
 }
 
-TEST_F(UiBindingTest, InstantiatedButtonsCallTheirOwnCopiesAndKeepNoListenersOfTheTemplate) {
+TEST_F(UiBindingTest, SpawnedButtonsCallTheirOwnCopiesAndKeepNoListenersOfTheTemplate) {
     ASSERT_TRUE(Load(R"("onClick": [{"target": "#gc/UiTestController", "method": "OnNextCover"}])"));
     auto* original = At("HUD/Button")->GetComponent<Button>();
     int templateListener = 0;
     original->onClick.AddListener([&] { ++templateListener; });
-    GameObject* copy = Instantiate(original->gameObject(), At("HUD")->transform());
+    Entity* copy = Spawn(original->entity(), At("HUD")->transform());
     auto* copied = copy->GetComponent<Button>();
     ASSERT_EQ(copied->onClick.bindings.size(), 1u);
     EXPECT_EQ(copied->onClick.listenerCount(), 0);
@@ -111,14 +111,14 @@ TEST_F(UiBindingTest, InstantiatedButtonsCallTheirOwnCopiesAndKeepNoListenersOfT
 TEST_F(UiBindingTest, SliderAndToggleBindingsWithoutAnArgumentPassTheNewValue) {
     auto file = WriteAsset("scenes/Menu.json", R"({"objects": [
         {"name": "GameController", "id": "gc", "components": [{"type": "UiTestController"}]},
-        {"name": "Menu", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
-            {"name": "Speed", "components": [{"type": "RectTransform"}, {"type": "Slider", "maxValue": 6,
+        {"name": "Menu", "components": [{"type": "UiRect"}, {"type": "Canvas"}], "children": [
+            {"name": "Speed", "components": [{"type": "UiRect"}, {"type": "Slider", "maxValue": 6,
                 "onValueChanged": [{"target": "#gc/UiTestController", "method": "SetSpeed"},
                                    {"target": "#gc/UiTestController", "method": "OnNextCover"}]}]},
-            {"name": "Pause", "components": [{"type": "RectTransform"}, {"type": "Toggle", "isOn": false,
+            {"name": "Pause", "components": [{"type": "UiRect"}, {"type": "Toggle", "isOn": false,
                 "onValueChanged": [{"target": "#gc/UiTestController", "method": "SetPause"}]}]}]}]})");
     world.SetAssetsDir(TempAssets());
-    ASSERT_TRUE(world.LoadSceneFile(file, LoadSceneMode::Single, &reports));
+    ASSERT_TRUE(world.LoadSceneFile(file, LoadMode::Single, &reports));
     EXPECT_TRUE(reports.empty()) << reports.front();
     At("Menu/Speed")->GetComponent<Slider>()->SetValue(1.4f);
     At("Menu/Pause")->GetComponent<Toggle>()->SetIsOn(true);

@@ -79,11 +79,11 @@ TEST_F(UiDrawTest, HiddenCanvasesAndElementsDrawNothing) {
     auto* box = Box("Box", canvas, {150, 125}, {100, 50});
     Draw();
     EXPECT_GT(vertices, 0);
-    box->gameObject()->SetActive(false);
+    box->entity()->SetActive(false);
     Draw();
     EXPECT_EQ(vertices, 0);
-    box->gameObject()->SetActive(true);
-    canvas->gameObject()->SetActive(false);
+    box->entity()->SetActive(true);
+    canvas->entity()->SetActive(false);
     Draw();
     EXPECT_EQ(vertices, 0);
 }

@@ -1,7 +1,7 @@
 // Hit-testing: which element a press lands on, and where events go from there.
 #include <functional>
 
-#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/UiGroup.h"
 #include "platform/ui/UiFixture.h"
 
 namespace vk::test {
@@ -15,9 +15,9 @@ TEST_F(UiRaycastTest, ThePressLandsOnTheTopmostElementThatTakesHits) {
         const char* what;
         std::function<void(UiTest&)> build;
         const char* expected;
-        Vector2 at{400, 300};
+        Vec2 at{400, 300};
     };
-    auto box = [](UiTest& t, const char* name, RectTransform* parent, Vector2 c = {400, 300}, Vector2 s = {200, 200}) {
+    auto box = [](UiTest& t, const char* name, UiRect* parent, Vec2 c = {400, 300}, Vec2 s = {200, 200}) {
         return t.Box(name, parent, c, s);
     };
     const Case cases[] = {
@@ -46,7 +46,7 @@ TEST_F(UiRaycastTest, ThePressLandsOnTheTopmostElementThatTakesHits) {
          [&](UiTest& t) {
              auto* c = t.MakeCanvas("C");
              box(t, "Under", c);
-             box(t, "Hidden", c)->gameObject()->SetActive(false);
+             box(t, "Hidden", c)->entity()->SetActive(false);
          },
          "Under"},
         {"an element below an inactive parent is ignored",
@@ -58,7 +58,7 @@ TEST_F(UiRaycastTest, ThePressLandsOnTheTopmostElementThatTakesHits) {
              panel->anchorMax = {1, 1};
              panel->sizeDelta = {0, 0};
              box(t, "InPanel", panel);
-             panel->gameObject()->SetActive(false);
+             panel->entity()->SetActive(false);
          },
          "Under"},
         {"raycastTarget off lets the press through",
@@ -75,12 +75,12 @@ TEST_F(UiRaycastTest, ThePressLandsOnTheTopmostElementThatTakesHits) {
              box(t, "Off", c)->GetComponent<Image>()->SetEnabled(false);
          },
          "Under"},
-        {"a CanvasGroup that does not block lets presses through its whole panel",
+        {"a UiGroup that does not block lets presses through its whole panel",
          [&](UiTest& t) {
              auto* c = t.MakeCanvas("C");
              box(t, "Under", c);
              auto* group = box(t, "Group", c);
-             group->gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+             group->entity()->AddComponent<UiGroup>()->blocksRaycasts = false;
              box(t, "GroupChild", group, {100, 100}, {100, 100});
          },
          "Under"},
@@ -124,10 +124,10 @@ TEST_F(UiRaycastTest, ThePressLandsOnTheTopmostElementThatTakesHits) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<GameObject*> roots;
+        std::vector<Entity*> roots;
         for (auto& go : world.objects())
             if (!go->transform()->parent()) roots.push_back(go.get());
-        for (GameObject* go : roots) Object::Destroy(go);
+        for (Entity* go : roots) Object::Destroy(go);
         StepFrames(1);
         c.build(*this);
         EXPECT_EQ(HitName(c.at), c.expected);
@@ -137,7 +137,7 @@ TEST_F(UiRaycastTest, ThePressLandsOnTheTopmostElementThatTakesHits) {
 TEST_F(UiRaycastTest, EventsBubbleToTheNearestParentThatHandlesThem) {
     auto* canvas = MakeCanvas("C");
     auto* panel = Box("Panel", canvas, {400, 300}, {300, 300});
-    auto* probe = panel->gameObject()->AddComponent<PointerProbe>();
+    auto* probe = panel->entity()->AddComponent<PointerProbe>();
     auto* icon = Box("Icon", panel, {150, 150}, {40, 40});
     auto* label = Box("Label", icon, {20, 20}, {20, 20});
     (void)label;
@@ -146,7 +146,7 @@ TEST_F(UiRaycastTest, EventsBubbleToTheNearestParentThatHandlesThem) {
     EXPECT_EQ(probe->Kinds(), "down up click") << "the label was hit; the panel handles it";
 
     // A handler nearer the hit takes the event instead, and the panel hears nothing.
-    auto* near = icon->gameObject()->AddComponent<PointerProbe>();
+    auto* near = icon->entity()->AddComponent<PointerProbe>();
     probe->events.clear();
     Tap({400, 300});
     EXPECT_EQ(near->Kinds(), "down up click");
@@ -160,8 +160,8 @@ TEST_F(UiRaycastTest, EventsBubbleToTheNearestParentThatHandlesThem) {
 
 TEST_F(UiRaycastTest, ReleasingElsewhereIsNoClickButThePressedObjectHearsTheRelease) {
     auto* canvas = MakeCanvas("C");
-    auto* a = Box("A", canvas, {200, 200}, {100, 100})->gameObject()->AddComponent<PointerProbe>();
-    auto* b = Box("B", canvas, {600, 200}, {100, 100})->gameObject()->AddComponent<PointerProbe>();
+    auto* a = Box("A", canvas, {200, 200}, {100, 100})->entity()->AddComponent<PointerProbe>();
+    auto* b = Box("B", canvas, {600, 200}, {100, 100})->entity()->AddComponent<PointerProbe>();
     UI::PointerDown(0, {200, 200});
     UI::PointerUp(0, {600, 200});
     StepFrames(1);
@@ -170,7 +170,7 @@ TEST_F(UiRaycastTest, ReleasingElsewhereIsNoClickButThePressedObjectHearsTheRele
 }
 
 TEST_F(UiRaycastTest, PointerEventsWaitForTheNextFrame) {
-    auto* probe = Box("A", MakeCanvas("C"), {200, 200}, {100, 100})->gameObject()->AddComponent<PointerProbe>();
+    auto* probe = Box("A", MakeCanvas("C"), {200, 200}, {100, 100})->entity()->AddComponent<PointerProbe>();
     UI::PointerDown(0, {200, 200});
     EXPECT_TRUE(probe->events.empty()) << "delivered with the frame's input, not at once";
     StepFrames(1);
@@ -180,17 +180,17 @@ TEST_F(UiRaycastTest, PointerEventsWaitForTheNextFrame) {
 TEST_F(UiRaycastTest, ClickByPathPressesTheCentreAndRefusesCoveredOrHiddenObjects) {
     auto* canvas = MakeCanvas("HUD");
     auto* fire = Box("Fire", canvas, {1100, 150}, {120, 120});
-    auto* probe = fire->gameObject()->AddComponent<PointerProbe>();
+    auto* probe = fire->entity()->AddComponent<PointerProbe>();
     EXPECT_TRUE(UI::Click("HUD/Fire"));
     StepFrames(1);
     EXPECT_EQ(probe->Kinds(), "down up click");
     ASSERT_FALSE(probe->events.empty());
-    EXPECT_EQ(probe->events[0].position, Vector2(1100, 150));
+    EXPECT_EQ(probe->events[0].position, Vec2(1100, 150));
 
     Box("Cover", canvas, {1100, 150}, {300, 300});
     EXPECT_FALSE(UI::Click("HUD/Fire")) << "a panel over the button would take the press";
-    fire->gameObject()->SetActive(false);
-    EXPECT_FALSE(UI::Click(fire->gameObject()));
+    fire->entity()->SetActive(false);
+    EXPECT_FALSE(UI::Click(fire->entity()));
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ enum class PrefType { Int, Float, String };
 /// Every call is safe from any thread (one lock); the game calls it from the main thread.
 /// A write costs one synchronous commit (a few hundred microseconds on a disk): write when a
 /// value changes, not every frame.
-class PlayerPrefs {
+class SaveStore {
 public:
     /// One stored value, for tools that list a save.
     struct Entry {

@@ -8,8 +8,8 @@ namespace vk {
 
 VORNEK_REFLECT(Transform);
 
-std::vector<GameObject*> Scene::GetRootGameObjects() const {
-    std::vector<GameObject*> out;
+std::vector<Entity*> Scene::RootEntities() const {
+    std::vector<Entity*> out;
     for (auto& go : World::Current().objects())
         if (go->scene() == this && !go->transform()->parent() && !go->IsDestroyRequested()) out.push_back(go.get());
     return out;
@@ -23,7 +23,7 @@ constexpr int kAsyncLoadFrames = 6;
 bool NameOfIndex(int index, std::string& name) {
     const auto& list = World::Current().buildList();
     if (index < 0 || index >= int(list.size())) {
-        Debug::LogError("SCENE: no scene at build position " + std::to_string(index) + " (the build list has " +
+        Log::Error("SCENE: no scene at build position " + std::to_string(index) + " (the build list has " +
                         std::to_string(list.size()) + "; see assets/build.json)");
         return false;
     }
@@ -32,48 +32,48 @@ bool NameOfIndex(int index, std::string& name) {
 }
 }  // namespace
 
-void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) { World::Current().QueueSceneLoad(name, mode, nullptr, 0); }
+void Scenes::Load(const std::string& name, LoadMode mode) { World::Current().QueueSceneLoad(name, mode, nullptr, 0); }
 
-void SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
+void Scenes::Load(int buildIndex, LoadMode mode) {
     std::string name;
-    if (NameOfIndex(buildIndex, name)) LoadScene(name, mode);
+    if (NameOfIndex(buildIndex, name)) Load(name, mode);
 }
 
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
-    auto op = std::make_shared<AsyncOperation>();
+std::shared_ptr<SceneLoad> Scenes::LoadAsync(const std::string& name, LoadMode mode) {
+    auto op = std::make_shared<SceneLoad>();
     World::Current().QueueSceneLoad(name, mode, op, kAsyncLoadFrames);
     return op;
 }
 
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
+std::shared_ptr<SceneLoad> Scenes::LoadAsync(int buildIndex, LoadMode mode) {
     std::string name;
     if (!NameOfIndex(buildIndex, name)) {
-        auto op = std::make_shared<AsyncOperation>();
+        auto op = std::make_shared<SceneLoad>();
         op->progress = 1.f;  // nothing will come: report done so waiting code does not hang
         op->isDone = true;
         return op;
     }
-    return LoadSceneAsync(name, mode);
+    return LoadAsync(name, mode);
 }
 
-void SceneManager::UnloadScene(const std::string& name) { World::Current().UnloadScene(GetSceneByName(name)); }
-Scene* SceneManager::GetActiveScene() { return World::Current().activeScene(); }
-void SceneManager::SetActiveScene(Scene* scene) { World::Current().SetActiveScene(scene); }
+void Scenes::Unload(const std::string& name) { World::Current().UnloadScene(ByName(name)); }
+Scene* Scenes::Active() { return World::Current().activeScene(); }
+void Scenes::SetActive(Scene* scene) { World::Current().SetActiveScene(scene); }
 
-Scene* SceneManager::GetSceneByName(const std::string& name) {
+Scene* Scenes::ByName(const std::string& name) {
     for (auto& s : World::Current().scenes())
         if (s->name() == name && s->isLoaded() && s.get() != World::Current().dontDestroyScene()) return s.get();
     return nullptr;
 }
 
-int SceneManager::sceneCount() {
+int Scenes::Count() {
     int n = 0;
     World& w = World::Current();
     for (auto& s : w.scenes()) n += s.get() != w.dontDestroyScene() && s.get() != w.prefabScene() && s->isLoaded();
     return n;
 }
 
-Scene* SceneManager::GetSceneAt(int index) {
+Scene* Scenes::At(int index) {
     World& w = World::Current();
     for (auto& s : w.scenes()) {
         if (s.get() == w.dontDestroyScene() || s.get() == w.prefabScene() || !s->isLoaded()) continue;
@@ -82,6 +82,6 @@ Scene* SceneManager::GetSceneAt(int index) {
     return nullptr;
 }
 
-const std::vector<std::string>& SceneManager::BuildList() { return World::Current().buildList(); }
+const std::vector<std::string>& Scenes::BuildList() { return World::Current().buildList(); }
 
 }  // namespace vk

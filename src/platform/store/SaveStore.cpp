@@ -1,4 +1,4 @@
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 
 #include <sqlite3.h>  // Required for: the store file, its WAL journal and durable commits
 
@@ -115,7 +115,7 @@ int PrepareAll(sqlite3* db, Statements& st) {
 struct LogAfter {
     std::string line;
     ~LogAfter() {
-        if (!line.empty()) Debug::LogError(line);
+        if (!line.empty()) Log::Error(line);
     }
 };
 
@@ -141,7 +141,7 @@ bool OpenMemory(Store& s) {
     if (rc == SQLITE_OK) rc = Exec(db, kSchema);
     if (rc == SQLITE_OK) rc = PrepareAll(db, s.st);
     if (rc != SQLITE_OK) {
-        Debug::LogError("STORE: could not create the in-memory store: " + ErrorOf(db, rc));
+        Log::Error("STORE: could not create the in-memory store: " + ErrorOf(db, rc));
         sqlite3_close_v2(db);
         return false;
     }
@@ -416,7 +416,7 @@ bool Write(std::string_view key, PrefType type, BindValue bindValue) {
         rc = sqlite3_step(s.st.set);
     }
     if (rc == SQLITE_DONE) return true;
-    Debug::LogError("STORE: could not save " + Quoted(key) + " to " + Where(s) + ": " + ErrorOf(s.db, rc) +
+    Log::Error("STORE: could not save " + Quoted(key) + " to " + Where(s) + ": " + ErrorOf(s.db, rc) +
                     "; the previous value stays. Free some disk space or check the data folder's permissions");
     return false;
 }
@@ -432,7 +432,7 @@ std::string HomeDir() {
 
 }  // namespace
 
-fs::path PlayerPrefs::DefaultDataDir() {
+fs::path SaveStore::DefaultDataDir() {
     if (const char* dir = std::getenv("VORNEK_DATA_DIR"); dir && *dir) return dir;
     // The XDG rules say a relative $XDG_DATA_HOME is invalid and must be ignored.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return fs::path(xdg) / "vornek-strike";
@@ -441,7 +441,7 @@ fs::path PlayerPrefs::DefaultDataDir() {
     return fs::path(home) / ".local" / "share" / "vornek-strike";
 }
 
-bool PlayerPrefs::Open(const fs::path& dataDir) {
+bool SaveStore::Open(const fs::path& dataDir) {
     Store& s = S();
     std::lock_guard lock(s.mutex);
     CloseDb(s);
@@ -449,7 +449,7 @@ bool PlayerPrefs::Open(const fs::path& dataDir) {
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     if (ec || !fs::is_directory(dataDir)) {
-        Debug::LogError("STORE: cannot use the data folder " + dataDir.string() + " (" +
+        Log::Error("STORE: cannot use the data folder " + dataDir.string() + " (" +
                         (ec ? ec.message() : std::string("not a folder")) +
                         "); progress will not be saved this run. Pass a writable folder with --data-dir");
         return false;
@@ -476,7 +476,7 @@ bool PlayerPrefs::Open(const fs::path& dataDir) {
             return true;
         }
         if (found.verdict == Verdict::InUse) {
-            Debug::LogError("STORE: " + path.string() + " " + found.reason +
+            Log::Error("STORE: " + path.string() + " " + found.reason +
                             "; progress will not be saved this run. Close the other copy of the game");
             return false;
         }
@@ -488,7 +488,7 @@ bool PlayerPrefs::Open(const fs::path& dataDir) {
         std::string error;
         fs::path aside = MoveAside(path, error);
         if (aside.empty()) {
-            Debug::LogError("STORE: " + path.string() + " " + problem + " and could not be moved aside (" + error +
+            Log::Error("STORE: " + path.string() + " " + problem + " and could not be moved aside (" + error +
                             "); progress will not be saved this run. Move or delete the file by hand");
             return false;
         }
@@ -503,35 +503,35 @@ bool PlayerPrefs::Open(const fs::path& dataDir) {
         error = fresh.reason;
     }
     if (fresh.verdict != Verdict::Ok) {
-        if (!notice.empty()) Debug::LogError(notice);
-        Debug::LogError("STORE: could not create " + path.string() + " (" + error +
+        if (!notice.empty()) Log::Error(notice);
+        Log::Error("STORE: could not create " + path.string() + " (" + error +
                         "); progress will not be saved this run. Check the data folder's permissions and free space");
         return false;
     }
     UseFile(s, fresh, path);
-    if (!notice.empty()) Debug::LogError(notice);
+    if (!notice.empty()) Log::Error(notice);
     return true;
 }
 
-void PlayerPrefs::Close() {
+void SaveStore::Close() {
     Store& s = S();
     std::lock_guard lock(s.mutex);
     CloseDb(s);
 }
 
-bool PlayerPrefs::IsOpen() {
+bool SaveStore::IsOpen() {
     Store& s = S();
     std::lock_guard lock(s.mutex);
     return s.db && !s.path.empty();
 }
 
-fs::path PlayerPrefs::Path() {
+fs::path SaveStore::Path() {
     Store& s = S();
     std::lock_guard lock(s.mutex);
     return s.path;
 }
 
-std::int32_t PlayerPrefs::GetInt(std::string_view key, std::int32_t defaultValue) {
+std::int32_t SaveStore::GetInt(std::string_view key, std::int32_t defaultValue) {
     Store& s = S();
     std::lock_guard lock(s.mutex);
     if (!Db(s)) return defaultValue;
@@ -544,7 +544,7 @@ std::int32_t PlayerPrefs::GetInt(std::string_view key, std::int32_t defaultValue
     return std::int32_t(v);
 }
 
-float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
+float SaveStore::GetFloat(std::string_view key, float defaultValue) {
     Store& s = S();
     std::lock_guard lock(s.mutex);
     if (!Db(s)) return defaultValue;
@@ -556,7 +556,7 @@ float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
     return float(sqlite3_column_double(s.st.get, 1));
 }
 
-std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
+std::string SaveStore::GetString(std::string_view key, std::string_view defaultValue) {
     Store& s = S();
     std::lock_guard lock(s.mutex);
     if (!Db(s)) return std::string(defaultValue);
@@ -568,27 +568,27 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaul
     return std::string(text ? text : "", size_t(sqlite3_column_bytes(s.st.get, 1)));
 }
 
-bool PlayerPrefs::SetInt(std::string_view key, std::int32_t value) {
+bool SaveStore::SetInt(std::string_view key, std::int32_t value) {
     return Write(key, PrefType::Int, [value](sqlite3_stmt* stmt, int i) { sqlite3_bind_int(stmt, i, value); });
 }
 
-bool PlayerPrefs::SetFloat(std::string_view key, float value) {
+bool SaveStore::SetFloat(std::string_view key, float value) {
     if (std::isnan(value)) {
         // SQLite stores NaN as NULL, which would read back as "absent".
-        Debug::LogError("STORE: refused to save NaN under " + Quoted(key) + "; the previous value stays");
+        Log::Error("STORE: refused to save NaN under " + Quoted(key) + "; the previous value stays");
         return false;
     }
     // float -> double is exact, and so is the way back in GetFloat.
     return Write(key, PrefType::Float, [value](sqlite3_stmt* stmt, int i) { sqlite3_bind_double(stmt, i, value); });
 }
 
-bool PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+bool SaveStore::SetString(std::string_view key, std::string_view value) {
     return Write(key, PrefType::String, [value](sqlite3_stmt* stmt, int i) {
         sqlite3_bind_text(stmt, i, value.data(), int(value.size()), SQLITE_TRANSIENT);
     });
 }
 
-bool PlayerPrefs::HasKey(std::string_view key) {
+bool SaveStore::HasKey(std::string_view key) {
     Store& s = S();
     std::lock_guard lock(s.mutex);
     if (!Db(s)) return false;
@@ -601,7 +601,7 @@ bool PlayerPrefs::HasKey(std::string_view key) {
     return rc == SQLITE_ROW;
 }
 
-bool PlayerPrefs::DeleteAll() {
+bool SaveStore::DeleteAll() {
     Store& s = S();
     std::lock_guard lock(s.mutex);
     if (!Db(s)) return false;
@@ -613,7 +613,7 @@ bool PlayerPrefs::DeleteAll() {
     return false;
 }
 
-std::vector<PlayerPrefs::Entry> PlayerPrefs::All() {
+std::vector<SaveStore::Entry> SaveStore::All() {
     Store& s = S();
     std::lock_guard lock(s.mutex);
     std::vector<Entry> entries;

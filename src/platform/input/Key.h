@@ -1,10 +1,10 @@
 #pragma once
-// Keys and mouse buttons by name, as game scripts test them (Input::GetKey(KeyCode::F)).
+// Keys and mouse buttons by name, as game scripts test them (Input::GetKey(Key::F)).
 #include <cstdint>
 
 namespace vk {
 
-enum class KeyCode : std::uint16_t {
+enum class Key : std::uint16_t {
     None = 0,
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
     Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,

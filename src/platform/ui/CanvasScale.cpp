@@ -1,15 +1,15 @@
-// CanvasScaler: pixels per canvas unit for a screen size.
-#include "platform/ui/CanvasScaler.h"
+// CanvasScale: pixels per canvas unit for a screen size.
+#include "platform/ui/CanvasScale.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace vk {
 
-VORNEK_REFLECT(CanvasScaler, FIELD(uiScaleMode), FIELD(scaleFactor), FIELD(referenceResolution),
+VORNEK_REFLECT(CanvasScale, FIELD(uiScaleMode), FIELD(scaleFactor), FIELD(referenceResolution),
                FIELD(screenMatchMode), FIELD(matchWidthOrHeight));
 
-float CanvasScaler::ScaleFor(Vector2 screen) const {
+float CanvasScale::ScaleFor(Vec2 screen) const {
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor;
     if (referenceResolution.x <= 0.f || referenceResolution.y <= 0.f || screen.x <= 0.f || screen.y <= 0.f) return 1.f;
     float sx = screen.x / referenceResolution.x;

@@ -1,5 +1,5 @@
 #pragma once
-// NavMeshAgent: walks its object along the navigation mesh toward a destination, steering
+// NavAgent: walks its object along the navigation mesh toward a destination, steering
 // around other agents. Soldiers, the player rig and the diver drive it from their scripts;
 // the NavigationWorld service moves every enabled agent once per frame, after Update.
 #include <cstdint>
@@ -14,20 +14,13 @@ namespace vk {
 class NavigationWorld;
 
 /// How carefully an agent steers around other agents (dearer as it gets better).
-enum class ObstacleAvoidanceType {
-    NoObstacleAvoidance,
-    LowQualityObstacleAvoidance,
-    MedQualityObstacleAvoidance,
-    GoodQualityObstacleAvoidance,
-    HighQualityObstacleAvoidance,
-};
-VORNEK_ENUM(ObstacleAvoidanceType, NoObstacleAvoidance, LowQualityObstacleAvoidance, MedQualityObstacleAvoidance,
-            GoodQualityObstacleAvoidance, HighQualityObstacleAvoidance)
+enum class AvoidanceQuality { None, Low, Medium, Good, High };
+VORNEK_ENUM(AvoidanceQuality, None, Low, Medium, Good, High)
 
-class NavMeshAgent : public Behaviour {
+class NavAgent : public Behaviour {
 public:
-    NavMeshAgent() = default;
-    ~NavMeshAgent() override;
+    NavAgent() = default;
+    ~NavAgent() override;
 
     // ---- designer-set; read every frame, so scripts may change them at any time ----
     float speed = 3.5f;              ///< Top speed along the path, units per second. Negative acts as 0.
@@ -39,7 +32,7 @@ public:
     float baseOffset = 0.f;          ///< Height of the object's pivot above the mesh surface.
     bool updatePosition = true;      ///< Move the Transform; when false only nextPosition advances.
     bool updateRotation = true;      ///< Turn the Transform toward the direction of motion.
-    ObstacleAvoidanceType obstacleAvoidanceType = ObstacleAvoidanceType::MedQualityObstacleAvoidance;
+    AvoidanceQuality avoidance = AvoidanceQuality::Medium;
 
     /// Holds the agent (it brakes with `acceleration`) while keeping its path; false resumes.
     bool isStopped = false;
@@ -48,33 +41,33 @@ public:
     /// and 4 up or down). The path is planned during the next navigation step: until then
     /// pathPending() is true. False when the agent is disabled, off the mesh, or the target
     /// is nowhere near the mesh.
-    bool SetDestination(Vector3 target);
+    bool SetDestination(Vec3 target);
     /// The point last passed to SetDestination (as given, not snapped to the mesh).
-    Vector3 destination() const { return destination_; }
+    Vec3 destination() const { return destination_; }
     /// A path is being followed (complete or partial). Stays true on arrival, until
     /// ResetPath, a failed request, or disabling the agent.
     bool hasPath() const { return hasPath_; }
     /// A destination was set and its path is not planned yet.
     bool pathPending() const { return pathPending_; }
     /// Status of the current path; PathInvalid when there is none.
-    NavMeshPathStatus pathStatus() const { return pathStatus_; }
+    NavPathStatus pathStatus() const { return pathStatus_; }
     /// Scene units along the path from the agent to its end. Infinity while unknown (path
     /// pending, request failed, agent off the mesh or disabled); 0 with no destination.
     float remainingDistance() const;
     /// Velocity the agent steers for this frame (path plus avoidance), units per second.
-    Vector3 desiredVelocity() const { return desiredVelocity_; }
+    Vec3 desiredVelocity() const { return desiredVelocity_; }
     /// Actual velocity, units per second.
-    Vector3 velocity() const { return velocity_; }
+    Vec3 velocity() const { return velocity_; }
     /// Overrides the current velocity (e.g. zero for a dead stop); steering goes on from it.
-    void SetVelocity(Vector3 v);
+    void SetVelocity(Vec3 v);
     /// The simulated position on the mesh (equals the Transform's, less baseOffset, while
     /// updatePosition is on).
-    Vector3 nextPosition() const { return nextPosition_; }
+    Vec3 nextPosition() const { return nextPosition_; }
     /// The agent is enabled and stands on the mesh.
     bool isOnNavMesh() const { return crowdIndex_ >= 0; }
     /// Moves the agent to the mesh point nearest `position` at once (no walking), keeping its
     /// destination. False (nothing moves) when disabled or no mesh is near.
-    bool Warp(Vector3 position);
+    bool Warp(Vec3 position);
     /// Drops the path; the agent brakes to a halt.
     void ResetPath();
 
@@ -91,12 +84,12 @@ private:
     bool wantsPath_ = false;          // a destination is set (until ResetPath/disable)
     bool hasPath_ = false;
     bool pathPending_ = false;
-    NavMeshPathStatus pathStatus_ = NavMeshPathStatus::PathInvalid;
-    Vector3 destination_;
-    Vector3 nextPosition_;
-    Vector3 velocity_;
-    Vector3 desiredVelocity_;
-    Vector3 lastWrittenPosition_;     // where the service last put the Transform (detects outside moves)
+    NavPathStatus pathStatus_ = NavPathStatus::PathInvalid;
+    Vec3 destination_;
+    Vec3 nextPosition_;
+    Vec3 velocity_;
+    Vec3 desiredVelocity_;
+    Vec3 lastWrittenPosition_;     // where the service last put the Transform (detects outside moves)
     bool transformSynced_ = false;    // lastWrittenPosition_ is meaningful
     bool reportedOffMesh_ = false;
     mutable std::uint64_t remainingStamp_ = 0;  // navigation step of the cached remaining distance

@@ -1,8 +1,8 @@
 #pragma once
-// RectTransform: the placement of a UI element as a rectangle anchored inside its parent's
-// rectangle. Every UI object has one (scene files give the object a "RectTransform"
-// component; code calls go->UseTransform<RectTransform>()). Units are canvas units: screen
-// pixels divided by the canvas scale. The canvas's own RectTransform covers the screen.
+// UiRect: the placement of a UI element as a rectangle anchored inside its parent's
+// rectangle. Every UI object has one (scene files give the object a "UiRect"
+// component; code calls go->UseTransform<UiRect>()). Units are canvas units: screen
+// pixels divided by the canvas scale. The canvas's own UiRect covers the screen.
 //
 // anchoredPosition and Transform::localPosition describe the same placement: whichever of
 // the two was written last is kept, and the other follows at the next layout (each frame,
@@ -16,18 +16,18 @@ namespace vk {
 
 class Canvas;
 
-class RectTransform : public Transform {
+class UiRect : public Transform {
 public:
     /// Lower-left anchor, as a fraction of the parent's rectangle (0..1 each).
-    Vector2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMin{0.5f, 0.5f};
     /// Upper-right anchor. Equal anchors give a fixed size; apart, the element stretches.
-    Vector2 anchorMax{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
     /// The point of the rectangle that sits at its position, as a fraction of its size.
-    Vector2 pivot{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
     /// Position of the pivot relative to the anchors' reference point, canvas units.
-    Vector2 anchoredPosition;
+    Vec2 anchoredPosition;
     /// Size beyond the anchors' span, canvas units (the size itself when the anchors meet).
-    Vector2 sizeDelta{100.f, 100.f};
+    Vec2 sizeDelta{100.f, 100.f};
 
     enum class Axis { Horizontal, Vertical };
 
@@ -40,15 +40,15 @@ public:
     void SyncPlacement();
     /// Own space → screen pixels (bottom-left origin), through every parent up to the canvas.
     Matrix4x4 localToScreenMatrix();
-    Vector2 LocalToScreen(Vector2 local);
+    Vec2 LocalToScreen(Vec2 local);
     /// Screen pixels → own space; false when the element is flattened to nothing (scale 0).
-    bool ScreenToLocal(Vector2 screen, Vector2& local);
+    bool ScreenToLocal(Vec2 screen, Vec2& local);
     /// Corners of the rectangle on screen: lower-left, upper-left, upper-right, lower-right.
-    void GetScreenCorners(Vector2 corners[4]);
+    void GetScreenCorners(Vec2 corners[4]);
     /// Screen rectangle around the four corners, pixels.
     Rect screenRect();
     /// Contains the screen point (rotation and scale included).
-    bool ContainsScreenPoint(Vector2 screen);
+    bool ContainsScreenPoint(Vec2 screen);
 
     /// The outermost canvas above (or on) this object; nullptr outside any canvas.
     Canvas* rootCanvas() const;
@@ -59,10 +59,10 @@ public:
     void SyncPlacementWithin(const Rect& parentRect);
 
 private:
-    Vector2 AnchorReference(const Rect& parentRect) const;
+    Vec2 AnchorReference(const Rect& parentRect) const;
     Rect ParentRect() const;
-    Vector2 syncedLocal_;     // localPosition.xy as the last sync left it
-    Vector2 syncedAnchored_;  // anchoredPosition as the last sync left it
+    Vec2 syncedLocal_;     // localPosition.xy as the last sync left it
+    Vec2 syncedAnchored_;  // anchoredPosition as the last sync left it
 };
 
 }  // namespace vk

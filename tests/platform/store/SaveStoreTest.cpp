@@ -1,6 +1,6 @@
 // The store as the game uses it: defaults of a fresh install, typed values, exact keys,
 // erase-all, values kept across runs, and write failures that leave the save intact.
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -23,18 +23,18 @@ namespace {
 using storetest::StoreErrors;
 using storetest::TempDir;
 
-class PlayerPrefsTest : public ::testing::Test {
+class SaveStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(PlayerPrefs::Open(dir.path())); }
-    void TearDown() override { PlayerPrefs::Close(); }
+    void SetUp() override { ASSERT_TRUE(SaveStore::Open(dir.path())); }
+    void TearDown() override { SaveStore::Close(); }
     void Reopen() {
-        PlayerPrefs::Close();
-        ASSERT_TRUE(PlayerPrefs::Open(dir.path()));
+        SaveStore::Close();
+        ASSERT_TRUE(SaveStore::Open(dir.path()));
     }
     TempDir dir;
 };
 
-TEST_F(PlayerPrefsTest, FreshInstallReadsTheGameDefaults) {
+TEST_F(SaveStoreTest, FreshInstallReadsTheGameDefaults) {
     // What a first run shows: 100 cash, 10 gold, 0 dollars, mission 1 open, sound on,
     // half volume, store position 0 selected.
     struct IntCase {
@@ -53,8 +53,8 @@ TEST_F(PlayerPrefsTest, FreshInstallReadsTheGameDefaults) {
         {SavedKeys::CurrentGun, SavedKeys::CurrentGunDefault, 2},
     };
     for (const auto& c : ints) {
-        EXPECT_EQ(PlayerPrefs::GetInt(c.key, c.def), c.shown) << c.key;
-        EXPECT_FALSE(PlayerPrefs::HasKey(c.key)) << c.key;
+        EXPECT_EQ(SaveStore::GetInt(c.key, c.def), c.shown) << c.key;
+        EXPECT_FALSE(SaveStore::HasKey(c.key)) << c.key;
     }
     struct FloatCase {
         const char* key;
@@ -67,13 +67,13 @@ TEST_F(PlayerPrefsTest, FreshInstallReadsTheGameDefaults) {
         {SavedKeys::Sensitivity, SavedKeys::SensitivityMenuDefault, 0.5f},
         {SavedKeys::Sensitivity, SavedKeys::SensitivityLookDefault, 4.f},
     };
-    for (const auto& c : floats) EXPECT_EQ(PlayerPrefs::GetFloat(c.key, c.def), c.shown) << c.key;
+    for (const auto& c : floats) EXPECT_EQ(SaveStore::GetFloat(c.key, c.def), c.shown) << c.key;
 
     // Keys read without a default come back as 0.
     for (const char* key : {SavedKeys::Cash, SavedKeys::SelectChracter, SavedKeys::TutorialShown, SavedKeys::GameType})
-        EXPECT_EQ(PlayerPrefs::GetInt(key), 0) << key;
-    EXPECT_FALSE(PlayerPrefs::HasKey(SavedKeys::Guns(0)));
-    EXPECT_TRUE(PlayerPrefs::All().empty());
+        EXPECT_EQ(SaveStore::GetInt(key), 0) << key;
+    EXPECT_FALSE(SaveStore::HasKey(SavedKeys::Guns(0)));
+    EXPECT_TRUE(SaveStore::All().empty());
 
     // The built keys are part of the save format: decimal without leading zeros, name + suffix.
     EXPECT_EQ(SavedKeys::Guns(0), "Guns0");
@@ -81,10 +81,10 @@ TEST_F(PlayerPrefsTest, FreshInstallReadsTheGameDefaults) {
     EXPECT_EQ(SavedKeys::Purchased("Desert Eagle"), "Desert EaglePurchased");
 }
 
-TEST_F(PlayerPrefsTest, EachKeyHoldsOneTypeAndReadsOfAnotherTypeGetTheDefault) {
-    ASSERT_TRUE(PlayerPrefs::SetInt("i", 7));
-    ASSERT_TRUE(PlayerPrefs::SetFloat("f", 2.5f));
-    ASSERT_TRUE(PlayerPrefs::SetString("s", "12"));
+TEST_F(SaveStoreTest, EachKeyHoldsOneTypeAndReadsOfAnotherTypeGetTheDefault) {
+    ASSERT_TRUE(SaveStore::SetInt("i", 7));
+    ASSERT_TRUE(SaveStore::SetFloat("f", 2.5f));
+    ASSERT_TRUE(SaveStore::SetString("s", "12"));
 
     struct Case {
         const char* key;
@@ -99,128 +99,128 @@ TEST_F(PlayerPrefsTest, EachKeyHoldsOneTypeAndReadsOfAnotherTypeGetTheDefault) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
-        EXPECT_TRUE(PlayerPrefs::HasKey(c.key));
-        EXPECT_EQ(PlayerPrefs::GetInt(c.key, -1), c.asInt.value_or(-1));
-        EXPECT_EQ(PlayerPrefs::GetFloat(c.key, -1.f), c.asFloat.value_or(-1.f));
-        EXPECT_EQ(PlayerPrefs::GetString(c.key, "none"), c.asString.value_or("none"));
+        EXPECT_TRUE(SaveStore::HasKey(c.key));
+        EXPECT_EQ(SaveStore::GetInt(c.key, -1), c.asInt.value_or(-1));
+        EXPECT_EQ(SaveStore::GetFloat(c.key, -1.f), c.asFloat.value_or(-1.f));
+        EXPECT_EQ(SaveStore::GetString(c.key, "none"), c.asString.value_or("none"));
     }
 
     // A write of another type replaces value and type together.
-    ASSERT_TRUE(PlayerPrefs::SetFloat("i", 0.25f));
-    EXPECT_EQ(PlayerPrefs::GetInt("i", -1), -1);
-    EXPECT_EQ(PlayerPrefs::GetFloat("i", -1.f), 0.25f);
-    auto all = PlayerPrefs::All();
+    ASSERT_TRUE(SaveStore::SetFloat("i", 0.25f));
+    EXPECT_EQ(SaveStore::GetInt("i", -1), -1);
+    EXPECT_EQ(SaveStore::GetFloat("i", -1.f), 0.25f);
+    auto all = SaveStore::All();
     ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(all[1].key, "i");
     EXPECT_EQ(all[1].type, PrefType::Float);
 }
 
-TEST_F(PlayerPrefsTest, KeysAreExactBytes) {
-    ASSERT_TRUE(PlayerPrefs::SetInt("TotalCash", 1));
-    ASSERT_TRUE(PlayerPrefs::SetInt("totalcash", 2));
-    ASSERT_TRUE(PlayerPrefs::SetInt("Game Type", 3));
-    EXPECT_EQ(PlayerPrefs::GetInt("TotalCash"), 1);
-    EXPECT_EQ(PlayerPrefs::GetInt("totalcash"), 2);
+TEST_F(SaveStoreTest, KeysAreExactBytes) {
+    ASSERT_TRUE(SaveStore::SetInt("TotalCash", 1));
+    ASSERT_TRUE(SaveStore::SetInt("totalcash", 2));
+    ASSERT_TRUE(SaveStore::SetInt("Game Type", 3));
+    EXPECT_EQ(SaveStore::GetInt("TotalCash"), 1);
+    EXPECT_EQ(SaveStore::GetInt("totalcash"), 2);
     for (const char* near : {"TOTALCASH", "TotalCash ", "GameType", "Game type", ""})
-        EXPECT_FALSE(PlayerPrefs::HasKey(near)) << '"' << near << '"';
+        EXPECT_FALSE(SaveStore::HasKey(near)) << '"' << near << '"';
 
     // Byte order: capitals before lower case.
-    auto all = PlayerPrefs::All();
+    auto all = SaveStore::All();
     ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(all[0].key, "Game Type");
     EXPECT_EQ(all[1].key, "TotalCash");
     EXPECT_EQ(all[2].key, "totalcash");
 }
 
-TEST_F(PlayerPrefsTest, ValuesComeBackExactlyAfterReopening) {
+TEST_F(SaveStoreTest, ValuesComeBackExactlyAfterReopening) {
     const int ints[] = {INT32_MIN, -1, 0, 1, INT32_MAX};
     const float floats[] = {-0.f, 0.1f, 1e-45f /* smallest denormal */, FLT_MAX, -FLT_MAX,
                             std::numeric_limits<float>::infinity()};
     const std::string strings[] = {"", "plain", std::string("nul\0inside", 10), "\xc3\xa9t\xc3\xa9 \xe2\x9c\x93",
                                    std::string(100000, 'x')};
-    for (size_t i = 0; i < std::size(ints); ++i) ASSERT_TRUE(PlayerPrefs::SetInt("int" + std::to_string(i), ints[i]));
+    for (size_t i = 0; i < std::size(ints); ++i) ASSERT_TRUE(SaveStore::SetInt("int" + std::to_string(i), ints[i]));
     for (size_t i = 0; i < std::size(floats); ++i)
-        ASSERT_TRUE(PlayerPrefs::SetFloat("float" + std::to_string(i), floats[i]));
+        ASSERT_TRUE(SaveStore::SetFloat("float" + std::to_string(i), floats[i]));
     for (size_t i = 0; i < std::size(strings); ++i)
-        ASSERT_TRUE(PlayerPrefs::SetString("string" + std::to_string(i), strings[i]));
-    ASSERT_TRUE(PlayerPrefs::SetInt(SavedKeys::TotalCash, 250));
-    ASSERT_TRUE(PlayerPrefs::SetInt(SavedKeys::TotalCash, 90100));  // the last write wins
+        ASSERT_TRUE(SaveStore::SetString("string" + std::to_string(i), strings[i]));
+    ASSERT_TRUE(SaveStore::SetInt(SavedKeys::TotalCash, 250));
+    ASSERT_TRUE(SaveStore::SetInt(SavedKeys::TotalCash, 90100));  // the last write wins
 
     StoreErrors errors;
     Reopen();
     EXPECT_TRUE(errors.lines.empty()) << errors.lines.front();
-    EXPECT_EQ(PlayerPrefs::Path(), dir / "progress.db");
+    EXPECT_EQ(SaveStore::Path(), dir / "progress.db");
 
-    for (size_t i = 0; i < std::size(ints); ++i) EXPECT_EQ(PlayerPrefs::GetInt("int" + std::to_string(i), 42), ints[i]);
+    for (size_t i = 0; i < std::size(ints); ++i) EXPECT_EQ(SaveStore::GetInt("int" + std::to_string(i), 42), ints[i]);
     for (size_t i = 0; i < std::size(floats); ++i) {
-        float got = PlayerPrefs::GetFloat("float" + std::to_string(i), 42.f);
+        float got = SaveStore::GetFloat("float" + std::to_string(i), 42.f);
         EXPECT_EQ(got, floats[i]) << i;
         EXPECT_EQ(std::signbit(got), std::signbit(floats[i])) << i;
     }
     for (size_t i = 0; i < std::size(strings); ++i)
-        EXPECT_EQ(PlayerPrefs::GetString("string" + std::to_string(i), "?"), strings[i]) << i;
-    EXPECT_EQ(PlayerPrefs::GetInt(SavedKeys::TotalCash, SavedKeys::TotalCashDefault), 90100);
+        EXPECT_EQ(SaveStore::GetString("string" + std::to_string(i), "?"), strings[i]) << i;
+    EXPECT_EQ(SaveStore::GetInt(SavedKeys::TotalCash, SavedKeys::TotalCashDefault), 90100);
 
-    auto all = PlayerPrefs::All();
+    auto all = SaveStore::All();
     EXPECT_EQ(all.size(), std::size(ints) + std::size(floats) + std::size(strings) + 1);
     for (size_t i = 1; i < all.size(); ++i) EXPECT_LT(all[i - 1].key, all[i].key);
 }
 
-TEST_F(PlayerPrefsTest, DeleteAllEmptiesTheSaveForGood) {
-    ASSERT_TRUE(PlayerPrefs::SetInt(SavedKeys::LevelsCleared, 12));
-    ASSERT_TRUE(PlayerPrefs::SetFloat(SavedKeys::MusicVolume, 0.9f));
-    ASSERT_TRUE(PlayerPrefs::SetString("name", "x"));
-    ASSERT_TRUE(PlayerPrefs::DeleteAll());
+TEST_F(SaveStoreTest, DeleteAllEmptiesTheSaveForGood) {
+    ASSERT_TRUE(SaveStore::SetInt(SavedKeys::LevelsCleared, 12));
+    ASSERT_TRUE(SaveStore::SetFloat(SavedKeys::MusicVolume, 0.9f));
+    ASSERT_TRUE(SaveStore::SetString("name", "x"));
+    ASSERT_TRUE(SaveStore::DeleteAll());
 
-    EXPECT_EQ(PlayerPrefs::GetInt(SavedKeys::LevelsCleared, SavedKeys::LevelsClearedDefault), 0);
-    EXPECT_EQ(PlayerPrefs::GetFloat(SavedKeys::MusicVolume, SavedKeys::MusicVolumeDefault), 0.5f);
-    EXPECT_FALSE(PlayerPrefs::HasKey("name"));
+    EXPECT_EQ(SaveStore::GetInt(SavedKeys::LevelsCleared, SavedKeys::LevelsClearedDefault), 0);
+    EXPECT_EQ(SaveStore::GetFloat(SavedKeys::MusicVolume, SavedKeys::MusicVolumeDefault), 0.5f);
+    EXPECT_FALSE(SaveStore::HasKey("name"));
 
-    ASSERT_TRUE(PlayerPrefs::SetInt(SavedKeys::TotalGold, 11));  // still writable afterwards
+    ASSERT_TRUE(SaveStore::SetInt(SavedKeys::TotalGold, 11));  // still writable afterwards
     Reopen();
-    auto all = PlayerPrefs::All();
+    auto all = SaveStore::All();
     ASSERT_EQ(all.size(), 1u);
     EXPECT_EQ(all[0].key, SavedKeys::TotalGold);
     EXPECT_EQ(all[0].intValue, 11);
 }
 
-TEST(PlayerPrefsMemory, WithNothingOpenTheStoreLivesInMemoryUntilOpen) {
-    PlayerPrefs::Close();
-    EXPECT_FALSE(PlayerPrefs::IsOpen());
-    EXPECT_TRUE(PlayerPrefs::Path().empty());
-    ASSERT_TRUE(PlayerPrefs::SetInt("k", 5));
-    EXPECT_EQ(PlayerPrefs::GetInt("k"), 5);
+TEST(SaveStoreMemory, WithNothingOpenTheStoreLivesInMemoryUntilOpen) {
+    SaveStore::Close();
+    EXPECT_FALSE(SaveStore::IsOpen());
+    EXPECT_TRUE(SaveStore::Path().empty());
+    ASSERT_TRUE(SaveStore::SetInt("k", 5));
+    EXPECT_EQ(SaveStore::GetInt("k"), 5);
 
     TempDir dir;
     const auto nested = dir.path() / "a" / "b";
-    ASSERT_TRUE(PlayerPrefs::Open(nested));  // creates the folders
-    EXPECT_TRUE(PlayerPrefs::IsOpen());
-    EXPECT_EQ(PlayerPrefs::Path(), nested / "progress.db");
-    EXPECT_FALSE(PlayerPrefs::HasKey("k"));  // memory values are not carried into a save
-    ASSERT_TRUE(PlayerPrefs::SetInt("k", 6));
+    ASSERT_TRUE(SaveStore::Open(nested));  // creates the folders
+    EXPECT_TRUE(SaveStore::IsOpen());
+    EXPECT_EQ(SaveStore::Path(), nested / "progress.db");
+    EXPECT_FALSE(SaveStore::HasKey("k"));  // memory values are not carried into a save
+    ASSERT_TRUE(SaveStore::SetInt("k", 6));
 
-    PlayerPrefs::Close();
-    EXPECT_FALSE(PlayerPrefs::HasKey("k"));
+    SaveStore::Close();
+    EXPECT_FALSE(SaveStore::HasKey("k"));
 }
 
-TEST(PlayerPrefsMemory, UnusableDataFolderFallsBackToMemoryWithOneLine) {
+TEST(SaveStoreMemory, UnusableDataFolderFallsBackToMemoryWithOneLine) {
     TempDir dir;
     const auto notAFolder = dir / "file";
     storetest::WriteBytes(notAFolder, "x");
     StoreErrors errors;
-    EXPECT_FALSE(PlayerPrefs::Open(notAFolder));
+    EXPECT_FALSE(SaveStore::Open(notAFolder));
     ASSERT_EQ(errors.lines.size(), 1u);
     EXPECT_NE(errors.lines[0].find(notAFolder.string()), std::string::npos) << errors.lines[0];
-    EXPECT_FALSE(PlayerPrefs::IsOpen());
-    EXPECT_TRUE(PlayerPrefs::SetInt("k", 1));
-    EXPECT_EQ(PlayerPrefs::GetInt("k"), 1);
+    EXPECT_FALSE(SaveStore::IsOpen());
+    EXPECT_TRUE(SaveStore::SetInt("k", 1));
+    EXPECT_EQ(SaveStore::GetInt("k"), 1);
     EXPECT_EQ(storetest::ReadBytes(notAFolder), "x");
-    PlayerPrefs::Close();
+    SaveStore::Close();
 }
 
-TEST_F(PlayerPrefsTest, FailedWriteLogsAndKeepsTheSavedValue) {
-    ASSERT_TRUE(PlayerPrefs::SetString("big", "small"));
-    ASSERT_TRUE(PlayerPrefs::SetFloat("vol", 0.5f));
+TEST_F(SaveStoreTest, FailedWriteLogsAndKeepsTheSavedValue) {
+    ASSERT_TRUE(SaveStore::SetString("big", "small"));
+    ASSERT_TRUE(SaveStore::SetFloat("vol", 0.5f));
 
     StoreErrors errors;
     {
@@ -231,28 +231,28 @@ TEST_F(PlayerPrefsTest, FailedWriteLogsAndKeepsTheSavedValue) {
         rlimit small = saved;
         small.rlim_cur = 256 * 1024;
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-        bool written = PlayerPrefs::SetString("big", std::string(2 * 1024 * 1024, 'y'));
+        bool written = SaveStore::SetString("big", std::string(2 * 1024 * 1024, 'y'));
         setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, oldHandler);
         EXPECT_FALSE(written);
     }
     ASSERT_EQ(errors.lines.size(), 1u);
     EXPECT_NE(errors.lines[0].find("\"big\""), std::string::npos) << errors.lines[0];
-    EXPECT_EQ(PlayerPrefs::GetString("big"), "small");
+    EXPECT_EQ(SaveStore::GetString("big"), "small");
 
     // NaN has no stored form: refused the same way.
-    EXPECT_FALSE(PlayerPrefs::SetFloat("vol", std::numeric_limits<float>::quiet_NaN()));
+    EXPECT_FALSE(SaveStore::SetFloat("vol", std::numeric_limits<float>::quiet_NaN()));
     EXPECT_EQ(errors.lines.size(), 2u);
-    EXPECT_EQ(PlayerPrefs::GetFloat("vol"), 0.5f);
+    EXPECT_EQ(SaveStore::GetFloat("vol"), 0.5f);
 
     // The file took no harm: later writes land and survive a reopen without complaint.
-    ASSERT_TRUE(PlayerPrefs::SetString("big", "after"));
+    ASSERT_TRUE(SaveStore::SetString("big", "after"));
     Reopen();
     EXPECT_EQ(errors.lines.size(), 2u);
-    EXPECT_EQ(PlayerPrefs::GetString("big"), "after");
+    EXPECT_EQ(SaveStore::GetString("big"), "after");
 }
 
-TEST(PlayerPrefsDataDir, EnvironmentPicksTheFolder) {
+TEST(SaveStoreDataDir, EnvironmentPicksTheFolder) {
     struct Case {
         const char* vornek;  // nullptr = unset
         const char* xdg;
@@ -281,7 +281,7 @@ TEST(PlayerPrefsDataDir, EnvironmentPicksTheFolder) {
         set("VORNEK_DATA_DIR", c.vornek);
         set("XDG_DATA_HOME", c.xdg);
         set("HOME", c.home);
-        EXPECT_EQ(PlayerPrefs::DefaultDataDir(), std::filesystem::path(c.expected))
+        EXPECT_EQ(SaveStore::DefaultDataDir(), std::filesystem::path(c.expected))
             << (c.vornek ? c.vornek : "-") << " " << (c.xdg ? c.xdg : "-");
     }
     for (auto& s : saved) set(s.name, s.value ? s.value->c_str() : nullptr);

@@ -1,62 +1,62 @@
-// NavMeshAgent: the script-facing half of an agent; the NavigationWorld service plans and
-// moves it. See NavMeshAgent.h.
-#include "platform/nav/NavMeshAgent.h"
+// NavAgent: the script-facing half of an agent; the NavigationWorld service plans and
+// moves it. See NavAgent.h.
+#include "platform/nav/NavAgent.h"
 
 #include "platform/nav/NavigationWorld.h"
-#include "platform/object/GameObject.h"
+#include "platform/object/Entity.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/World.h"
 
 namespace vk {
 
-VORNEK_REFLECT(NavMeshAgent,
+VORNEK_REFLECT(NavAgent,
     FIELD(speed), FIELD(acceleration), FIELD(angularSpeed), FIELD(stoppingDistance), FIELD(radius),
-    FIELD(height), FIELD(baseOffset), FIELD(updatePosition), FIELD(updateRotation), FIELD(obstacleAvoidanceType));
+    FIELD(height), FIELD(baseOffset), FIELD(updatePosition), FIELD(updateRotation), FIELD(avoidance));
 
-NavMeshAgent::~NavMeshAgent() {
+NavAgent::~NavAgent() {
     if (nav_) nav_->Withdraw(*this);
 }
 
-void NavMeshAgent::OnEnable() {
+void NavAgent::OnEnable() {
     if (!nav_) World::Current().ServiceOf<NavigationWorld>().Enroll(*this);
 }
 
-void NavMeshAgent::OnDisable() {
+void NavAgent::OnDisable() {
     // A disabled agent leaves the crowd and its path: its Transform is the caller's again.
     if (nav_) nav_->Withdraw(*this);
 }
 
-void NavMeshAgent::ClearPathState() {
+void NavAgent::ClearPathState() {
     wantsPath_ = hasPath_ = pathPending_ = false;
-    pathStatus_ = NavMeshPathStatus::PathInvalid;
+    pathStatus_ = NavPathStatus::PathInvalid;
     remainingStamp_ = 0;
 }
 
-bool NavMeshAgent::SetDestination(Vector3 target) {
+bool NavAgent::SetDestination(Vec3 target) {
     if (!nav_) {
-        Debug::LogError("NAV: SetDestination on agent '" + gameObject()->name +
+        Log::Error("NAV: SetDestination on agent '" + entity()->name +
                         "' while it is disabled or inactive is ignored; enable it first");
         return false;
     }
     return nav_->RequestDestination(*this, target);
 }
 
-float NavMeshAgent::remainingDistance() const {
-    if (!nav_ || crowdIndex_ < 0) return Mathf::Infinity;
+float NavAgent::remainingDistance() const {
+    if (!nav_ || crowdIndex_ < 0) return math::Infinity;
     if (!wantsPath_) return 0.f;
-    if (pathPending_ || !hasPath_) return Mathf::Infinity;
+    if (pathPending_ || !hasPath_) return math::Infinity;
     return nav_->RemainingDistance(*this);
 }
 
-void NavMeshAgent::SetVelocity(Vector3 v) {
+void NavAgent::SetVelocity(Vec3 v) {
     if (nav_) nav_->SetVelocity(*this, v);
 }
 
-bool NavMeshAgent::Warp(Vector3 position) {
+bool NavAgent::Warp(Vec3 position) {
     return nav_ ? nav_->Warp(*this, position) : false;
 }
 
-void NavMeshAgent::ResetPath() {
+void NavAgent::ResetPath() {
     if (nav_) nav_->ResetPath(*this);
     else ClearPathState();
 }

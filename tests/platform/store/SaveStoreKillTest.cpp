@@ -14,7 +14,7 @@
 #include <random>
 #include <string>
 
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 #include "platform/store/StoreTestSupport.h"
 
 extern char** environ;
@@ -92,7 +92,7 @@ RunResult RunAndKill(const std::filesystem::path& folder, long first, KillAt at)
 }
 
 /// The write index a stored entry holds, checking its type is the one that write used.
-std::optional<long> IndexOf(const PlayerPrefs::Entry& e) {
+std::optional<long> IndexOf(const SaveStore::Entry& e) {
     long i = -1;
     switch (e.type) {
         case PrefType::Int: i = e.intValue; break;
@@ -103,7 +103,7 @@ std::optional<long> IndexOf(const PlayerPrefs::Entry& e) {
     return i;
 }
 
-TEST(PlayerPrefsKill, AcknowledgedWritesSurviveSigkillAtAnyMoment) {
+TEST(SaveStoreKill, AcknowledgedWritesSurviveSigkillAtAnyMoment) {
     TempDir dir;
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -143,16 +143,16 @@ TEST(PlayerPrefsKill, AcknowledgedWritesSurviveSigkillAtAnyMoment) {
         const long inFlight = last + 1;
 
         StoreErrors errors;
-        ASSERT_TRUE(PlayerPrefs::Open(dir.path()));
+        ASSERT_TRUE(SaveStore::Open(dir.path()));
         ASSERT_TRUE(errors.lines.empty()) << errors.lines.front();
         std::array<std::optional<long>, kSlots> stored;
-        for (const auto& e : PlayerPrefs::All()) {
+        for (const auto& e : SaveStore::All()) {
             ASSERT_EQ(e.key[0], 'K');
             int slot = std::stoi(e.key.substr(1));
             stored[size_t(slot)] = IndexOf(e);
             ASSERT_TRUE(stored[size_t(slot)]) << e.key << " holds a value of the wrong type";
         }
-        PlayerPrefs::Close();
+        SaveStore::Close();
         for (int slot = 0; slot < kSlots; ++slot) {
             if (stored[size_t(slot)] == acked[size_t(slot)]) continue;
             ASSERT_TRUE(stored[size_t(slot)] == inFlight && inFlight % kSlots == slot)

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 #include "platform/store/StoreTestSupport.h"
 
 namespace vk {
@@ -31,10 +31,10 @@ std::string RandomBytes(size_t n, unsigned seed) {
 
 /// A real store holding enough rows to span several pages.
 void MakeStore(const fs::path& folder) {
-    ASSERT_TRUE(PlayerPrefs::Open(folder));
+    ASSERT_TRUE(SaveStore::Open(folder));
     for (int i = 0; i < 300; ++i)
-        ASSERT_TRUE(PlayerPrefs::SetString("key" + std::to_string(i), std::string(100, char('a' + i % 26))));
-    PlayerPrefs::Close();
+        ASSERT_TRUE(SaveStore::SetString("key" + std::to_string(i), std::string(100, char('a' + i % 26))));
+    SaveStore::Close();
 }
 
 /// "progress.db.corrupt-YYYYMMDD-HHMMSS", with "-N" when that name was taken.
@@ -61,7 +61,7 @@ fs::path AsideNamedIn(const std::string& line) {
     return line.substr(at, line.find(';', at) - at);
 }
 
-TEST(PlayerPrefsRecovery, DamagedFileIsMovedAsideAndAFreshStoreTakesOver) {
+TEST(SaveStoreRecovery, DamagedFileIsMovedAsideAndAFreshStoreTakesOver) {
     struct Case {
         const char* name;
         std::function<void(const fs::path& folder, const fs::path& db)> make;
@@ -129,10 +129,10 @@ TEST(PlayerPrefsRecovery, DamagedFileIsMovedAsideAndAFreshStoreTakesOver) {
                 // Proves the setting up worked: this process cannot write the file.
                 ASSERT_FALSE(std::ofstream(db, std::ios::app).is_open());
             }
-            opened = PlayerPrefs::Open(dir.path());
+            opened = SaveStore::Open(dir.path());
         }
         EXPECT_TRUE(opened);
-        EXPECT_EQ(PlayerPrefs::Path(), db);
+        EXPECT_EQ(SaveStore::Path(), db);
         ASSERT_EQ(errors.lines.size(), 1u);
         const std::string& line = errors.lines[0];
         EXPECT_NE(line.find(db.string()), std::string::npos) << line;
@@ -154,25 +154,25 @@ TEST(PlayerPrefsRecovery, DamagedFileIsMovedAsideAndAFreshStoreTakesOver) {
             EXPECT_TRUE(ReadBytes(aside.string() + c.journals[i]) == journalBytes[i]) << c.journals[i] << " changed";
 
         // The fresh store is empty, writable and on disk.
-        EXPECT_TRUE(PlayerPrefs::All().empty());
-        ASSERT_TRUE(PlayerPrefs::SetInt("TotalCash", 250));
-        PlayerPrefs::Close();
-        ASSERT_TRUE(PlayerPrefs::Open(dir.path()));
+        EXPECT_TRUE(SaveStore::All().empty());
+        ASSERT_TRUE(SaveStore::SetInt("TotalCash", 250));
+        SaveStore::Close();
+        ASSERT_TRUE(SaveStore::Open(dir.path()));
         EXPECT_EQ(errors.lines.size(), 1u) << errors.lines.back();
-        EXPECT_EQ(PlayerPrefs::GetInt("TotalCash"), 250);
-        PlayerPrefs::Close();
+        EXPECT_EQ(SaveStore::GetInt("TotalCash"), 250);
+        SaveStore::Close();
     }
 }
 
-TEST(PlayerPrefsRecovery, RepeatedDamageNeverOverwritesAnEarlierCopy) {
+TEST(SaveStoreRecovery, RepeatedDamageNeverOverwritesAnEarlierCopy) {
     TempDir dir;
     const fs::path db = dir / "progress.db";
     StoreErrors errors;
     std::vector<fs::path> asides;
     for (int round = 0; round < 3; ++round) {
         WriteBytes(db, "damaged " + std::to_string(round));
-        ASSERT_TRUE(PlayerPrefs::Open(dir.path()));
-        PlayerPrefs::Close();
+        ASSERT_TRUE(SaveStore::Open(dir.path()));
+        SaveStore::Close();
         ASSERT_EQ(errors.lines.size(), size_t(round + 1));
         asides.push_back(AsideNamedIn(errors.lines.back()));
     }
@@ -182,11 +182,11 @@ TEST(PlayerPrefsRecovery, RepeatedDamageNeverOverwritesAnEarlierCopy) {
     }
 }
 
-TEST(PlayerPrefsRecovery, StoreInUseByAnotherProgramIsLeftAlone) {
+TEST(SaveStoreRecovery, StoreInUseByAnotherProgramIsLeftAlone) {
     TempDir dir;
-    ASSERT_TRUE(PlayerPrefs::Open(dir.path()));
-    ASSERT_TRUE(PlayerPrefs::SetInt("TotalCash", 300));
-    PlayerPrefs::Close();
+    ASSERT_TRUE(SaveStore::Open(dir.path()));
+    ASSERT_TRUE(SaveStore::SetInt("TotalCash", 300));
+    SaveStore::Close();
     const fs::path db = dir / "progress.db";
 
     // Another copy of the game holding the write lock.
@@ -195,7 +195,7 @@ TEST(PlayerPrefsRecovery, StoreInUseByAnotherProgramIsLeftAlone) {
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
 
     StoreErrors errors;
-    EXPECT_FALSE(PlayerPrefs::Open(dir.path()));
+    EXPECT_FALSE(SaveStore::Open(dir.path()));
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
 
@@ -204,9 +204,9 @@ TEST(PlayerPrefsRecovery, StoreInUseByAnotherProgramIsLeftAlone) {
     for (const auto& entry : fs::directory_iterator(dir.path()))
         EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos) << entry.path();
 
-    ASSERT_TRUE(PlayerPrefs::Open(dir.path()));
-    EXPECT_EQ(PlayerPrefs::GetInt("TotalCash"), 300);
-    PlayerPrefs::Close();
+    ASSERT_TRUE(SaveStore::Open(dir.path()));
+    EXPECT_EQ(SaveStore::GetInt("TotalCash"), 300);
+    SaveStore::Close();
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// CanvasScaler: on a Canvas object, sets how many screen pixels make one canvas unit, so a
+// CanvasScale: on a Canvas object, sets how many screen pixels make one canvas unit, so a
 // layout made for a reference resolution fits any window or phone screen.
 #include "platform/object/Component.h"
 #include "platform/object/Math.h"
@@ -7,7 +7,7 @@
 
 namespace vk {
 
-class CanvasScaler : public Behaviour {
+class CanvasScale : public Behaviour {
 public:
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
     VORNEK_ENUM_IN_CLASS(ScaleMode, ConstantPixelSize, ScaleWithScreenSize)
@@ -18,13 +18,13 @@ public:
     /// Pixels per unit with ConstantPixelSize.
     float scaleFactor = 1.f;
     /// The screen size, in pixels, the layout was made for.
-    Vector2 referenceResolution{1280.f, 720.f};
+    Vec2 referenceResolution{1280.f, 720.f};
     ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     /// 0 scales with the width, 1 with the height, between blends the two (logarithmically).
     float matchWidthOrHeight = 0.f;
 
     /// Pixels per canvas unit on a screen of `screenPixels`.
-    float ScaleFor(Vector2 screenPixels) const;
+    float ScaleFor(Vec2 screenPixels) const;
 };
 
 }  // namespace vk

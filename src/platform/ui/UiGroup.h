@@ -1,12 +1,12 @@
 #pragma once
-// CanvasGroup: fades, locks or lets clicks through a whole panel at once. Applies to its
+// UiGroup: fades, locks or lets clicks through a whole panel at once. Applies to its
 // object and everything below it; nested groups multiply their alpha.
 #include "platform/object/Component.h"
 #include "platform/runtime/Reflection.h"
 
 namespace vk {
 
-class CanvasGroup : public Behaviour {
+class UiGroup : public Behaviour {
 public:
     /// Opacity multiplier of the panel (0..1).
     float alpha = 1.f;

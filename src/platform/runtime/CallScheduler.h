@@ -1,5 +1,5 @@
 #pragma once
-// Delayed calls of named operations (Invoke, InvokeRepeating), due in game time.
+// Delayed calls of named operations (CallLater, CallEvery), due in game time.
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,13 +9,13 @@ namespace vk {
 class Behaviour;
 struct LifeToken;
 
-class InvokeScheduler {
+class CallScheduler {
 public:
     /// repeatSeconds < 0: call once.
     void Add(Behaviour* owner, const std::string& method, float delaySeconds, float repeatSeconds);
     /// method nullptr: every delayed call of the owner.
     void Cancel(const Behaviour* owner, const std::string* method);
-    bool IsInvoking(const Behaviour* owner, const std::string* method) const;
+    bool IsCallPending(const Behaviour* owner, const std::string* method) const;
     /// Runs the calls that are due at game time `now`, in due order.
     void RunDue(double now);
     void Clear() { calls_.clear(); }

@@ -1,4 +1,4 @@
-#include "platform/object/GameObject.h"
+#include "platform/object/Entity.h"
 
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Reflection.h"
@@ -6,18 +6,18 @@
 
 namespace vk {
 
-GameObject::~GameObject() = default;
+Entity::~Entity() = default;
 
-GameObject* GameObject::Create(const std::string& name, Transform* parent) {
+Entity* Entity::Create(const std::string& name, Transform* parent) {
     World& w = World::Current();
-    GameObject* go = w.CreateObject(name, parent ? parent->gameObject()->scene() : nullptr);
+    Entity* go = w.CreateObject(name, parent ? parent->entity()->scene() : nullptr);
     if (parent) go->transform()->SetParent(parent, false);
     return go;
 }
 
-Component* GameObject::Attach(std::unique_ptr<Component> c, const TypeInfo* type, std::uint32_t hooks) {
+Component* Entity::Attach(std::unique_ptr<Component> c, const TypeInfo* type, std::uint32_t hooks) {
     Component* raw = c.get();
-    raw->gameObject_ = this;
+    raw->entity_ = this;
     raw->typeInfo_ = type;
     raw->hookMask_ = hooks;
     components_.push_back(std::move(c));
@@ -25,11 +25,11 @@ Component* GameObject::Attach(std::unique_ptr<Component> c, const TypeInfo* type
     return raw;
 }
 
-Component* GameObject::AddComponent(const TypeInfo& type) {
+Component* Entity::AddComponent(const TypeInfo& type) {
     return type.create ? type.create(this) : nullptr;
 }
 
-Component* GameObject::GetComponent(const std::string& typeName) const {
+Component* Entity::GetComponent(const std::string& typeName) const {
     const TypeInfo* want = Reflection::Find(typeName);
     for (auto& c : components_) {
         if (c->IsDestroyRequested()) continue;
@@ -38,9 +38,9 @@ Component* GameObject::GetComponent(const std::string& typeName) const {
     return nullptr;
 }
 
-void GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
+void Entity::ReplaceTransform(std::unique_ptr<Transform> t) {
     Transform* old = transform_;
-    t->gameObject_ = this;
+    t->entity_ = this;
     t->typeInfo_ = FindTypeInfo(typeid(*t));
     t->localPosition = old->localPosition;
     t->localRotation = old->localRotation;
@@ -57,15 +57,15 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
     components_[0] = std::move(t);  // frees the old transform; Refs to it test absent
 }
 
-void GameObject::SetActive(bool active) {
+void Entity::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
     World::Current().OnActivationChanged(this);
 }
 
-void GameObject::SendMessage(const std::string& method) const { SendMessage(method, Arg()); }
+void Entity::CallByName(const std::string& method) const { CallByName(method, Arg()); }
 
-void GameObject::SendMessage(const std::string& method, const Arg& arg) const {
+void Entity::CallByName(const std::string& method, const Arg& arg) const {
     // Copy: an operation may add components.
     std::vector<Component*> targets;
     for (auto& c : components_) targets.push_back(c.get());
@@ -73,12 +73,12 @@ void GameObject::SendMessage(const std::string& method, const Arg& arg) const {
         const TypeInfo* t = c->typeInfo();
         if (!t || c->IsDestroyRequested() || !t->FindMethod(method)) continue;
         std::string why;
-        if (!Reflection::Call(c, method, arg, &why)) Debug::LogError("SCENE: SendMessage " + method + " on " + name + ": " + why);
+        if (!Reflection::Call(c, method, arg, &why)) Log::Error("SCENE: CallByName " + method + " on " + name + ": " + why);
     }
 }
 
 namespace {
-bool MatchesPath(const GameObject* go, const std::string& path) {
+bool MatchesPath(const Entity* go, const std::string& path) {
     // "A/B/C" matches an object named C whose parent is B under root A (or under anything for
     // a path without a leading slash).
     bool rooted = !path.empty() && path[0] == '/';
@@ -88,7 +88,7 @@ bool MatchesPath(const GameObject* go, const std::string& path) {
     for (;;) {
         std::size_t slash = p.rfind('/', end == 0 ? 0 : end - 1);
         std::size_t start = slash == std::string::npos ? 0 : slash + 1;
-        if (!t || t->gameObject()->name != p.substr(start, end - start)) return false;
+        if (!t || t->entity()->name != p.substr(start, end - start)) return false;
         t = t->parent();
         if (slash == std::string::npos) return !rooted || t == nullptr;
         end = slash;
@@ -96,7 +96,7 @@ bool MatchesPath(const GameObject* go, const std::string& path) {
 }
 }  // namespace
 
-GameObject* GameObject::Find(const std::string& nameOrPath) {
+Entity* Entity::Find(const std::string& nameOrPath) {
     for (auto& go : World::Current().objects()) {
         if (go->IsDestroyRequested() || !go->activeInHierarchy()) continue;
         if (nameOrPath.find('/') == std::string::npos ? go->name == nameOrPath : MatchesPath(go.get(), nameOrPath))
@@ -105,14 +105,14 @@ GameObject* GameObject::Find(const std::string& nameOrPath) {
     return nullptr;
 }
 
-GameObject* GameObject::FindWithTag(const std::string& tag) {
+Entity* Entity::FindWithTag(const std::string& tag) {
     for (auto& go : World::Current().objects())
         if (!go->IsDestroyRequested() && go->activeInHierarchy() && go->tag == tag) return go.get();
     return nullptr;
 }
 
-std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& tag) {
-    std::vector<GameObject*> out;
+std::vector<Entity*> Entity::FindAllWithTag(const std::string& tag) {
+    std::vector<Entity*> out;
     for (auto& go : World::Current().objects())
         if (!go->IsDestroyRequested() && go->activeInHierarchy() && go->tag == tag) out.push_back(go.get());
     return out;

@@ -1,6 +1,6 @@
 #pragma once
-// GameObject: a named node of a scene with a Transform and components. The World owns every
-// object; game code creates them through Create/Instantiate and keeps Ref<> handles.
+// Entity: a named node of a scene with a Transform and components. The World owns every
+// object; game code creates them through Create/Spawn and keeps Ref<> handles.
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,12 +13,12 @@ namespace vk {
 class Scene;
 struct TypeInfo;
 
-class GameObject : public Object {
+class Entity : public Object {
 public:
-    ~GameObject() override;
+    ~Entity() override;
 
     /// A new active object in the active scene (or under `parent`, keeping its local placement).
-    static GameObject* Create(const std::string& name = "GameObject", Transform* parent = nullptr);
+    static Entity* Create(const std::string& name = "Entity", Transform* parent = nullptr);
 
     Transform* transform() const { return transform_; }
     std::string tag = "Untagged";
@@ -28,12 +28,12 @@ public:
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
     /// Deactivation calls OnDisable and ends the routines of every behaviour below;
-    /// activation wakes (Awake/OnEnable) those that become active.
+    /// activation wakes (OnCreate/OnEnable) those that become active.
     void SetActive(bool active);
     bool CompareTag(const std::string& t) const { return tag == t; }
     Scene* scene() const { return scene_; }
 
-    /// Adds a component of type T (Awake/OnEnable run now when the object is active).
+    /// Adds a component of type T (OnCreate/OnEnable run now when the object is active).
     template <class T> T* AddComponent();
     /// Adds a component by registered type name; nullptr for an unknown name.
     Component* AddComponent(const TypeInfo& type);
@@ -45,22 +45,22 @@ public:
     Component* GetComponent(const std::string& typeName) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-    /// Swaps the plain Transform for a subclass (e.g. RectTransform), keeping placement and children.
+    /// Swaps the plain Transform for a subclass (e.g. UiRect), keeping placement and children.
     template <class T> T* UseTransform();
 
-    void SendMessage(const std::string& method) const;
-    void SendMessage(const std::string& method, const Arg& arg) const;
+    void CallByName(const std::string& method) const;
+    void CallByName(const std::string& method, const Arg& arg) const;
 
     // Scene-wide look-ups over loaded scenes (active objects only, as the game expects).
-    static GameObject* Find(const std::string& nameOrPath);
-    static GameObject* FindWithTag(const std::string& tag);
-    static std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag);
+    static Entity* Find(const std::string& nameOrPath);
+    static Entity* FindWithTag(const std::string& tag);
+    static std::vector<Entity*> FindAllWithTag(const std::string& tag);
 
 private:
     friend class World;
     friend class Transform;
     friend class Scene;
-    GameObject() = default;
+    Entity() = default;
     Component* Attach(std::unique_ptr<Component> c, const TypeInfo* type, std::uint32_t hooks);
     void ReplaceTransform(std::unique_ptr<Transform> t);
 
@@ -76,22 +76,22 @@ private:
 const TypeInfo* FindTypeInfo(const std::type_info& t);
 
 template <class T>
-T* GameObject::AddComponent() {
+T* Entity::AddComponent() {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent<T>: T must be a Component");
-    static_assert(!std::is_base_of_v<Transform, T>, "A GameObject has one Transform: use UseTransform<T>()");
+    static_assert(!std::is_base_of_v<Transform, T>, "A Entity has one Transform: use UseTransform<T>()");
     auto c = std::make_unique<T>();
     return static_cast<T*>(Attach(std::move(c), FindTypeInfo(typeid(T)), HookMaskOf<T>()));
 }
 
 template <class T>
-T* GameObject::GetComponent() const {
+T* Entity::GetComponent() const {
     for (auto& c : components_)
         if (auto* p = dynamic_cast<T*>(c.get()); p && !c->IsDestroyRequested()) return p;
     return nullptr;
 }
 
 template <class T>
-std::vector<T*> GameObject::GetComponents() const {
+std::vector<T*> Entity::GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
         if (auto* p = dynamic_cast<T*>(c.get()); p && !c->IsDestroyRequested()) out.push_back(p);
@@ -99,43 +99,43 @@ std::vector<T*> GameObject::GetComponents() const {
 }
 
 template <class T>
-T* GameObject::GetComponentInChildren(bool includeInactive) const {
+T* Entity::GetComponentInChildren(bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return nullptr;
     if (T* p = GetComponent<T>()) return p;
     for (int i = 0; i < transform_->childCount(); ++i)
-        if (T* p = transform_->GetChild(i)->gameObject()->GetComponentInChildren<T>(includeInactive)) return p;
+        if (T* p = transform_->GetChild(i)->entity()->GetComponentInChildren<T>(includeInactive)) return p;
     return nullptr;
 }
 
 template <class T>
-std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+std::vector<T*> Entity::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
     if (!includeInactive && !activeInHierarchy()) return out;
     for (T* p : GetComponents<T>()) out.push_back(p);
     for (int i = 0; i < transform_->childCount(); ++i)
-        for (T* p : transform_->GetChild(i)->gameObject()->GetComponentsInChildren<T>(includeInactive)) out.push_back(p);
+        for (T* p : transform_->GetChild(i)->entity()->GetComponentsInChildren<T>(includeInactive)) out.push_back(p);
     return out;
 }
 
 template <class T>
-T* GameObject::GetComponentInParent() const {
+T* Entity::GetComponentInParent() const {
     for (const Transform* t = transform_; t; t = t->parent())
-        if (T* p = t->gameObject()->GetComponent<T>()) return p;
+        if (T* p = t->entity()->GetComponent<T>()) return p;
     return nullptr;
 }
 
 template <class T>
-T* GameObject::UseTransform() {
+T* Entity::UseTransform() {
     static_assert(std::is_base_of_v<Transform, T>);
     if (auto* t = dynamic_cast<T*>(transform_)) return t;
     ReplaceTransform(std::make_unique<T>());
     return static_cast<T*>(transform_);
 }
 
-template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
-template <class T> T* Component::GetComponentInChildren(bool inc) const { return gameObject_->GetComponentInChildren<T>(inc); }
-template <class T> T* Component::GetComponentInParent() const { return gameObject_->GetComponentInParent<T>(); }
-template <class T> std::vector<T*> Component::GetComponents() const { return gameObject_->GetComponents<T>(); }
-template <class T> std::vector<T*> Component::GetComponentsInChildren(bool inc) const { return gameObject_->GetComponentsInChildren<T>(inc); }
+template <class T> T* Component::GetComponent() const { return entity_->GetComponent<T>(); }
+template <class T> T* Component::GetComponentInChildren(bool inc) const { return entity_->GetComponentInChildren<T>(inc); }
+template <class T> T* Component::GetComponentInParent() const { return entity_->GetComponentInParent<T>(); }
+template <class T> std::vector<T*> Component::GetComponents() const { return entity_->GetComponents<T>(); }
+template <class T> std::vector<T*> Component::GetComponentsInChildren(bool inc) const { return entity_->GetComponentsInChildren<T>(inc); }
 
 }  // namespace vk

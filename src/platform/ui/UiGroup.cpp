@@ -1,0 +1,8 @@
+// UiGroup: designer fields only; UiSystem applies them while laying out and hit-testing.
+#include "platform/ui/UiGroup.h"
+
+namespace vk {
+
+VORNEK_REFLECT(UiGroup, FIELD(alpha), FIELD(interactable), FIELD(blocksRaycasts), FIELD(ignoreParentGroups));
+
+}  // namespace vk
