@@ -79,7 +79,9 @@ vk::Routine AIController::Step() {
             agent->SetEnabled(true);
             agent->isStopped = false;
         }
-        if (coverPoint) coverPoint->isUsed = false;
+        // The spot stays taken while this soldier lives (freed at its death): freed here, the
+        // wave manager would hand it to the next soldier while this one still runs to it.
+        if (coverPoint) coverPoint->isUsed = true;
         if (agent && coverPoint) agent->SetDestination(coverPoint->transform()->position());
         RunAnimation();
         state = State::RUN;
@@ -153,8 +155,9 @@ vk::Routine AIController::MuzzleFlash() {
     if (muzzleFlash) muzzleFlash->SetActive(true);
     if (bulletTracer) bulletTracer->SetActive(true);
     co_await vk::Seconds(0.3f);
+    // This soldier as the attacker names the source of the hit (the kit only reports it).
     if (hitCollider && hitCollider->CompareTag("Player"))
-        if (auto* player = hitCollider->GetComponent<vk::FPSPlayer>()) player->ApplyDamage(damage, nullptr, false);
+        if (auto* player = hitCollider->GetComponent<vk::FPSPlayer>()) player->ApplyDamage(damage, transform(), false);
     if (muzzleFlash) muzzleFlash->SetActive(false);
     if (bulletTracer) bulletTracer->SetActive(false);
 }

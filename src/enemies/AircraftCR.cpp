@@ -69,20 +69,31 @@ void AircraftCR::Attack() {
 
 void AircraftCR::DropSoldiers(int soldier) { DropSoldiersFor(soldier, nullptr); }
 
-void AircraftCR::DropSoldiersFor(int soldier, WavesManager* encounter) {
+bool AircraftCR::HasAircraft(AircraftType type) const {
+    for (auto& a : aircraftController)
+        if (a && a->type == type) return true;
+    return false;
+}
+
+bool AircraftCR::DropSoldiersFor(int soldier, WavesManager* encounter, int targetIndex) {
     _aircraftController = GetAttackerAircraft(AircraftType::Heli);
-    if (!_aircraftController) return;
+    if (!_aircraftController) return false;
     if (SoundController* s = SoundController::Instance()) s->PlaySound(SoundController::SoundType::Warning);
     CurrentAirCraft& r = *currentAircraft;
     r.CurrentAirbase = startAirbases;
     r.NextAirbase = endAirbases;
     r.AttackObj = CurrentTarget(randTarget);
+    if (targetIndex >= 0) {
+        randTarget = targetIndex;
+        r.AttackObj = targetIndex < int(targetPoints.size()) ? targetPoints[std::size_t(targetIndex)].get() : nullptr;
+    }
     r.weapon = AircraftWeapons::Soldiers;
     r.maxSoldier = soldier;
     r.soldierTemplate = soldierTemplate;
     r.Speed = aircraftSpeed;
     _aircraftController->encounter = encounter;
     Send(_aircraftController.get());
+    return true;
 }
 
 void AircraftCR::Send(AircraftController* aircraft) {

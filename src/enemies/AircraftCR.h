@@ -46,8 +46,12 @@ public:
     void Attack();
     /// Sends an idle helicopter that drops `soldier` commandos at the current target point.
     void DropSoldiers(int soldier);
-    /// As DropSoldiers(soldier), the commandos joining `encounter` (nullptr: none).
-    void DropSoldiersFor(int soldier, WavesManager* encounter);
+    /// As DropSoldiers(soldier), the commandos joining `encounter` (nullptr: none), flying to
+    /// target point `targetIndex` (-1: the level's current one). False when no helicopter is
+    /// idle: nothing was sent.
+    bool DropSoldiersFor(int soldier, WavesManager* encounter, int targetIndex = -1);
+    /// The fleet holds at least one aircraft of that type, flying or parked.
+    bool HasAircraft(AircraftType type) const;
     /// The first existing, parked (inactive) aircraft of the fleet of that type, or nullptr.
     AircraftController* GetAttackerAircraft(AircraftType type);
 

@@ -17,7 +17,8 @@ public:
 
     void OnEnable() override;
 
-    /// One hit on this zone; only `damage` is used (the soldier decides what a head hit does).
+    /// One hit on this zone; `damage` and `isExplosion` are used (the soldier decides what a
+    /// head hit does; a blast on the head zone counts as a body hit).
     void ApplyDamage(float damage, vk::Vec3 attackDir, vk::Vec3 attackerPos, vk::Transform* attacker,
                      bool isPlayer, bool isExplosion);
     /// The kit's form of a hit (weapons, blasts): the same as above.

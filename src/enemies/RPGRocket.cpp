@@ -24,8 +24,9 @@ void RPGRocket::OnContactBegan(const vk::Collision& c) {
     if (hitEffect)
         if (vk::Entity* fx = vk::Spawn(hitEffect.get(), transform()->position(), vk::Quat::identity()))
             vk::Object::Destroy(fx, 3.f);
+    // Its blow counts as a blast: a head zone struck by it pays no head-shot.
     if (c.entity)
         if (auto* zone = c.entity->GetComponent<Vornek::DamageManager>())
-            zone->ApplyDamage(damage, transform()->eulerAngles(), transform()->position(), transform(), true, false);
+            zone->ApplyDamage(damage, transform()->eulerAngles(), transform()->position(), transform(), true, true);
     vk::Object::Destroy(entity());
 }

@@ -3,13 +3,17 @@
 #include <string>
 
 #include "core/GameController.h"
+#include "core/LevelHandler.h"
 #include "core/SoundController.h"
 #include "enemies/AIController.h"
 #include "enemies/AircraftCR.h"
+#include "enemies/AircraftController.h"
+#include "enemies/EncounterStart.h"
 #include "enemies/WavesPoint.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Reflection.h"
 #include "platform/runtime/World.h"
+#include "player/CoverPoint.h"
 #include "player/InputControl.h"
 
 namespace Vornek {
@@ -82,13 +86,28 @@ int WavesManager::GetRemainingEnemy() {
 
 vk::Routine WavesManager::ShowWave() {
     if (totalKilledEnemy >= totalNumberOfEnemy) {
+        // An encounter the player has left fights on, but only the one at the player's cover
+        // moves the player on: a stale last kill must not push the player past a fight.
         GameController* gc = GameController::Instance();
-        if (gc && gc->inputControl) gc->inputControl->NextDestination();
+        if (gc && gc->inputControl && PlayerAtThisCover()) gc->inputControl->NextDestination();
         co_return;
     }
     if (currentWave == 0 && !wavesEnemy.empty()) {
-        if (AircraftCR* air = AircraftCR::Instance()) air->DropSoldiersFor(wavesEnemy[0], this);
         currentWave = 1;
+        GameController* gc = GameController::Instance();
+        targetIndex_ = gc && gc->currentLevel ? gc->currentLevel->currentWaveIndex : -1;
+        // With every helicopter in flight the request waits for one to come back: dropped, it
+        // would leave this wave unfought and the encounter without an end.
+        for (;;) {
+            AircraftCR* air = AircraftCR::Instance();
+            if (!air || air->DropSoldiersFor(wavesEnemy[0], this, targetIndex_)) break;
+            if (!air->HasAircraft(AircraftType::Heli)) {
+                vk::Log::Error("WAVES: no helicopter in the fleet for " + entity()->name +
+                               "'s first wave; add one to the AircraftCR's aircrafts");
+                break;
+            }
+            co_await vk::Seconds(0.25f);
+        }
         co_return;
     }
     if (currentWave > 0 && currentWave < int(wavesEnemy.size()) && GroundWaveDue()) {
@@ -114,6 +133,17 @@ vk::Routine WavesManager::ShowWave() {
     }
     if (GetNextWavePermission())
         vk::Log::Info(std::to_string(currentWave) + " Waves Enemy Greater Then instantiate Point ...check in Waves");
+}
+
+bool WavesManager::PlayerAtThisCover() const {
+    const EncounterStart* encounter = GetComponentInParent<EncounterStart>();
+    if (!encounter || !encounter->coverPoint) return true;
+    GameController* gc = GameController::Instance();
+    const InputControl* input = gc ? gc->inputControl.get() : nullptr;
+    if (!input) return false;
+    const int at = input->currentPoint;
+    return at >= 0 && at < int(input->coverPoints.size()) &&
+           input->coverPoints[std::size_t(at)].get() == encounter->coverPoint.get();
 }
 
 void WavesManager::JoinEncounter(AIController* soldier) {

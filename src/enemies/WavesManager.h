@@ -58,6 +58,10 @@ public:
     /// (one less than the size of the waves before it) and it has not been released yet.
     bool GroundWaveDue();
 
+    /// True when this encounter may move the player on: the player is at the cover of the
+    /// encounter this manager belongs to (or the manager belongs to no encounter).
+    bool PlayerAtThisCover() const;
+
     /// Makes a soldier one of this encounter: its death is reported here and it gets the
     /// next free spot (keeping its own when none is free).
     void JoinEncounter(AIController* soldier);
@@ -67,6 +71,9 @@ private:
     /// ahead of currentWave while a released wave is still arriving, so that wave is never
     /// released twice.
     int wavesReleased_ = 1;
+    /// The level's air target index when this encounter's first wave was called (-1: not yet).
+    /// A helicopter that has to wait for a free aircraft still flies to this encounter.
+    int targetIndex_ = -1;
 };
 
 }  // namespace Vornek

@@ -136,6 +136,7 @@ TEST_F(AircraftTest, ABombGoesOffAtItsFirstContactAndItsBlastKillsASoldierNearby
     ASSERT_TRUE(StepUntil(3.f, [&] { return !ref; }));
     EXPECT_FALSE(s) << "the blast reached the soldier's zones";
     EXPECT_EQ(level->levelKilledEnemies, 1);
+    EXPECT_EQ(level->headShotKilled, 0) << "a kill by a bomb is no head hit of the player's";
 }
 
 TEST_F(AircraftTest, RocketSpeedsUpToItsTopSpeedInPhysicsTime) {
@@ -162,15 +163,22 @@ TEST_F(AircraftTest, RocketSpeedsUpToItsTopSpeedInPhysicsTime) {
     EXPECT_FALSE(ref) << "gone after its lifetime";
 }
 
-TEST_F(AircraftTest, ARocketHurtsTheSoldierZoneItStrikes) {
-    Vornek::AIController* s = Soldier({0, 0, 12});
-    StepFrames(2);
-    Vec3 body = s->transform()->position() + Vec3{0, 1.25f, 0};
-    Entity* go = Spawn(Prefab("prefabs/rocket"), {0, body.y, 4}, Quat::identity());
-    go->GetComponent<RPGRocket>()->damage = 30;
-    Ref<Entity> ref = go;
-    ASSERT_TRUE(StepUntil(2.f, [&] { return !ref; }));
-    EXPECT_FLOAT_EQ(s->life.currentHealth, 70.f);
+TEST_F(AircraftTest, ARocketHurtsTheSoldierZoneItStrikesAndAHeadStruckIsNoHeadShot) {
+    struct Case { const char* zone; Vornek::BodyParts part; float x; };
+    const Case cases[] = {{"body", Vornek::BodyParts::Body, 0.f}, {"head", Vornek::BodyParts::Head, 6.f}};
+    for (const Case& c : cases) {
+        Vornek::AIController* s = Soldier({c.x, 0, 12});
+        StepFrames(2);
+        Vec3 at{};
+        for (auto* z : s->GetComponentsInChildren<Vornek::DamageManager>())
+            if (z->bodyPart == c.part) at = z->GetComponent<Collider>()->bounds().center;
+        Entity* go = Spawn(Prefab("prefabs/rocket"), {at.x, at.y, 4}, Quat::identity());
+        go->GetComponent<RPGRocket>()->damage = 30;
+        Ref<Entity> ref = go;
+        ASSERT_TRUE(StepUntil(2.f, [&] { return !ref; })) << c.zone;
+        EXPECT_FLOAT_EQ(s->life.currentHealth, 70.f) << c.zone << ": the rocket's damage, not a head-shot's";
+        EXPECT_EQ(level->headShotKilled, 0) << c.zone;
+    }
 }
 
 }  // namespace

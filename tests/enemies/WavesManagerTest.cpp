@@ -255,5 +255,67 @@ TEST_F(WavesTest, TheEncounterStartsWhenThePlayerSettlesIntoItsCover) {
     EXPECT_EQ(Sent(2), 1) << "an encounter starts once";
 }
 
+
+TEST_F(WavesTest, AHelicopterRequestWithTheFleetInFlightWaitsForOneToComeBack) {
+    air->DropSoldiers(1);
+    air->DropSoldiers(1);
+    ASSERT_EQ(Sent(2), 2) << "both helicopters are in the air";
+    Start({2});
+    StepSeconds(1.f);
+    EXPECT_EQ(Sent(2), 2) << "none idle: the encounter's request waits";
+    Vornek::AircraftController* back = nullptr;
+    for (auto& a : air->aircraftController)
+        if (a && a->type == Vornek::AircraftType::Heli) back = a.get();
+    back->entity()->SetActive(false);  // one parks again
+    StepSeconds(0.5f);
+    EXPECT_EQ(Sent(2), 3) << "the waiting request takes it";
+    EXPECT_EQ(back->encounter.get(), waves);
+    EXPECT_EQ(air->currentAircraft->maxSoldier, 2);
+    waves->OnEnemyDead();
+    waves->OnEnemyDead();
+    EXPECT_EQ(input->currentPoint, 1) << "the encounter ends at its last kill";
+}
+
+TEST_F(WavesTest, OnlyTheEncounterAtThePlayersCoverMovesThePlayerOn) {
+    Entity* go = Make("Encounter");
+    auto* start = go->AddComponent<Vornek::EncounterStart>();
+    start->coverPoint = input->coverPoints[0];
+    waves->transform()->SetParent(go->transform());
+    struct Case { const char* what; int playerAt; int pointAfter; };
+    const Case cases[] = {
+        {"the player fights here", 0, 1},
+        {"the player has gone on to the next cover", 1, 1},
+    };
+    for (const Case& c : cases) {
+        waves->entity()->SetActive(false);
+        waves->totalKilledEnemy = 0;
+        waves->currentWave = 0;
+        input->nextPath = false;
+        input->currentPoint = c.playerAt;
+        Start({2});
+        waves->OnEnemyDead();
+        waves->OnEnemyDead();
+        EXPECT_EQ(waves->totalKilledEnemy, 2) << c.what << ": its kills still count";
+        EXPECT_EQ(input->currentPoint, c.pointAfter) << c.what;
+    }
+}
+
+TEST_F(WavesTest, ASpotStaysTakenWhileItsSoldierLives) {
+    Start({2});  // no ground wave: nobody else asks for the spot once it is freed
+    AIController* s = Soldier({5, 0, 30});
+    ASSERT_NE(s, nullptr);
+    waves->JoinEncounter(s);
+    Ref<WavesPoint> held = s->coverPoint;
+    ASSERT_TRUE(held);
+    StepSeconds(2.f);  // past the soldier's first second: it is running to its spot
+    ASSERT_EQ(s->state, Vornek::State::RUN);
+    EXPECT_TRUE(held->isUsed);
+    for (std::size_t i = 0; i < waves->wavesPoints.size(); ++i)
+        EXPECT_NE(waves->GetEnemyCoverPoint(), held.get()) << "handed out again while its soldier lives";
+    for (auto* z : s->GetComponentsInChildren<Vornek::DamageManager>())
+        if (z->bodyPart == Vornek::BodyParts::Body) z->ApplyDamage(500.f, {}, {}, nullptr, true, false);
+    EXPECT_FALSE(held->isUsed) << "freed at its death";
+}
+
 }  // namespace
 }  // namespace vk::test

@@ -1,5 +1,6 @@
 #include "platform/kit/FPSPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Reflection.h"
 #include "platform/runtime/Time.h"
+#include "platform/runtime/World.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -23,6 +25,11 @@ void FPSPlayer::ApplyDamage(float damage, Transform* attacker, bool isMelee) {
     if (dead_ || !(damage > 0.f)) return;
     hitPoints -= damage;
     UpdateHitPointsText();
+    // Every hit the player takes, with what dealt it (the attacker's object, or "unknown").
+    World::Current().Trace("player_damaged",
+                           Value::Object({{"amount", damage},
+                                          {"source", attacker ? attacker->entity()->name : std::string("unknown")},
+                                          {"hit_points", std::max(0.f, hitPoints)}}));
     painUntil_ = Time::time + painFlashFadeSeconds;
     if (painFlash) {
         Color c = painFlash->color;
