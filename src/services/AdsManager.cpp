@@ -1,14 +1,21 @@
 #include "services/AdsManager.h"
 
+#include "platform/ads/AnalyticsService.h"
+#include "platform/ads/LocalAdsService.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/World.h"
 
+namespace {
+std::string NameOf(RewardType t) { return VkEnumInfo(static_cast<RewardType*>(nullptr)).NameOf(int(t)); }
+}  // namespace
+
 VORNEK_REFLECT(AdsManager,
-    FIELD(mediationAppKey), FIELD(testMode), FIELD(canvasObj), FIELD(standInInterstitialReady),
-    FIELD(standInRewardedAvailable), FIELD(standInResult), FIELD(standInVideoSeconds),
+    FIELD(mediationAppKey), FIELD(testMode), FIELD(bannerPosition), FIELD(canvasObj),
+    FIELD(standInInterstitialReady), FIELD(standInRewardedAvailable), FIELD(standInSkipVideos),
+    FIELD(standInLoadSeconds), FIELD(standInVideoSeconds),
     METHOD(OnLoading), METHOD(OnHomeButton), METHOD(OnNextButton), METHOD(OnReplayButton), METHOD(OnGamePause),
     METHOD(OnGameFail), METHOD(OnGameComplete), METHOD(OnMoreGames), METHOD(OnExitScreen), METHOD(OnSettingsScreen),
-    METHOD(ShowIntersitialAd), METHOD(SetEvent));
+    METHOD(ShowIntersitialAd), METHOD(SetEvent), METHOD(ShowBanner), METHOD(HideBanner));
 
 // ---- the reward event ------------------------------------------------------------------
 
@@ -34,6 +41,7 @@ int AdsManager::RewardedVideoEvent::size() const {
 }
 
 void AdsManager::RewardedVideoEvent::Fire(RewardVideoResults result, RewardType type, int value) {
+    // A handler whose screen is gone is dropped, never told.
     std::erase_if(entries_, [](const Entry& e) { return !e.owner; });
     // A copy: handlers remove themselves while they run.
     std::vector<Entry> now = entries_;
@@ -48,49 +56,103 @@ void AdsManager::OnCreate() {
     vk::Object::KeepAcrossScenes(entity());
 }
 
+void AdsManager::OnEnable() {
+    // Only three notifications act: a failed load, a failed show and a closed interstitial
+    // each ask for the next one at once. The handlers hold no pointer to this object.
+    vk::AdsListener l;
+    auto loadNext = [] { vk::Ads::Get().LoadInterstitial(); };
+    l.interstitialLoadFailed = loadNext;
+    l.interstitialShowFailed = loadNext;
+    l.interstitialClosed = loadNext;
+    vk::Ads::Get().SetListener(std::move(l));
+}
+
 void AdsManager::Start() {
     if (Instance.get() != this) return;  // only the live adapter sets the services up
-    vk::Log::Info(std::string("ADS: mediation stand-in ready") + (testMode ? " (test mode)" : ""));
-    SetEvent("login");
+    ApplyStandInSettings();
+    vk::AdsService& ads = vk::Ads::Get();
+    if (testMode) mediationAppKey = kTestAppKey;
+    ads.Init(mediationAppKey, {"banner", "interstitial", "rewardedVideo"});
+    ads.ValidateIntegration();
+    ads.LoadBanner(bannerPosition);
+    ads.LoadInterstitial();
+
+    vk::AnalyticsService& analytics = vk::Analytics::Get();
+    analytics.SetCollectionEnabled(true);
+    analytics.SetUserProperty("sign_up_method", "Google");
+    analytics.SetSessionTimeoutSeconds(30 * 60);
+    SetEvent(vk::Analytics::kLoginEvent);
+}
+
+void AdsManager::ApplyStandInSettings() {
+    auto* local = dynamic_cast<vk::LocalAdsService*>(&vk::Ads::Get());
+    if (!local) return;
+    local->settings.interstitialFill = standInInterstitialReady;
+    local->settings.rewardedAvailable = standInRewardedAvailable;
+    local->settings.skipVideos = standInSkipVideos;
+    local->settings.loadSeconds = standInLoadSeconds;
+    local->settings.videoSeconds = standInVideoSeconds;
 }
 
 // ---- adverts -----------------------------------------------------------------------------------
 
+void AdsManager::Placement(const char* name) {
+    placement_ = name;
+    ShowIntersitialAd();
+    placement_ = "ShowIntersitialAd";
+}
+
 void AdsManager::ShowIntersitialAd() {
-    if (!standInInterstitialReady) return;
-    ++interstitialsShown_;
-    vk::Log::Info("ADS: interstitial shown");
+    ApplyStandInSettings();
+    vk::AdsService& ads = vk::Ads::Get();
+    if (ads.IsInterstitialReady()) ads.ShowInterstitial(placement_);
 }
 
 void AdsManager::ShowRewardedVideo(RewardType rewardType, int rewardAmount) {
-    if (!standInRewardedAvailable) return;
+    ApplyStandInSettings();
+    vk::AdsService& ads = vk::Ads::Get();
+    if (!ads.IsRewardedVideoAvailable()) return;  // no handler is ever told
     _rewardType = rewardType;
     _rewardValue = rewardAmount;
-    RestartRoutine("PlayStandInVideo", PlayStandInVideo());
-}
-
-// The stand-in video plays in real time (the game is paused while it shows) and, as the
-// mediation service does, reports only a completed view.
-vk::Routine AdsManager::PlayStandInVideo() {
-    vk::Log::Info("ADS: rewarded video showing");
-    co_await vk::RealSeconds(standInVideoSeconds);
-    if (standInResult == RewardVideoResults::Completed) RewardedVideoAdRewardedEvent();
-    else vk::Log::Info("ADS: rewarded video closed without a reward");
+    if (rewardSubscription_ == 0) {
+        vk::Ref<AdsManager> self(this);
+        rewardSubscription_ = ads.AddRewardedHandler([self] {
+            if (self) self->RewardedVideoAdRewardedEvent();
+        });
+    }
+    if (ads.IsRewardedVideoAvailable()) ads.ShowRewardedVideo("reward_" + NameOf(rewardType));
 }
 
 void AdsManager::RewardedVideoAdRewardedEvent() {
+    vk::Ads::Get().RemoveRewardedHandler(rewardSubscription_);
+    rewardSubscription_ = 0;
     _rewardVideoResults = RewardVideoResults::Completed;
+    vk::World::Current().Trace("ad_reward", vk::Value::Object({{"kind", NameOf(_rewardType)},
+                                                                 {"amount", _rewardValue}}));
+    vk::Log::Info("ADS: rewarded video completed: " + std::to_string(_rewardValue) + " " + NameOf(_rewardType));
     OnRewardedVideoCallBack.Fire(RewardVideoResults::Completed, _rewardType, _rewardValue);
+}
+
+void AdsManager::ShowBanner() {
+    vk::AdsService& ads = vk::Ads::Get();
+    ads.LoadBanner(bannerPosition);
+    ads.DisplayBanner();
+}
+
+void AdsManager::HideBanner() {
+    vk::AdsService& ads = vk::Ads::Get();
+    ads.HideBanner();
+    ads.DestroyBanner();
 }
 
 // ---- analytics ------------------------------------------------------------------------------
 
 void AdsManager::SetEvent(const std::string& EventName) {
     vk::Log::Info("ADS: analytics event " + EventName);
-    vk::World::Current().Trace("analytics", vk::Value::Object({{"name", EventName}}));
+    vk::Analytics::Get().LogEvent(EventName);
 }
 
 void AdsManager::SetEventWithParam(const std::string& ScreenName, const std::string& EventName, int value) {
     vk::Log::Info("ADS: analytics event " + ScreenName + " (" + EventName + " = " + std::to_string(value) + ")");
-    vk::World::Current().Trace("analytics", vk::Value::Object({{"name", ScreenName}, {"param", EventName}, {"value", value}}));
+    vk::Analytics::Get().LogEvent(ScreenName, {{EventName, value}});
 }

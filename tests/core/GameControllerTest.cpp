@@ -113,7 +113,7 @@ TEST_F(MissionTest, TheStandInVideoRefillsOnceAndTheHandlerIsHeldAtMostOnce) {
     gc->TakeFreeHealth();
     gc->TakeFreeHealth();
     EXPECT_EQ(ads->OnRewardedVideoCallBack.size(), 1);
-    StepSeconds(1.f);  // the video plays in real time while the game is frozen
+    StepSeconds(5.5f);  // the 5 s video plays in real time while the game is frozen
     EXPECT_EQ(player->hitPoints, 100.f);
     EXPECT_EQ(ads->OnRewardedVideoCallBack.size(), 0) << "the handler removed itself";
     EXPECT_EQ(Time::timeScale, 1.f);

@@ -148,7 +148,7 @@ TEST_F(CoverPathMission, TheFreeHealthOfferPaysForAVideoOrClosesWithItsButton) {
         ASSERT_NE(Entity::Find("Canvas/FreeHealthPopup"), nullptr);
         EXPECT_EQ(Time::timeScale, 0.f);
         ASSERT_TRUE(Press(watch ? "Canvas/FreeHealthPopup/Panel/Watch" : "Canvas/FreeHealthPopup/Panel/Close", "Press"));
-        StepSeconds(1.f);
+        StepSeconds(watch ? 5.5f : 1.f);  // the video is a 5 s countdown
         EXPECT_EQ(Entity::Find("Canvas/FreeHealthPopup"), nullptr) << (watch ? "watch" : "close");
         EXPECT_EQ(Entity::Find("Canvas/HUD/FreeHealthButton"), nullptr) << "one offer per mission";
         EXPECT_EQ(Time::timeScale, 1.f);
