@@ -139,6 +139,10 @@ TEST_F(AdsTest, AVideoPaysOnceAndOnlyTheLiveAskers) {
     EXPECT_EQ(Local().rewardedHandlerCount(), 0) << "the adapter's own handler removed itself";
     StepSeconds(6.f);
     EXPECT_EQ(mission.paid.size(), 1u);
+    mission.Subscribe(ads);  // the next request pays again
+    ads->ShowRewardedVideo(RewardType::Health, 50);
+    StepSeconds(5.5f);
+    EXPECT_EQ(mission.paid, (std::vector<int>{100, 50}));
 }
 
 TEST_F(AdsTest, NoVideoAvailableLeavesTheHandlersAndThePendingRewardAlone) {
