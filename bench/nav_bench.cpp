@@ -203,7 +203,7 @@ void BM_NavigationStepVsRawCrowd(benchmark::State& state) {
     state.counters["raw_us"] = g_rawMicros;
     state.counters["ratio"] = engineSec / rawSec;
     int moving = 0;
-    for (NavAgent* a : engine.agents) moving += a->velocity().magnitude() > 0.5f;
+    for (NavAgent* a : engine.agents) moving += a->velocity().length() > 0.5f;
     state.counters["moving"] = moving;
 }
 BENCHMARK(BM_NavigationStepVsRawCrowd)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);

@@ -275,7 +275,7 @@ Target MissionBot::PickTarget(const Vec3& eye, const Weapon* weapon) const {
             if (z->bodyPart == Vornek::BodyParts::Head) head = z;
         Vec3 at = head ? head->transform()->position() : s->transform()->position() + Vec3{0, 1.7f, 0};
         Vec3 d = at - eye;
-        float dist = d.magnitude();
+        float dist = d.length();
         if (dist > 90.f) continue;
         RayHit hit;
         bool visible = Physics::Raycast(eye, d, hit, dist + 0.5f, mask, TriggerQuery::Ignore) && hit.collider &&
@@ -304,9 +304,9 @@ void MissionBot::Aim(GameController& gc, const Target* target) {
     Vec3 eye = gc.PlayerCamera->transform()->position();
     Vec3 want = (target->head - eye).normalized();
     Vec3 have = look->ViewRotation() * Vec3::forward();
-    auto yawOf = [](Vec3 v) { return std::atan2(v.x, v.z) * math::Rad2Deg; };
-    auto pitchOf = [](Vec3 v) { return std::atan2(v.y, std::sqrt(v.x * v.x + v.z * v.z)) * math::Rad2Deg; };
-    float dyaw = math::DeltaAngle(yawOf(have), yawOf(want));
+    auto yawOf = [](Vec3 v) { return std::atan2(v.x, v.z) * math::RadToDeg; };
+    auto pitchOf = [](Vec3 v) { return std::atan2(v.y, std::sqrt(v.x * v.x + v.z * v.z)) * math::RadToDeg; };
+    float dyaw = math::AngleDifference(yawOf(have), yawOf(want));
     float dpitch = pitchOf(want) - pitchOf(have);
     float turnYaw = math::Clamp(dyaw * kAimGain, -kMaxTurnPerFrame, kMaxTurnPerFrame);
     float turnPitch = math::Clamp(dpitch * kAimGain, -kMaxTurnPerFrame, kMaxTurnPerFrame);

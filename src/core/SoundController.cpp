@@ -55,7 +55,7 @@ void SoundController::PlayMusic(SoundType type) {
 
 void SoundController::PlaySound(SoundType type) {
     if (!soundSource) return;
-    if (auto clip = GetClip(type)) soundSource->PlayOneShot(clip);
+    if (auto clip = GetClip(type)) soundSource->PlayOnce(clip);
 }
 
 void SoundController::SetMusicVolume(float vol) {

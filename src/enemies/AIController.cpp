@@ -124,7 +124,7 @@ void AIController::Fire() {
         ray = vk::Ray(spawnPoint->position(), spawnPoint->forward());
         if (vk::Physics::Raycast(ray, hit, bulletRange, hitLayerMask, vk::TriggerQuery::Ignore) && hit.collider) {
             ShootAnimation();
-            if (fireSound && audioSource) audioSource->PlayOneShot(fireSound);
+            if (fireSound && audioSource) audioSource->PlayOnce(fireSound);
             hitCollider = hit.collider;
             FireBullet();
             currentAmmo += 1;
@@ -144,7 +144,7 @@ void AIController::Fire() {
 void AIController::LookAtTarget(vk::Transform* _target) {
     if (!_target) return;
     lookRotation = (_target->position() - transform()->position()).normalized();
-    direction = vk::Quat::LookRotation(lookRotation);
+    direction = vk::Quat::LookAlong(lookRotation);
     if (spawnPoint) spawnPoint->LookAt(_target->position());
     transform()->SetRotation(vk::Quat::Slerp(transform()->rotation(), direction, 20.f * vk::Time::deltaTime));
 }

@@ -73,7 +73,7 @@ void AircraftController::SetTarget() {
     if (!myData || !myData->AttackObj || !myData->CurrentAirbase) return;
     Vec3 target = myData->AttackObj->position(), base = myData->CurrentAirbase->position();
     targetPosition = {target.x, base.y, target.z};
-    targetRotation = Quat::LookRotation((target - base).normalized());
+    targetRotation = Quat::LookAlong((target - base).normalized());
 }
 
 bool AircraftController::RayCastHit() {
@@ -133,7 +133,7 @@ void AircraftController::BomberStep() {
                     rb->AddForce(bomb->transform()->forward() * 15.f, vk::ForceKind::VelocityChange);
         }
         if (myData && myData->NextAirbase)
-            landRotation = Quat::LookRotation(myData->NextAirbase->position() - t->position());
+            landRotation = Quat::LookAlong(myData->NextAirbase->position() - t->position());
         currentState = HeliState::Land;
         break;
     }
@@ -198,7 +198,7 @@ void AircraftController::SoldierStep() {
                 isDone = false;
                 isHit = false;
                 if (myData && myData->NextAirbase)
-                    landRotation = Quat::LookRotation(myData->NextAirbase->position() - t->position());
+                    landRotation = Quat::LookAlong(myData->NextAirbase->position() - t->position());
                 currentState = HeliState::Land;
             }
         }

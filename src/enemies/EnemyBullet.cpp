@@ -16,7 +16,7 @@ void EnemyBullet::Start() {
     rig->drag = 0.f;
     rig->angularDrag = 0.f;
     rig->SetVelocity(initialVelocity);
-    transform()->SetRotation(vk::Quat::LookRotation(initialVelocity));
+    transform()->SetRotation(vk::Quat::LookAlong(initialVelocity));
 }
 
 void EnemyBullet::OnFixedStep() {

@@ -119,7 +119,7 @@ Routine InputControl::Step() {
         break;
     case PlayerState::Run:
         if (agent) {
-            if (agent->desiredVelocity().sqrMagnitude() > 1e-6f) FaceDirection(agent->desiredVelocity());
+            if (agent->desiredVelocity().lengthSquared() > 1e-6f) FaceDirection(agent->desiredVelocity());
             if (PlayerWalker* w = Walker()) w->isWalkingForCover = true;
             if (agent->enabled() && agent->remainingDistance() < agent->stoppingDistance + agentStoppingDistace) {
                 CoverAnimation();
@@ -346,7 +346,7 @@ void InputControl::SetAgent(bool isTrue, float Speed) {
 }
 
 void InputControl::FaceDirection(Vec3 d) {
-    lookRotation = Quat::LookRotation(d);
+    lookRotation = Quat::LookAlong(d);
     if (PlayerWalker* w = Walker()) w->coverRotation = lookRotation;
 }
 

@@ -93,7 +93,7 @@ void SmoothMouseLook::Update() {
     inputY = rotationY + recoilY;
     xQuat = Quat::AngleAxis(rotationX + recoilX, Vec3::up());
     yQuat = Quat::AngleAxis(rotationY + recoilY, Vec3::left());
-    horizontalDelta = math::DeltaAngle(previousYaw, rotationX);
+    horizontalDelta = math::AngleDifference(previousYaw, rotationX);
     if (thirdPerson) return;
 
     Quat target = originalRotation * xQuat * yQuat;

@@ -58,9 +58,9 @@ TEST_F(CoverPathMission, NextCoverAtEachSettledCoverCompletesMissionOneAndPaysOn
         ASSERT_GE(int(input->coverPoints.size()), 4);
         StepFrames(3);
         ASSERT_NE(gc->playerCharacter.get(), nullptr);
-        EXPECT_TRUE(gc->playerCharacter->animator->GetCurrentAnimatorStateInfo(0).IsName("Crouch"))
+        EXPECT_TRUE(gc->playerCharacter->animator->CurrentState(0).Is("Crouch"))
             << "the body crouches behind cover " << covers - 1 << ", plays "
-            << gc->playerCharacter->animator->GetCurrentAnimatorStateInfo(0).name;
+            << gc->playerCharacter->animator->CurrentState(0).name;
         EXPECT_EQ(input->currentPoint, covers - 1);
         input->NextDestination();
         ASSERT_LE(covers, 10);
@@ -68,9 +68,9 @@ TEST_F(CoverPathMission, NextCoverAtEachSettledCoverCompletesMissionOneAndPaysOn
     EXPECT_EQ(covers, int(input->coverPoints.size()));
     const double completedAt = Time::time;
     StepFrames(20);
-    EXPECT_TRUE(gc->playerCharacter->animator->GetCurrentAnimatorStateInfo(3).IsName("Victory"))
-        << gc->playerCharacter->animator->GetCurrentAnimatorStateInfo(3).name << " -> "
-        << gc->playerCharacter->animator->GetNextAnimatorStateInfo(3).name << " weight "
+    EXPECT_TRUE(gc->playerCharacter->animator->CurrentState(3).Is("Victory"))
+        << gc->playerCharacter->animator->CurrentState(3).name << " -> "
+        << gc->playerCharacter->animator->NextState(3).name << " weight "
         << gc->playerCharacter->animator->GetLayerWeight(3);
 
     // The HUD goes at once; the pop-up 2 s later (mission 1), freezing time.

@@ -373,8 +373,8 @@ float Animator::StateSpeed(int layer, int state) const {
     return s.speed * (s.speedParameter >= 0 ? params_[s.speedParameter].f : 1.f);
 }
 
-AnimatorStateInfo Animator::Info(int layer, const Playing& p) const {
-    AnimatorStateInfo info;
+AnimStateInfo Animator::Info(int layer, const Playing& p) const {
+    AnimStateInfo info;
     if (!bound_ || layer < 0 || layer >= int(layers_.size())) return info;
     const AnimatorLayer& l = bound_->layers()[layer];
     info.layerName = l.name;
@@ -389,13 +389,13 @@ AnimatorStateInfo Animator::Info(int layer, const Playing& p) const {
     return info;
 }
 
-AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
+AnimStateInfo Animator::CurrentState(int layer) const {
     EnsureBound();
     if (layer < 0 || layer >= int(layers_.size())) return {};
     return Info(layer, layers_[layer].current);
 }
 
-AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layer) const {
+AnimStateInfo Animator::NextState(int layer) const {
     EnsureBound();
     if (layer < 0 || layer >= int(layers_.size()) || !layers_[layer].fading) return {};
     return Info(layer, layers_[layer].next);

@@ -81,9 +81,9 @@ public:
     void CrossFade(const std::string& stateName, float seconds, int layer = -1, float normalizedTime = 0.f);
     /// True when the layer has a state of that name.
     bool HasState(int layer, const std::string& stateName) const;
-    AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
+    AnimStateInfo CurrentState(int layer) const;
     /// The state being faded to (empty name when the layer is not in a transition).
-    AnimatorStateInfo GetNextAnimatorStateInfo(int layer) const;
+    AnimStateInfo NextState(int layer) const;
     bool IsInTransition(int layer) const;
     /// Ends running crossfades in every layer (each keeps the state it fades to). Controllers here have
     /// no recording mode, so nothing else needs ending.
@@ -154,7 +154,7 @@ private:
     static void LogLine(const std::string& line);
     std::string Where() const;
     int LayerFor(const std::string& stateName, int layer, int& stateOut) const;
-    AnimatorStateInfo Info(int layer, const Playing& p) const;
+    AnimStateInfo Info(int layer, const Playing& p) const;
     float StateSpeed(int layer, int state) const;
     float StateLength(int layer, int state) const;
 

@@ -71,8 +71,8 @@ void Animator::ApplyIK() {
     // Turns `bone` so that the direction `from` (world, from the bone) swings toward `to`,
     // by `weight`, at most `maxDegrees`.
     auto swing = [&](Transform* bone, Vec3 from, Vec3 to, float weight, float maxDegrees) {
-        if (!bone || weight <= 0.f || from.sqrMagnitude() < 1e-10f || to.sqrMagnitude() < 1e-10f) return;
-        Quat full = Quat::FromToRotation(from, to);
+        if (!bone || weight <= 0.f || from.lengthSquared() < 1e-10f || to.lengthSquared() < 1e-10f) return;
+        Quat full = Quat::Between(from, to);
         float angle = Quat::Angle(Quat::identity(), full);
         if (angle > maxDegrees && angle > 0.f) full = Quat::Slerp(Quat::identity(), full, maxDegrees / angle);
         Quat delta = Quat::Slerp(Quat::identity(), full, math::Clamp01(weight));

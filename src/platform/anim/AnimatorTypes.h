@@ -36,7 +36,7 @@ enum class AnimCulling { AlwaysAnimate = 0, CullUpdateTransforms = 1, CullComple
 VORNEK_ENUM(AnimCulling, AlwaysAnimate, CullUpdateTransforms, CullCompletely)
 
 /// A snapshot of the state a layer plays (transient: read it, do not keep it across frames).
-struct AnimatorStateInfo {
+struct AnimStateInfo {
     std::string name;        ///< The state's name ("" when the layer plays none).
     std::string layerName;   ///< Name of the layer it belongs to.
     std::string tag;         ///< The state's designer tag ("" when none).
@@ -48,7 +48,7 @@ struct AnimatorStateInfo {
     bool loop = false;
 
     /// True for the state's own name or "Layer.State".
-    bool IsName(const std::string& stateName) const {
+    bool Is(const std::string& stateName) const {
         return !name.empty() && (stateName == name || stateName == layerName + "." + name);
     }
     bool IsTag(const std::string& t) const { return !tag.empty() && t == tag; }

@@ -32,11 +32,11 @@ void AudioSource::Play() {
     sys->Play(*this, clip, false, 1.f);
 }
 
-void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale) {
+void AudioSource::PlayOnce(std::shared_ptr<AudioClip> oneShot, float volumeScale) {
     AudioSystem* sys = System();
     if (!sys || !oneShot) return;
     if (!isActiveAndEnabled()) {
-        Log::Info("AUDIO: PlayOneShot() on the disabled or inactive audio source of \"" + entity()->name + "\" does nothing; enable it first");
+        Log::Info("AUDIO: PlayOnce() on the disabled or inactive audio source of \"" + entity()->name + "\" does nothing; enable it first");
         return;
     }
     sys->Play(*this, std::move(oneShot), true, volumeScale);
@@ -66,7 +66,7 @@ void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::OnDestroy() { if (AudioSystem* sys = ExistingSystem()) sys->Forget(*this); }
 
-void AudioSource::PlayClipAtPoint(std::shared_ptr<AudioClip> clip, Vec3 position, float volume) {
+void AudioSource::PlayAtPoint(std::shared_ptr<AudioClip> clip, Vec3 position, float volume) {
     if (!clip) return;
     Entity* go = Entity::Create("One shot audio");
     go->transform()->SetPosition(position);

@@ -1,6 +1,6 @@
 #pragma once
 // AudioSource: plays clips from its object — one main sound (Play, optionally looping) and any
-// number of overlapping one-shots (PlayOneShot). Positioned in 3D when spatialBlend >= 0.5.
+// number of overlapping one-shots (PlayOnce). Positioned in 3D when spatialBlend >= 0.5.
 // Mixing and timing live in AudioSystem; this component holds the designer settings.
 #include <memory>
 
@@ -26,7 +26,7 @@ public:
     /// or while the source is disabled or its object inactive.
     void Play();
     /// Plays `oneShot` once over whatever this source already plays, at volume × volumeScale.
-    void PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale = 1.f);
+    void PlayOnce(std::shared_ptr<AudioClip> oneShot, float volumeScale = 1.f);
     /// Stops the main sound and every one-shot of this source.
     void Stop();
     /// Holds every sound of this source where it is; UnPause resumes them.
@@ -43,7 +43,7 @@ public:
 
     /// Plays `clip` once at a world position from a temporary object that removes itself
     /// when the clip has played.
-    static void PlayClipAtPoint(std::shared_ptr<AudioClip> clip, Vec3 position, float volume = 1.f);
+    static void PlayAtPoint(std::shared_ptr<AudioClip> clip, Vec3 position, float volume = 1.f);
 
     void OnEnable() override;
     void OnDisable() override;

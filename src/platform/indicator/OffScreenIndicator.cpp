@@ -57,7 +57,7 @@ void OffScreenIndicator::Refresh() {
     if (!project) {
         Camera* cam = Camera::main();
         if (!cam) return;
-        project = [cam](Vec3 w) { return cam->WorldToScreenPoint(w); };
+        project = [cam](Vec3 w) { return cam->WorldToScreen(w); };
     }
     float w = float(Screen::width()), h = float(Screen::height());
     Vec2 centre{w * 0.5f, h * 0.5f};
@@ -80,11 +80,11 @@ void OffScreenIndicator::Refresh() {
             // camera projects mirrored through the centre, so turn it back around.
             Vec2 v = finite ? p.xy() - centre : Vec2{};
             if (behind) v = -v;
-            if (v.magnitude() < 1e-3f) v = {0.f, -1.f};  // straight behind: point down
+            if (v.length() < 1e-3f) v = {0.f, -1.f};  // straight behind: point down
             float s = std::min(std::fabs(v.x) > 1e-6f ? hx / std::fabs(v.x) : INFINITY,
                                std::fabs(v.y) > 1e-6f ? hy / std::fabs(v.y) : INFINITY);
             a.screenPosition = centre + v * s;
-            a.angleDegrees = std::atan2(v.y, v.x) * math::Rad2Deg;
+            a.angleDegrees = std::atan2(v.y, v.x) * math::RadToDeg;
         }
         arrows_.push_back(a);
     }
@@ -115,7 +115,7 @@ void OffScreenIndicator::Draw(void* drawList, float screenHeight) const {
         auto b = [](float v) { return int(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
         ImU32 col = IM_COL32(b(type.color.r), b(type.color.g), b(type.color.b), b(type.color.a));
         float size = type.sizePixels;
-        float rad = a.angleDegrees * math::Deg2Rad;
+        float rad = a.angleDegrees * math::DegToRad;
         Vec2 dir{std::cos(rad), std::sin(rad)}, side{-dir.y, dir.x};
         if (a.onScreen) {
             // A small marker above the target, pointing down at it.

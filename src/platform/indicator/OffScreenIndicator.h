@@ -39,7 +39,7 @@ public:
     int targetCount() const;
 
     /// World point → (screen x, screen y in pixels from the bottom-left, depth in front of
-    /// the camera; negative behind). Defaults to the main camera's WorldToScreenPoint.
+    /// the camera; negative behind). Defaults to the main camera's WorldToScreen.
     using Projection = std::function<Vec3(Vec3 world)>;
     void SetProjection(Projection projection) { projection_ = std::move(projection); }
 

@@ -253,9 +253,9 @@ void InputSystem::UpdateAxes(float dt) {
         if (target != 0.f) {
             // Reversing snaps to rest first, so a change of direction answers at once.
             if (axis.value != 0.f && (axis.value > 0.f) != (target > 0.f)) axis.value = 0.f;
-            axis.value = math::MoveTowards(axis.value, target, kAxisSensitivity * dt);
+            axis.value = math::StepTowards(axis.value, target, kAxisSensitivity * dt);
         } else {
-            axis.value = math::MoveTowards(axis.value, 0.f, kAxisGravity * dt);
+            axis.value = math::StepTowards(axis.value, 0.f, kAxisGravity * dt);
         }
     }
 }
@@ -265,15 +265,15 @@ void InputSystem::UpdateSimulatedTilt(float dt) {
     Vec2 target{kSimulatedTiltDegrees * (key(Key::RightArrow) - key(Key::LeftArrow)),
                    kSimulatedTiltDegrees * (key(Key::UpArrow) - key(Key::DownArrow))};
     float step = kSimulatedTiltDegreesPerSecond * dt;
-    simulatedTilt_.x = math::MoveTowards(simulatedTilt_.x, target.x, step);
-    simulatedTilt_.y = math::MoveTowards(simulatedTilt_.y, target.y, step);
+    simulatedTilt_.x = math::StepTowards(simulatedTilt_.x, target.x, step);
+    simulatedTilt_.y = math::StepTowards(simulatedTilt_.y, target.y, step);
 }
 
 Vec3 InputSystem::acceleration() const {
     if (hasDeviceAcceleration_) return deviceAcceleration_;
     // Gravity seen by a device held upright, rolled right by x degrees and with its top
     // tipped toward the player by y degrees.
-    float r = simulatedTilt_.x * math::Deg2Rad, p = simulatedTilt_.y * math::Deg2Rad;
+    float r = simulatedTilt_.x * math::DegToRad, p = simulatedTilt_.y * math::DegToRad;
     return {std::sin(r) * std::cos(p), -std::cos(r) * std::cos(p), std::sin(p)};
 }
 

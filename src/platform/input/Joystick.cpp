@@ -53,9 +53,9 @@ void Joystick::Track(Vec2 screen) {
     Vec2 offset = local - r.center();
     if (axesToUse == AxisOption::OnlyHorizontal) offset.y = 0.f;
     if (axesToUse == AxisOption::OnlyVertical) offset.x = 0.f;
-    if (offset.magnitude() > range) offset = offset.normalized() * range;
+    if (offset.length() > range) offset = offset.normalized() * range;
     Vec2 value = offset / range;
-    if (value.magnitude() < deadZone) value = {};
+    if (value.length() < deadZone) value = {};
     Publish(value, offset);
 }
 

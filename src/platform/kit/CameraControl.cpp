@@ -41,7 +41,7 @@ void CameraControl::OnAfterUpdate() {
     }
     auto* walker = playerObj->GetComponent<PlayerWalker>();
     float wantDrop = walker && walker->crouched() ? crouchDrop : 0.f;
-    drop_ = math::MoveTowards(drop_, wantDrop, heightSmoothing * crouchDrop * Time::deltaTime);
+    drop_ = math::StepTowards(drop_, wantDrop, heightSmoothing * crouchDrop * Time::deltaTime);
 
     Transform* player = playerObj->transform();
     Quat view = look ? look->ViewRotation() : player->rotation();

@@ -50,7 +50,7 @@ void ExplosiveObject::Detonate() {
             r->ApplyDamage(explosionDamage * falloff, dir, centre, transform(), thrownByPlayer, true, IsHeadTag(go));
         }
         if (Rigidbody* rb = c->attachedRigidbody(); rb && !rb->isKinematic && pushed.insert(rb).second)
-            rb->AddExplosionForce(explosionForce, centre, explosionRadius, upwardsModifier, ForceKind::Impulse);
+            rb->AddBlastForce(explosionForce, centre, explosionRadius, upwardsModifier, ForceKind::Impulse);
     }
     if (explosionEffect) {
         if (Entity* fx = Spawn(explosionEffect.get(), centre, Quat::identity())) Object::Destroy(fx, effectSeconds);

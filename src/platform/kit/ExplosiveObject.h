@@ -19,7 +19,7 @@ public:
     float hitPoints = 10.f;            ///< Damage it takes before it detonates.
     float explosionRadius = 6.f;       ///< Units.
     float explosionDamage = 120.f;     ///< Hit points at the centre; 0 at the radius.
-    float explosionForce = 600.f;      ///< Force of the push (see Rigidbody::AddExplosionForce), at the centre.
+    float explosionForce = 600.f;      ///< Force of the push (see Rigidbody::AddBlastForce), at the centre.
     float upwardsModifier = 1.f;       ///< Throws bodies upward (units the blast point is lowered).
     /// > 0: detonates by itself this many seconds (game time) after it becomes active.
     float fuseTime = 0.f;

@@ -8,7 +8,7 @@ namespace vk {
 
 Vec2 FPSInput::MoveInput() const {
     Vec2 axes{moveX, moveY};
-    if (axes.magnitude() >= deadzone) return {math::Clamp(moveX, -1.f, 1.f), math::Clamp(moveY, -1.f, 1.f)};
+    if (axes.length() >= deadzone) return {math::Clamp(moveX, -1.f, 1.f), math::Clamp(moveY, -1.f, 1.f)};
     return {moveXButton, moveYButton};
 }
 

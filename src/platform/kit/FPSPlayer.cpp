@@ -42,11 +42,11 @@ void FPSPlayer::ApplyDamage(float damage, Transform* attacker, bool isMelee) {
         UpdateHitPointsText();
         dead_ = true;
         restarting = true;
-        if (audioSource && dieSound) audioSource->PlayOneShot(dieSound, KitHooks::EffectsVolume());
+        if (audioSource && dieSound) audioSource->PlayOnce(dieSound, KitHooks::EffectsVolume());
         StartRoutine("Die", Die());
         return;
     }
-    if (audioSource && hurtSound) audioSource->PlayOneShot(hurtSound, KitHooks::EffectsVolume());
+    if (audioSource && hurtSound) audioSource->PlayOnce(hurtSound, KitHooks::EffectsVolume());
 }
 
 void FPSPlayer::HealPlayer(float amount) {

@@ -46,7 +46,7 @@ void PlayerWalker::Update() {
     float targetYaw = currentYaw;
     if (isWalkingForCover) targetYaw = coverRotation.eulerAngles().y;
     else if (look) targetYaw = look->ViewYaw();
-    float yaw = math::MoveTowardsAngle(currentYaw, targetYaw, turnSpeed * Time::deltaTime);
+    float yaw = math::StepTowardsAngle(currentYaw, targetYaw, turnSpeed * Time::deltaTime);
     if (yaw != currentYaw) t->SetRotation(Quat::Euler(0.f, yaw, 0.f));
 
     // Speed over the ground, whoever moves the body (agent or physics).
@@ -54,7 +54,7 @@ void PlayerWalker::Update() {
     if (havePosition_ && Time::deltaTime > 0.f) {
         Vec3 d = p - lastPosition_;
         d.y = 0.f;
-        planarSpeed_ = d.magnitude() / Time::deltaTime;
+        planarSpeed_ = d.length() / Time::deltaTime;
     }
     lastPosition_ = p;
     havePosition_ = true;
@@ -76,13 +76,13 @@ void PlayerWalker::OnFixedStep() {
         return;
     }
     Vec2 move = inputLive ? input->MoveInput() : Vec2{};
-    if (move.magnitude() > 1.f) move = move.normalized();
+    if (move.length() > 1.f) move = move.normalized();
     float speed = crouched_ ? crouchSpeed : (inputLive && input->sprintHold ? sprintSpeed : walkSpeed);
     Quat heading = Quat::Euler(0.f, transform()->eulerAngles().y, 0.f);
     Vec3 wanted = heading * Vec3{move.x, 0.f, move.y} * speed;
     Vec3 v = rb->velocity();
     Vec3 planar{v.x, 0.f, v.z};
-    Vec3 next = Vec3::MoveTowards(planar, wanted, acceleration * Time::fixedDeltaTime);
+    Vec3 next = Vec3::StepTowards(planar, wanted, acceleration * Time::fixedDeltaTime);
     v.x = next.x;
     v.z = next.z;
     bool jump = inputLive && input->jumpPress;

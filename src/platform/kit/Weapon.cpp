@@ -33,7 +33,7 @@ bool Weapon::Fire(bool zoomed) {
     if (reloading_ || Time::time < nextFireTime_) return false;
     nextFireTime_ = Time::time + fireRate;
     if (bulletsLeft <= 0) {
-        if (audioSource && emptySound) audioSource->PlayOneShot(emptySound, KitHooks::EffectsVolume());
+        if (audioSource && emptySound) audioSource->PlayOnce(emptySound, KitHooks::EffectsVolume());
         Reload();
         return false;
     }
@@ -47,7 +47,7 @@ bool Weapon::Fire(bool zoomed) {
             if (self->muzzleFlash) self->muzzleFlash->SetActive(false);
         }(this));
     }
-    if (audioSource && fireSound) audioSource->PlayOneShot(fireSound, KitHooks::EffectsVolume());
+    if (audioSource && fireSound) audioSource->PlayOnce(fireSound, KitHooks::EffectsVolume());
     if (look) {
         look->recoilY += recoilY;
         look->recoilX += Random::value() < 0.5f ? -recoilX : recoilX;
@@ -56,7 +56,7 @@ bool Weapon::Fire(bool zoomed) {
 }
 
 void Weapon::ShootPellet(float spreadDegrees) {
-    Ray ray = aimCamera ? aimCamera->ViewportPointToRay({0.5f, 0.5f, 0.f})
+    Ray ray = aimCamera ? aimCamera->ViewportRay({0.5f, 0.5f, 0.f})
                         : Ray(transform()->position(), transform()->forward());
     Transform* basis = aimCamera ? aimCamera->transform() : transform();
     Vec3 dir = ray.direction;
@@ -80,7 +80,7 @@ void Weapon::ShootPellet(float spreadDegrees) {
     if (hit.rigidbody && !hit.rigidbody->isKinematic)
         hit.rigidbody->AddForceAtPosition(dir * force, hit.point, ForceKind::Impulse);
     if (impactTemplate) {
-        Entity* fx = Spawn(impactTemplate.get(), hit.point + hit.normal * 0.02f, Quat::LookRotation(hit.normal));
+        Entity* fx = Spawn(impactTemplate.get(), hit.point + hit.normal * 0.02f, Quat::LookAlong(hit.normal));
         if (fx) Object::Destroy(fx, 1.f);
     }
 }
@@ -93,7 +93,7 @@ bool Weapon::Reload() {
 
 Routine Weapon::ReloadRoutine() {
     reloading_ = true;
-    if (audioSource && reloadSound) audioSource->PlayOneShot(reloadSound, KitHooks::EffectsVolume());
+    if (audioSource && reloadSound) audioSource->PlayOnce(reloadSound, KitHooks::EffectsVolume());
     co_await Seconds(reloadTime);
     int take = std::min(bulletsPerClip - bulletsLeft, ammo);
     bulletsLeft += take;

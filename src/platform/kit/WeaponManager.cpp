@@ -96,13 +96,13 @@ void WeaponManager::Update() {
     Weapon* w = current();
     if (aimCamera) {
         float target = zoomed_ && w ? w->zoomFieldOfView : normalFieldOfView;
-        aimCamera->fieldOfView = math::MoveTowards(aimCamera->fieldOfView, target,
+        aimCamera->fieldOfView = math::StepTowards(aimCamera->fieldOfView, target,
                                                     zoomSpeed * std::abs(normalFieldOfView - 30.f) * Time::deltaTime);
     }
     if (look) {
         look->sensitivityAmt = look->sensitivity * (zoomed_ ? zoomSensitivity : 1.f);
-        look->recoilY = math::MoveTowards(look->recoilY, 0.f, recoilRecovery * Time::deltaTime);
-        look->recoilX = math::MoveTowards(look->recoilX, 0.f, recoilRecovery * Time::deltaTime);
+        look->recoilY = math::StepTowards(look->recoilY, 0.f, recoilRecovery * Time::deltaTime);
+        look->recoilX = math::StepTowards(look->recoilX, 0.f, recoilRecovery * Time::deltaTime);
     }
     // The view model shows in first-person view only.
     if (w && w->viewModel) w->viewModel->SetActive(!(look && look->thirdPerson));

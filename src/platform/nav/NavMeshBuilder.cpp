@@ -33,15 +33,15 @@ int AddVertex(TriangleSoup& s, Vec3 p) {
 
 }  // namespace
 
-void TriangleSoup::AddBox(const Matrix4x4& toWorld, Vec3 center, Vec3 size, bool walkableTop) {
+void TriangleSoup::AddBox(const Mat4& toWorld, Vec3 center, Vec3 size, bool walkableTop) {
     Vec3 h = size * 0.5f;
     int base = int(verts.size() / 3);
     // Corner i has x sign from bit 0, y from bit 1, z from bit 2.
     for (int i = 0; i < 8; ++i) {
         Vec3 local{center.x + ((i & 1) ? h.x : -h.x), center.y + ((i & 2) ? h.y : -h.y), center.z + ((i & 4) ? h.z : -h.z)};
-        AddVertex(*this, toWorld.MultiplyPoint(local));
+        AddVertex(*this, toWorld.TransformPoint(local));
     }
-    Vec3 mid = toWorld.MultiplyPoint(center);
+    Vec3 mid = toWorld.TransformPoint(center);
     // Each face: four corners (a quad, in ring order) on one side of one axis.
     static const int kFaces[6][4] = {
         {0, 2, 6, 4}, {1, 3, 7, 5},  // -x, +x
@@ -57,13 +57,13 @@ void TriangleSoup::AddBox(const Matrix4x4& toWorld, Vec3 center, Vec3 size, bool
     }
 }
 
-void TriangleSoup::AddPlane(const Matrix4x4& toWorld, Vec3 center, Vec3 size, bool walkableTop) {
+void TriangleSoup::AddPlane(const Mat4& toWorld, Vec3 center, Vec3 size, bool walkableTop) {
     float hx = size.x * 0.5f, hz = size.z * 0.5f;
-    int a = AddVertex(*this, toWorld.MultiplyPoint(center + Vec3{-hx, 0, -hz}));
-    int b = AddVertex(*this, toWorld.MultiplyPoint(center + Vec3{hx, 0, -hz}));
-    int c = AddVertex(*this, toWorld.MultiplyPoint(center + Vec3{hx, 0, hz}));
-    int d = AddVertex(*this, toWorld.MultiplyPoint(center + Vec3{-hx, 0, hz}));
-    Vec3 up = toWorld.MultiplyVector(Vec3::up());
+    int a = AddVertex(*this, toWorld.TransformPoint(center + Vec3{-hx, 0, -hz}));
+    int b = AddVertex(*this, toWorld.TransformPoint(center + Vec3{hx, 0, -hz}));
+    int c = AddVertex(*this, toWorld.TransformPoint(center + Vec3{hx, 0, hz}));
+    int d = AddVertex(*this, toWorld.TransformPoint(center + Vec3{-hx, 0, hz}));
+    Vec3 up = toWorld.TransformDirection(Vec3::up());
     AddTriangle(*this, a, b, c, up, walkableTop);
     AddTriangle(*this, a, c, d, up, walkableTop);
 }
@@ -161,7 +161,7 @@ bool BuildTile(const TriangleSoup& soup, const BuildSettings& s, TileData& out, 
 
     // Walkable triangles that are too steep become blocking only; blocking ones stay blocking.
     std::vector<unsigned char> areas(std::size_t(ntris), RC_NULL_AREA);
-    const float minUp = std::cos(cfg.walkableSlopeAngle * math::Deg2Rad);
+    const float minUp = std::cos(cfg.walkableSlopeAngle * math::DegToRad);
     for (int t = 0; t < ntris; ++t) {
         if (!soup.walkable[t]) continue;
         const float* v0 = &soup.verts[soup.tris[t * 3] * 3];

@@ -22,9 +22,9 @@ struct TriangleSoup {
     std::vector<int> tris;             // three vertex indices per triangle
     std::vector<std::uint8_t> walkable;  // one per triangle
     /// A box of local `size` around local `center`, placed by `toWorld`.
-    void AddBox(const Matrix4x4& toWorld, Vec3 center, Vec3 size, bool walkableTop);
+    void AddBox(const Mat4& toWorld, Vec3 center, Vec3 size, bool walkableTop);
     /// A rectangle size.x by size.z in the local xz plane at `center`, facing local up.
-    void AddPlane(const Matrix4x4& toWorld, Vec3 center, Vec3 size, bool walkableTop);
+    void AddPlane(const Mat4& toWorld, Vec3 center, Vec3 size, bool walkableTop);
     int triangleCount() const { return int(tris.size() / 3); }
 };
 

@@ -304,7 +304,7 @@ bool NavigationWorld::Build(const std::string& label, bool reportEmpty) {
                             " must be positive on every axis it uses; the source is left out");
             continue;
         }
-        Matrix4x4 toWorld = src->transform()->localToWorldMatrix();
+        Mat4 toWorld = src->transform()->localToWorldMatrix();
         if (flat) soup.AddPlane(toWorld, src->center, sz, src->walkable);
         else soup.AddBox(toWorld, src->center, sz, src->walkable);
         if (Scene* s = src->entity()->scene();
@@ -513,7 +513,7 @@ void NavigationWorld::Step(float dt) {
                 a.transform()->SetPosition(a.nextPosition_ + Vec3::up() * a.baseOffset);
                 a.lastWrittenPosition_ = a.transform()->position();
                 a.transformSynced_ = true;
-            } else if ((p - a.lastWrittenPosition_).sqrMagnitude() > kOutsideMoveSqr) {
+            } else if ((p - a.lastWrittenPosition_).lengthSquared() > kOutsideMoveSqr) {
                 // Moved by a script (placed at a start point, say): carry on from there.
                 if (!Join(a, p - Vec3::up() * a.baseOffset, true)) {
                     m.crowd->removeAgent(a.crowdIndex_);
@@ -582,7 +582,7 @@ void NavigationWorld::Step(float dt) {
         }
         if (a.updateRotation) {
             const Vec3 flat{a.velocity_.x, 0.f, a.velocity_.z};
-            const float speedSqr = flat.sqrMagnitude();
+            const float speedSqr = flat.lengthSquared();
             if (speedSqr > 1e-4f) {
                 // Most frames an agent already faces where it goes: a dot product settles
                 // that without building the turn.
@@ -590,8 +590,8 @@ void NavigationWorld::Step(float dt) {
                 const Vec3 facing = now * Vec3::forward();
                 const bool upright = std::fabs(facing.y) < 1e-4f;
                 const float along = Vec3::Dot(facing, flat);
-                if (!upright || along * along < kFacingCosSqr * speedSqr * facing.sqrMagnitude() || along < 0.f)
-                    t->SetRotation(Quat::RotateTowards(now, Quat::LookRotation(flat),
+                if (!upright || along * along < kFacingCosSqr * speedSqr * facing.lengthSquared() || along < 0.f)
+                    t->SetRotation(Quat::StepTowards(now, Quat::LookAlong(flat),
                                                              AtLeast(a.angularSpeed, 0.f) * dt));
             }
         }

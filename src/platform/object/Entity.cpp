@@ -105,7 +105,7 @@ Entity* Entity::Find(const std::string& nameOrPath) {
     return nullptr;
 }
 
-Entity* Entity::FindWithTag(const std::string& tag) {
+Entity* Entity::FindByTag(const std::string& tag) {
     for (auto& go : World::Current().objects())
         if (!go->IsDestroyRequested() && go->activeInHierarchy() && go->tag == tag) return go.get();
     return nullptr;

@@ -53,7 +53,7 @@ public:
 
     // Scene-wide look-ups over loaded scenes (active objects only, as the game expects).
     static Entity* Find(const std::string& nameOrPath);
-    static Entity* FindWithTag(const std::string& tag);
+    static Entity* FindByTag(const std::string& tag);
     static std::vector<Entity*> FindAllWithTag(const std::string& tag);
 
 private:

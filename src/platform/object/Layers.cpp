@@ -15,13 +15,13 @@ std::array<std::string, 32>& Names() {
 }
 }  // namespace
 
-int Layers::NameToLayer(const std::string& name) {
+int Layers::LayerFromName(const std::string& name) {
     auto& n = Names();
     for (int i = 0; i < 32; ++i)
         if (!n[i].empty() && n[i] == name) return i;
     return -1;
 }
-std::string Layers::LayerToName(int layer) { return layer >= 0 && layer < 32 ? Names()[layer] : std::string(); }
+std::string Layers::LayerName(int layer) { return layer >= 0 && layer < 32 ? Names()[layer] : std::string(); }
 void Layers::SetLayerName(int layer, const std::string& name) {
     if (layer >= 0 && layer < 32) Names()[layer] = name;
 }
@@ -29,7 +29,7 @@ void Layers::SetLayerName(int layer, const std::string& name) {
 LayerMask LayerMask::GetMask(std::initializer_list<const char*> names) {
     std::uint32_t v = 0;
     for (const char* n : names) {
-        int l = Layers::NameToLayer(n);
+        int l = Layers::LayerFromName(n);
         if (l >= 0) v |= 1u << l;
     }
     return {v};

@@ -18,9 +18,9 @@ inline constexpr int Enemy = 9;
 inline constexpr int Ragdoll = 10;
 inline constexpr int Weapon = 11;
 /// Layer index by name, or -1.
-int NameToLayer(const std::string& name);
+int LayerFromName(const std::string& name);
 /// Name of a layer, or "" when unnamed.
-std::string LayerToName(int layer);
+std::string LayerName(int layer);
 void SetLayerName(int layer, const std::string& name);
 }  // namespace Layers
 

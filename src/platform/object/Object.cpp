@@ -15,8 +15,8 @@ Object::~Object() = default;
 void Object::Destroy(Object* obj, float delaySeconds) {
     if (obj) World::Current().Destroy(obj, delaySeconds);
 }
-void Object::DestroyImmediate(Object* obj) {
-    if (obj) World::Current().DestroyImmediate(obj);
+void Object::DestroyAtOnce(Object* obj) {
+    if (obj) World::Current().DestroyAtOnce(obj);
 }
 void Object::KeepAcrossScenes(Object* obj) {
     Entity* go = dynamic_cast<Entity*>(obj);

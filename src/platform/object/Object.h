@@ -32,7 +32,7 @@ public:
     /// Removes the object (a Entity with its children, or a component) at the end of the frame.
     static void Destroy(Object* obj, float delaySeconds = 0.f);
     /// Removes now. Not during an update pass over the same list: prefer Destroy.
-    static void DestroyImmediate(Object* obj);
+    static void DestroyAtOnce(Object* obj);
     /// Keeps a root object (and its children) across single scene loads.
     static void KeepAcrossScenes(Object* obj);
 

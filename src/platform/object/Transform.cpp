@@ -23,12 +23,12 @@ void Transform::SetRotation(Quat q) {
     localRotation = parent_ ? (Quat::Inverse(parent_->rotation()) * q).normalized() : q.normalized();
 }
 
-Vec3 Transform::lossyScale() const {
-    return parent_ ? Vec3::Scale(parent_->lossyScale(), localScale) : localScale;
+Vec3 Transform::worldScale() const {
+    return parent_ ? Vec3::Scale(parent_->worldScale(), localScale) : localScale;
 }
 
-Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 local = Matrix4x4::TRS(localPosition, localRotation, localScale);
+Mat4 Transform::localToWorldMatrix() const {
+    Mat4 local = Mat4::Compose(localPosition, localRotation, localScale);
     return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
 
@@ -54,7 +54,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent && parent->IsChildOf(this)) return;  // would make a cycle
     Vec3 wp = position();
     Quat wr = rotation();
-    Vec3 ws = lossyScale();
+    Vec3 ws = worldScale();
     bool wasActive = entity() ? entity()->activeInHierarchy() : false;
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
@@ -62,7 +62,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
-        Vec3 ps = parent_ ? parent_->lossyScale() : Vec3::one();
+        Vec3 ps = parent_ ? parent_->worldScale() : Vec3::one();
         auto safeDiv = [](float a, float s) { return std::fabs(s) < 1e-12f ? a : a / s; };
         localScale = {safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)};
     }
@@ -121,8 +121,8 @@ void Transform::DetachChildren() {
 
 void Transform::LookAt(Vec3 target, Vec3 worldUp) {
     Vec3 d = target - position();
-    if (d.sqrMagnitude() < 1e-12f) return;
-    SetRotation(Quat::LookRotation(d, worldUp));
+    if (d.lengthSquared() < 1e-12f) return;
+    SetRotation(Quat::LookAlong(d, worldUp));
 }
 
 void Transform::Rotate(Vec3 euler, Space relativeTo) {

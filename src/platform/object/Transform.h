@@ -28,12 +28,12 @@ public:
     void SetEulerAngles(Vec3 e) { SetRotation(Quat::Euler(e)); }
     Vec3 localEulerAngles() const { return localRotation.eulerAngles(); }
     void SetLocalEulerAngles(Vec3 e) { localRotation = Quat::Euler(e); }
-    Vec3 lossyScale() const;
+    Vec3 worldScale() const;
 
     Vec3 forward() const { return rotation() * Vec3::forward(); }
     Vec3 right() const { return rotation() * Vec3::right(); }
     Vec3 up() const { return rotation() * Vec3::up(); }
-    void SetForward(Vec3 f) { SetRotation(Quat::LookRotation(f)); }
+    void SetForward(Vec3 f) { SetRotation(Quat::LookAlong(f)); }
 
     Transform* parent() const { return parent_; }
     /// Reparents; with `worldPositionStays` the world placement is kept, else the local one.
@@ -63,8 +63,8 @@ public:
     Vec3 TransformDirection(Vec3 d) const { return rotation() * d; }
     Vec3 InverseTransformDirection(Vec3 d) const { return Quat::Inverse(rotation()) * d; }
     Vec3 TransformVector(Vec3 v) const;
-    Matrix4x4 localToWorldMatrix() const;
-    Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+    Mat4 localToWorldMatrix() const;
+    Mat4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
 
 private:
     friend class Entity;

@@ -59,7 +59,7 @@ float ParticleSystem::NextRandom() {
 void ParticleSystem::EmitOne() {
     const Transform* t = transform();
     // Directions spread evenly over the cone's cap around the local forward axis.
-    float cosMax = std::cos(math::Clamp(coneAngle, 0.f, 90.f) * math::Deg2Rad);
+    float cosMax = std::cos(math::Clamp(coneAngle, 0.f, 90.f) * math::DegToRad);
     float cz = 1.f - NextRandom() * (1.f - cosMax);
     float sz = std::sqrt(std::max(0.f, 1.f - cz * cz));
     float phi = 2.f * math::PI * NextRandom();
@@ -107,7 +107,7 @@ void ParticleSystem::Simulate(float dt) {
         if (p.age >= p.lifetime) continue;
         p.velocity += pull * dt;
         Vec3 step = p.velocity * dt;
-        float length = step.magnitude();
+        float length = step.length();
         if (collisionEnabled && length > 1e-6f) {
             RayHit hit;
             if (world->Raycast(p.position, step / length, length, collidesWith, false, &hit)) {

@@ -84,7 +84,7 @@ bool ReadLayer(const Value& v, int& out) {
         return d == double(out) && out >= 0 && out <= 31;
     }
     if (v.isString()) {
-        out = Layers::NameToLayer(v.asString());
+        out = Layers::LayerFromName(v.asString());
         return out >= 0;
     }
     return false;

@@ -35,13 +35,13 @@ btTransform PhysicsWorld::Impl::LocalPoseOn(const ColliderBinding& c, const Body
     Quat inv = Quat::Inverse(bt->rotation());
     Quat rel = (inv * ct->rotation()).normalized();
     Vec3 relPos = inv * (ct->position() - bt->position());
-    Vec3 centre = Vec3::Scale(c.desc.center, ct->lossyScale()) + c.shapeOffset;
+    Vec3 centre = Vec3::Scale(c.desc.center, ct->worldScale()) + c.shapeOffset;
     return Pose(relPos + rel * centre, rel);
 }
 
 void PhysicsWorld::Impl::BuildColliderShape(ColliderBinding& c) {
     c.desc = c.collider->shape();
-    c.builtScale = c.collider->transform()->lossyScale();
+    c.builtScale = c.collider->transform()->worldScale();
     BuiltShape s = BuildShape(c.desc, c.builtScale);
     c.shape = std::move(s.shape);
     c.shapeOffset = s.offset;
@@ -63,7 +63,7 @@ void PhysicsWorld::Impl::MakeOwnObject(ColliderBinding& c, BodyBinding* body) {
     const Transform* t = c.collider->transform();
     c.lastPos = t->position();
     c.lastRot = t->rotation();
-    c.lastScale = t->lossyScale();
+    c.lastScale = t->worldScale();
     if (body) {
         c.motion = body->motion;
         c.localPose = LocalPoseOn(c, *body);
@@ -264,7 +264,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderBinding& c) {
             return;
         }
     }
-    Vec3 scale = t->lossyScale();
+    Vec3 scale = t->worldScale();
     bool shapeChanged = !(col.shape() == c.desc) || scale != c.builtScale;
     bool triggerChanged = col.isTrigger != c.trigger;
     int layer = col.entity()->layer;

@@ -63,7 +63,7 @@ void Rigidbody::AddForceAtPosition(Vec3 force, Vec3 at, ForceKind mode) {
     if (world_) world_->ApplyForceAtPosition(*this, force, at, mode);
 }
 
-void Rigidbody::AddExplosionForce(float explosionForce, Vec3 explosionPosition, float explosionRadius, float upwardsModifier,
+void Rigidbody::AddBlastForce(float explosionForce, Vec3 explosionPosition, float explosionRadius, float upwardsModifier,
                                   ForceKind mode) {
     if (!world_) return;
     Vec3 centre = position();

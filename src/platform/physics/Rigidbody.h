@@ -90,7 +90,7 @@ public:
     /// centre, with the force falling linearly to 0 at `explosionRadius` (0 = no fall-off; beyond
     /// the radius nothing happens). `upwardsModifier` lowers the apparent blast point by that many
     /// units so bodies are thrown upward.
-    void AddExplosionForce(float explosionForce, Vec3 explosionPosition, float explosionRadius,
+    void AddBlastForce(float explosionForce, Vec3 explosionPosition, float explosionRadius,
                            float upwardsModifier = 0.f, ForceKind mode = ForceKind::Force);
 
     /// Velocity of the body's material at a world point (units per second).

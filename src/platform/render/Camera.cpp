@@ -56,15 +56,15 @@ int Camera::pixelWidth() const { return Screen::width(); }
 int Camera::pixelHeight() const { return Screen::height(); }
 float Camera::aspect() const { return float(pixelWidth()) / float(pixelHeight()); }
 
-Matrix4x4 Camera::worldToCameraMatrix() const {
-    return Matrix4x4::TRS(transform()->position(), transform()->rotation(), Vec3::one()).inverse();
+Mat4 Camera::worldToCameraMatrix() const {
+    return Mat4::Compose(transform()->position(), transform()->rotation(), Vec3::one()).inverse();
 }
 
-Matrix4x4 Camera::projectionMatrix() const {
+Mat4 Camera::projectionMatrix() const {
     float n = std::max(nearClipPlane, 1e-4f);
     float f = std::max(farClipPlane, n + 1e-3f);
-    float t = 1.f / std::tan(math::Clamp(fieldOfView, 1e-2f, 179.f) * math::Deg2Rad * 0.5f);
-    Matrix4x4 p;
+    float t = 1.f / std::tan(math::Clamp(fieldOfView, 1e-2f, 179.f) * math::DegToRad * 0.5f);
+    Mat4 p;
     for (float& v : p.m) v = 0.f;
     p.at(0, 0) = t / aspect();
     p.at(1, 1) = t;
@@ -74,9 +74,9 @@ Matrix4x4 Camera::projectionMatrix() const {
     return p;
 }
 
-Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
+Vec3 Camera::WorldToViewport(Vec3 world) const {
     Vec3 c = Quat::Inverse(transform()->rotation()) * (world - transform()->position());
-    float t = std::tan(math::Clamp(fieldOfView, 1e-2f, 179.f) * math::Deg2Rad * 0.5f);
+    float t = std::tan(math::Clamp(fieldOfView, 1e-2f, 179.f) * math::DegToRad * 0.5f);
     // A point in the camera's plane has no projection; keep it finite rather than inf/nan.
     float z = std::fabs(c.z) < 1e-6f ? std::copysign(1e-6f, c.z) : c.z;
     float ndcX = c.x / (z * t * aspect());
@@ -84,30 +84,30 @@ Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
     return {(ndcX + 1.f) * 0.5f, (ndcY + 1.f) * 0.5f, c.z};
 }
 
-Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
-    Vec3 v = WorldToViewportPoint(world);
+Vec3 Camera::WorldToScreen(Vec3 world) const {
+    Vec3 v = WorldToViewport(world);
     return {v.x * float(pixelWidth()), v.y * float(pixelHeight()), v.z};
 }
 
-Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const {
-    float t = std::tan(math::Clamp(fieldOfView, 1e-2f, 179.f) * math::Deg2Rad * 0.5f);
+Vec3 Camera::ViewportToWorld(Vec3 viewport) const {
+    float t = std::tan(math::Clamp(fieldOfView, 1e-2f, 179.f) * math::DegToRad * 0.5f);
     float z = viewport.z;
     Vec3 c{(2.f * viewport.x - 1.f) * t * aspect() * z, (2.f * viewport.y - 1.f) * t * z, z};
     return transform()->position() + transform()->rotation() * c;
 }
 
-Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
-    return ViewportToWorldPoint({screen.x / float(pixelWidth()), screen.y / float(pixelHeight()), screen.z});
+Vec3 Camera::ScreenToWorld(Vec3 screen) const {
+    return ViewportToWorld({screen.x / float(pixelWidth()), screen.y / float(pixelHeight()), screen.z});
 }
 
-Ray Camera::ViewportPointToRay(Vec3 viewport) const {
-    Vec3 onNear = ViewportToWorldPoint({viewport.x, viewport.y, nearClipPlane});
-    Vec3 further = ViewportToWorldPoint({viewport.x, viewport.y, nearClipPlane + 1.f});
+Ray Camera::ViewportRay(Vec3 viewport) const {
+    Vec3 onNear = ViewportToWorld({viewport.x, viewport.y, nearClipPlane});
+    Vec3 further = ViewportToWorld({viewport.x, viewport.y, nearClipPlane + 1.f});
     return Ray(onNear, further - onNear);
 }
 
-Ray Camera::ScreenPointToRay(Vec3 screen) const {
-    return ViewportPointToRay({screen.x / float(pixelWidth()), screen.y / float(pixelHeight()), 0.f});
+Ray Camera::ScreenRay(Vec3 screen) const {
+    return ViewportRay({screen.x / float(pixelWidth()), screen.y / float(pixelHeight()), 0.f});
 }
 
 VORNEK_REFLECT(Camera, FIELD(fieldOfView), FIELD(nearClipPlane), FIELD(farClipPlane), FIELD(depth), FIELD(clearFlags),

@@ -44,23 +44,23 @@ public:
     float aspect() const;
 
     /// World → camera space: x right, y up, z forward (left-handed, scale removed).
-    Matrix4x4 worldToCameraMatrix() const;
+    Mat4 worldToCameraMatrix() const;
     /// Camera space → OpenGL clip space (z forward maps to −1 … 1 between near and far).
-    Matrix4x4 projectionMatrix() const;
+    Mat4 projectionMatrix() const;
 
     /// Screen pixels (x, y) of a world point; z = its distance in front of the camera along
     /// forward (negative behind).
-    Vec3 WorldToScreenPoint(Vec3 world) const;
+    Vec3 WorldToScreen(Vec3 world) const;
     /// Viewport (0..1 from bottom-left) of a world point; z as above.
-    Vec3 WorldToViewportPoint(Vec3 world) const;
+    Vec3 WorldToViewport(Vec3 world) const;
     /// The world point at viewport (x, y) and `z` scene units in front of the camera.
-    Vec3 ViewportToWorldPoint(Vec3 viewport) const;
+    Vec3 ViewportToWorld(Vec3 viewport) const;
     /// The world point at screen pixel (x, y) and `z` scene units in front of the camera.
-    Vec3 ScreenToWorldPoint(Vec3 screen) const;
+    Vec3 ScreenToWorld(Vec3 screen) const;
     /// Ray from the near plane through screen pixel (x, y); z is ignored.
-    Ray ScreenPointToRay(Vec3 screen) const;
+    Ray ScreenRay(Vec3 screen) const;
     /// Ray from the near plane through viewport point (x, y); z is ignored.
-    Ray ViewportPointToRay(Vec3 viewport) const;
+    Ray ViewportRay(Vec3 viewport) const;
 
     ~Camera() override;
     void OnEnable() override;

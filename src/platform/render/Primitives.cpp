@@ -16,14 +16,14 @@ struct Builder {
     MeshData m;
     std::uint32_t Vertex(Vec3 p, Vec3 n, float u, float v) {
         m.vertices.insert(m.vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, u, v});
-        m.boundingRadius = std::max(m.boundingRadius, p.magnitude());
+        m.boundingRadius = std::max(m.boundingRadius, p.length());
         return std::uint32_t(m.vertices.size() / 8 - 1);
     }
     Vec3 Pos(std::uint32_t i) const { return {m.vertices[i * 8], m.vertices[i * 8 + 1], m.vertices[i * 8 + 2]}; }
     Vec3 Nrm(std::uint32_t i) const { return {m.vertices[i * 8 + 3], m.vertices[i * 8 + 4], m.vertices[i * 8 + 5]}; }
     void Tri(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
         Vec3 face = Vec3::Cross(Pos(b) - Pos(a), Pos(c) - Pos(a));
-        if (face.sqrMagnitude() < 1e-14f) return;  // degenerate (a pole of a sphere)
+        if (face.lengthSquared() < 1e-14f) return;  // degenerate (a pole of a sphere)
         // Clockwise on screen when seen from outside = face normal along the vertex normals.
         if (Vec3::Dot(face, Nrm(a) + Nrm(b) + Nrm(c)) < 0.f) std::swap(b, c);
         m.indices.insert(m.indices.end(), {a, b, c});

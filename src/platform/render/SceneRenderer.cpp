@@ -228,7 +228,7 @@ struct Plane4 {
 };
 
 // Frustum planes of a clip matrix, pointing inward (GL clip conventions).
-void FrustumPlanes(const Matrix4x4& m, Plane4 out[6]) {
+void FrustumPlanes(const Mat4& m, Plane4 out[6]) {
     auto row = [&](int r) { return Plane4{m.at(r, 0), m.at(r, 1), m.at(r, 2), m.at(r, 3)}; };
     Plane4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
     auto add = [](Plane4 p, Plane4 q, float s) { return Plane4{p.a + s * q.a, p.b + s * q.b, p.c + s * q.c, p.d + s * q.d}; };
@@ -251,7 +251,7 @@ bool SphereVisible(const Plane4 planes[6], Vec3 c, float r) {
 }
 
 // Inverse-transpose of the upper 3×3 of `m` (normals under non-uniform scale), column-major.
-void NormalMatrix(const Matrix4x4& m, float out[9], float& det) {
+void NormalMatrix(const Mat4& m, float out[9], float& det) {
     float a = m.at(0, 0), b = m.at(0, 1), c = m.at(0, 2);
     float d = m.at(1, 0), e = m.at(1, 1), f = m.at(1, 2);
     float g = m.at(2, 0), h = m.at(2, 1), i = m.at(2, 2);
@@ -265,8 +265,8 @@ void NormalMatrix(const Matrix4x4& m, float out[9], float& det) {
         for (int col = 0; col < 3; ++col) out[col * 3 + r] = cof[r][col] * inv;
 }
 
-Matrix4x4 Ortho(float halfW, float halfH, float zNear, float zFar) {
-    Matrix4x4 p;
+Mat4 Ortho(float halfW, float halfH, float zNear, float zFar) {
+    Mat4 p;
     p.at(0, 0) = 1.f / halfW;
     p.at(1, 1) = 1.f / halfH;
     p.at(2, 2) = 2.f / (zFar - zNear);
@@ -357,7 +357,7 @@ struct SceneRenderer::Impl {
     struct Item {
         const MeshRenderer* r;
         const GpuMesh* mesh;
-        Matrix4x4 model;
+        Mat4 model;
         Vec3 centre;
         float radius;
         int layer;
@@ -409,7 +409,7 @@ struct SceneRenderer::Impl {
         glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
     }
 
-    Matrix4x4 ShadowMatrix(const Camera& cam, const Vec3& sunDir, float& texelWorld) {
+    Mat4 ShadowMatrix(const Camera& cam, const Vec3& sunDir, float& texelWorld) {
         // Fit the part of the view frustum within the shadow distance into a sphere, then
         // look at it from the sun. Snapping the centre to whole texels keeps shadow edges
         // still while the camera moves.
@@ -418,19 +418,19 @@ struct SceneRenderer::Impl {
         int k = 0;
         for (float z : {n, f})
             for (float x : {0.f, 1.f})
-                for (float y : {0.f, 1.f}) corners[k++] = cam.ViewportToWorldPoint({x, y, z});
+                for (float y : {0.f, 1.f}) corners[k++] = cam.ViewportToWorld({x, y, z});
         Vec3 centre;
         for (Vec3 c : corners) centre += c / 8.f;
         float radius = 0.f;
         for (Vec3 c : corners) radius = std::max(radius, Vec3::Distance(c, centre));
         radius = std::ceil(radius);
-        Quat rot = Quat::LookRotation(sunDir, std::fabs(sunDir.y) > 0.99f ? Vec3::forward() : Vec3::up());
+        Quat rot = Quat::LookAlong(sunDir, std::fabs(sunDir.y) > 0.99f ? Vec3::forward() : Vec3::up());
         texelWorld = 2.f * radius / float(kShadowSize);
         Vec3 local = Quat::Inverse(rot) * centre;
         local.x = std::floor(local.x / texelWorld) * texelWorld;
         local.y = std::floor(local.y / texelWorld) * texelWorld;
         centre = rot * local;
-        Matrix4x4 view = Matrix4x4::TRS(centre, rot, Vec3::one()).inverse();
+        Mat4 view = Mat4::Compose(centre, rot, Vec3::one()).inverse();
         // Casters up to 80 units sunward of the fitted sphere still throw shadows into it.
         return Ortho(radius, radius, -radius - 80.f, radius) * view;
     }
@@ -550,11 +550,11 @@ void SceneRenderer::BeginFrame(int width, int height) {
             continue;
         }
         Impl::Item item{r, &it->second, r->transform()->localToWorldMatrix(), {}, 0.f, r->entity()->layer};
-        const Matrix4x4& m = item.model;
+        const Mat4& m = item.model;
         item.centre = {m.at(0, 3), m.at(1, 3), m.at(2, 3)};
-        float sx = Vec3{m.at(0, 0), m.at(1, 0), m.at(2, 0)}.magnitude();
-        float sy = Vec3{m.at(0, 1), m.at(1, 1), m.at(2, 1)}.magnitude();
-        float sz = Vec3{m.at(0, 2), m.at(1, 2), m.at(2, 2)}.magnitude();
+        float sx = Vec3{m.at(0, 0), m.at(1, 0), m.at(2, 0)}.length();
+        float sy = Vec3{m.at(0, 1), m.at(1, 1), m.at(2, 1)}.length();
+        float sz = Vec3{m.at(0, 2), m.at(1, 2), m.at(2, 2)}.length();
         item.radius = it->second.radius * std::max({sx, sy, sz});
         s.items.push_back(item);
     }
@@ -600,12 +600,12 @@ void SceneRenderer::BeginFrame(int width, int height) {
 struct SceneRenderer::View {
     const Camera& cam;
     Vec3 camPos, camFwd;
-    Matrix4x4 viewProj;
+    Mat4 viewProj;
     Plane4 frustum[6];
     const Light* sun;
     Vec3 sunDir, sunColor;     // direction the light travels; linear colour × intensity
     bool shadows = false;
-    Matrix4x4 lightViewProj;
+    Mat4 lightViewProj;
     float texelWorld = 0.f;       // shadow map texel size in scene units
     Vec3 fogColor;
     float fogParams[4];           // mode (0 none, 1 linear, 2 exp, 3 exp²), density, start, end
@@ -689,7 +689,7 @@ void SceneRenderer::ClearPass(View& v) {
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glUseProgram(s.sky);
-    Matrix4x4 inv = v.viewProj.inverse();
+    Mat4 inv = v.viewProj.inverse();
     glUniformMatrix4fv(glGetUniformLocation(s.sky, "uInvViewProj"), 1, GL_FALSE, inv.m);
     glUniform3f(glGetUniformLocation(s.sky, "uCameraPos"), v.camPos.x, v.camPos.y, v.camPos.z);
     Vec3 z = Linear(RenderSettings::skyColor), h = Linear(RenderSettings::horizonColor), g = Linear(RenderSettings::groundColor);

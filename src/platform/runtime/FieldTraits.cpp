@@ -147,7 +147,7 @@ bool FieldTraits<LayerMask>::Read(const Value& v, LayerMask& o, LoadContext& ctx
     if (v.isArray()) {
         std::uint32_t bits = 0;
         for (auto& e : v.items()) {
-            int layer = e.isString() ? Layers::NameToLayer(e.asString()) : -1;
+            int layer = e.isString() ? Layers::LayerFromName(e.asString()) : -1;
             if (layer < 0) {
                 detail::ReportBad(ctx, e, "a layer name (see assets/project.json \"layers\")");
                 return false;

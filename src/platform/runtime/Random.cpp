@@ -26,7 +26,7 @@ struct Stream {
 Stream& S() { static Stream s; return s; }
 }  // namespace
 
-void Random::InitState(std::uint64_t seed) { S().Seed(seed); }
+void Random::SetSeed(std::uint64_t seed) { S().Seed(seed); }
 int Random::Range(int lo, int hi) {
     if (hi <= lo) return lo;
     std::uint64_t span = std::uint64_t(std::int64_t(hi) - lo);
@@ -34,22 +34,22 @@ int Random::Range(int lo, int hi) {
 }
 float Random::value() { return float(S().Next() >> 8) / float((1u << 24) - 1); }
 float Random::Range(float lo, float hi) { return lo + (hi - lo) * value(); }
-Vec3 Random::insideUnitSphere() {
+Vec3 Random::PointInSphere() {
     for (;;) {
         Vec3 v{Range(-1.f, 1.f), Range(-1.f, 1.f), Range(-1.f, 1.f)};
-        if (v.sqrMagnitude() <= 1.f) return v;
+        if (v.lengthSquared() <= 1.f) return v;
     }
 }
-Vec2 Random::insideUnitCircle() {
+Vec2 Random::PointInCircle() {
     for (;;) {
         Vec2 v{Range(-1.f, 1.f), Range(-1.f, 1.f)};
         if (Vec2::Dot(v, v) <= 1.f) return v;
     }
 }
-Vec3 Random::onUnitSphere() {
+Vec3 Random::DirectionOnSphere() {
     for (;;) {
-        Vec3 v = insideUnitSphere();
-        if (v.sqrMagnitude() > 1e-4f) return v.normalized();
+        Vec3 v = PointInSphere();
+        if (v.lengthSquared() > 1e-4f) return v.normalized();
     }
 }
 Quat Random::rotation() { return Quat::Euler(Range(0.f, 360.f), Range(0.f, 360.f), Range(0.f, 360.f)); }

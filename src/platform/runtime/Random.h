@@ -7,16 +7,16 @@
 namespace vk {
 
 struct Random {
-    static void InitState(std::uint64_t seed);
+    static void SetSeed(std::uint64_t seed);
     /// Whole number in [minInclusive, maxExclusive); returns min when max <= min.
     static int Range(int minInclusive, int maxExclusive);
     /// Number in [minInclusive, maxInclusive].
     static float Range(float minInclusive, float maxInclusive);
     /// Number in [0, 1].
     static float value();
-    static Vec3 insideUnitSphere();
-    static Vec2 insideUnitCircle();
-    static Vec3 onUnitSphere();
+    static Vec3 PointInSphere();
+    static Vec2 PointInCircle();
+    static Vec3 DirectionOnSphere();
     static Quat rotation();
 };
 

@@ -140,8 +140,8 @@ private:
     void ReadLayer(const Value& val, Entity* go) {
         if (val.isNumber() && val.asNumber() >= 0 && val.asNumber() < 32 && val.asNumber() == int(val.asNumber())) {
             go->layer = int(val.asNumber());
-        } else if (val.isString() && Layers::NameToLayer(val.asString()) >= 0) {
-            go->layer = Layers::NameToLayer(val.asString());
+        } else if (val.isString() && Layers::LayerFromName(val.asString()) >= 0) {
+            go->layer = Layers::LayerFromName(val.asString());
         } else {
             Report("bad value for layer: expected a layer name or 0..31, got " + val.describe());
         }

@@ -35,7 +35,7 @@ World::World(WorldOptions options) : options_(std::move(options)) {
     Time::timeScale = 1.f;
     Time::realtimeSinceStartup = 0.0;
     Time::frameCount = 0;
-    Random::InitState(options_.seed);
+    Random::SetSeed(options_.seed);
     routines_ = std::make_unique<RoutineScheduler>();
     delayedCalls_ = std::make_unique<CallScheduler>();
     // A scene to hold prefab templates: never active, so templates never wake or update.
@@ -316,7 +316,7 @@ void World::Destroy(Object* obj, float delaySeconds) {
     destroyQueue_.emplace_back(obj->Token(), obj);
 }
 
-void World::DestroyImmediate(Object* obj) {
+void World::DestroyAtOnce(Object* obj) {
     if (!obj) return;
     if (auto* go = dynamic_cast<Entity*>(obj)) DestroyNow(go);
     else if (auto* c = dynamic_cast<Component*>(obj)) DestroyComponentNow(c);

@@ -67,7 +67,7 @@ public:
     // ---- objects ----
     Entity* CreateObject(const std::string& name, Scene* scene = nullptr);
     void Destroy(Object* obj, float delaySeconds = 0.f);
-    void DestroyImmediate(Object* obj);
+    void DestroyAtOnce(Object* obj);
     void KeepAcrossScenes(Entity* go);
     /// Every live object (transient view: do not keep across frames).
     const std::vector<std::unique_ptr<Entity>>& objects() const { return objects_; }

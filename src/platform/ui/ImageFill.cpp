@@ -14,7 +14,7 @@ void Quad(std::vector<Vec2>& out, Vec2 lo, Vec2 hi) {
 
 // Where the ray from `c` (inside or on the edge of `r`) at `degrees` leaves the rectangle.
 Vec2 Boundary(Rect r, Vec2 c, float degrees) {
-    float a = degrees * math::Deg2Rad;
+    float a = degrees * math::DegToRad;
     float dx = std::cos(a), dy = std::sin(a);
     float t = INFINITY;
     if (dx > 1e-6f) t = std::min(t, (r.xMax() - c.x) / dx);
@@ -38,8 +38,8 @@ void Fan(std::vector<Vec2>& out, Rect r, Vec2 c, float start, float sweep) {
     float span = std::fabs(sweep);
     for (Vec2 k : corners) {
         Vec2 d = k - c;
-        if (d.magnitude() < 1e-5f) continue;  // the fan's own pivot corner
-        float phi = std::atan2(d.y, d.x) * math::Rad2Deg;
+        if (d.length() < 1e-5f) continue;  // the fan's own pivot corner
+        float phi = std::atan2(d.y, d.x) * math::RadToDeg;
         float progress = sweep < 0 ? Wrap360(start - phi) : Wrap360(phi - start);
         if (progress > 1e-4f && progress < span - 1e-4f) rim.push_back({progress, k});
     }

@@ -67,9 +67,9 @@ void DrawImage(const Painter& p, const UiSystem::Element& e, const Image& img) {
         ImDrawListFlags saved = p.dl->Flags;
         p.dl->Flags &= ~ImDrawListFlags_AntiAliasedFill;
         for (std::size_t i = 0; i + 2 < tris.size(); i += 3)
-            p.dl->AddTriangleFilled(p.ToIm(e.toScreen.MultiplyPoint(Vec3(tris[i])).xy()),
-                                    p.ToIm(e.toScreen.MultiplyPoint(Vec3(tris[i + 1])).xy()),
-                                    p.ToIm(e.toScreen.MultiplyPoint(Vec3(tris[i + 2])).xy()), col);
+            p.dl->AddTriangleFilled(p.ToIm(e.toScreen.TransformPoint(Vec3(tris[i])).xy()),
+                                    p.ToIm(e.toScreen.TransformPoint(Vec3(tris[i + 1])).xy()),
+                                    p.ToIm(e.toScreen.TransformPoint(Vec3(tris[i + 2])).xy()), col);
         p.dl->Flags = saved;
         return;
     }
@@ -85,7 +85,7 @@ void DrawImage(const Painter& p, const UiSystem::Element& e, const Image& img) {
         float nx = r.width > 0.f ? (q.x - r.xMin()) / r.width : 0.f;
         float ny = r.height > 0.f ? (q.y - r.yMin()) / r.height : 0.f;
         ImVec2 uv(u0 + (u1 - u0) * nx, vBottom + (vTop - vBottom) * ny);
-        p.dl->PrimVtx(p.ToIm(e.toScreen.MultiplyPoint(Vec3(q)).xy()), uv, col);
+        p.dl->PrimVtx(p.ToIm(e.toScreen.TransformPoint(Vec3(q)).xy()), uv, col);
     }
     p.dl->PopTextureID();
 }
@@ -121,11 +121,11 @@ void DrawText(const Painter& p, const UiSystem::Element& e, const Text& t) {
     if (t.text.empty()) return;
     // Screen box of the rectangle, and the vertical scale of the canvas for the font size.
     const Rect& r = e.rect;
-    Vec2 c[4] = {e.toScreen.MultiplyPoint({r.xMin(), r.yMin(), 0}).xy(), e.toScreen.MultiplyPoint({r.xMin(), r.yMax(), 0}).xy(),
-                    e.toScreen.MultiplyPoint({r.xMax(), r.yMax(), 0}).xy(), e.toScreen.MultiplyPoint({r.xMax(), r.yMin(), 0}).xy()};
+    Vec2 c[4] = {e.toScreen.TransformPoint({r.xMin(), r.yMin(), 0}).xy(), e.toScreen.TransformPoint({r.xMin(), r.yMax(), 0}).xy(),
+                    e.toScreen.TransformPoint({r.xMax(), r.yMax(), 0}).xy(), e.toScreen.TransformPoint({r.xMax(), r.yMin(), 0}).xy()};
     float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
     for (auto& q : c) { x0 = std::min(x0, q.x); x1 = std::max(x1, q.x); y0 = std::min(y0, q.y); y1 = std::max(y1, q.y); }
-    float scale = e.toScreen.MultiplyVector({0, 1, 0}).magnitude();
+    float scale = e.toScreen.TransformDirection({0, 1, 0}).length();
     float px = float(t.fontSize) * scale;
     if (px < 1.f) return;
     ImFont* font = Fonts::Get(px);

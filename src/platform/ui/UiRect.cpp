@@ -19,7 +19,7 @@ namespace {
 Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
 
 // Own space → parent space of any transform.
-Matrix4x4 LocalMatrix(const Transform* t) { return Matrix4x4::TRS(t->localPosition, t->localRotation, t->localScale); }
+Mat4 LocalMatrix(const Transform* t) { return Mat4::Compose(t->localPosition, t->localRotation, t->localScale); }
 
 // The canvas whose rectangle this object is, when it is a root canvas.
 Canvas* OwnRootCanvas(const Transform* t) {
@@ -27,9 +27,9 @@ Canvas* OwnRootCanvas(const Transform* t) {
     return own && own->isRootCanvas() ? own : nullptr;
 }
 
-Matrix4x4 ScreenMatrixOf(Transform* t) {
+Mat4 ScreenMatrixOf(Transform* t) {
     if (auto* rt = dynamic_cast<UiRect*>(t)) return rt->localToScreenMatrix();
-    Matrix4x4 local = LocalMatrix(t);
+    Mat4 local = LocalMatrix(t);
     return t->parent() ? ScreenMatrixOf(t->parent()) * local : local;
 }
 
@@ -102,25 +102,25 @@ void UiRect::SyncPlacementWithin(const Rect& parentRect) {
     syncedAnchored_ = anchoredPosition;
 }
 
-Matrix4x4 UiRect::localToScreenMatrix() {
+Mat4 UiRect::localToScreenMatrix() {
     SyncPlacement();
     if (OwnRootCanvas(this)) {
         // Overlay canvases ignore whatever they are parented to.
-        return Matrix4x4::TRS(localPosition, Quat::identity(), localScale);
+        return Mat4::Compose(localPosition, Quat::identity(), localScale);
     }
-    Matrix4x4 local = LocalMatrix(this);
+    Mat4 local = LocalMatrix(this);
     return parent() ? ScreenMatrixOf(parent()) * local : local;
 }
 
-Vec2 UiRect::LocalToScreen(Vec2 local) { return localToScreenMatrix().MultiplyPoint(Vec3(local)).xy(); }
+Vec2 UiRect::LocalToScreen(Vec2 local) { return localToScreenMatrix().TransformPoint(Vec3(local)).xy(); }
 
 bool UiRect::ScreenToLocal(Vec2 screen, Vec2& local) {
-    Matrix4x4 m = localToScreenMatrix();
+    Mat4 m = localToScreenMatrix();
     // A flattened element (a scale of 0 on x or y) has no inverse: nothing is inside it.
-    Vec3 ex = m.MultiplyVector({1, 0, 0}), ey = m.MultiplyVector({0, 1, 0});
+    Vec3 ex = m.TransformDirection({1, 0, 0}), ey = m.TransformDirection({0, 1, 0});
     float det2 = ex.x * ey.y - ex.y * ey.x;
     if (std::fabs(det2) < 1e-12f || !std::isfinite(det2)) return false;
-    Vec3 o = m.MultiplyPoint({0, 0, 0});
+    Vec3 o = m.TransformPoint({0, 0, 0});
     Vec2 d = screen - o.xy();
     // Solve d = a·ex + b·ey in the screen plane (z plays no part in screen hits).
     local = {(d.x * ey.y - d.y * ey.x) / det2, (ex.x * d.y - ex.y * d.x) / det2};
@@ -128,12 +128,12 @@ bool UiRect::ScreenToLocal(Vec2 screen, Vec2& local) {
 }
 
 void UiRect::GetScreenCorners(Vec2 corners[4]) {
-    Matrix4x4 m = localToScreenMatrix();
+    Mat4 m = localToScreenMatrix();
     Rect r = rect();
-    corners[0] = m.MultiplyPoint({r.xMin(), r.yMin(), 0}).xy();
-    corners[1] = m.MultiplyPoint({r.xMin(), r.yMax(), 0}).xy();
-    corners[2] = m.MultiplyPoint({r.xMax(), r.yMax(), 0}).xy();
-    corners[3] = m.MultiplyPoint({r.xMax(), r.yMin(), 0}).xy();
+    corners[0] = m.TransformPoint({r.xMin(), r.yMin(), 0}).xy();
+    corners[1] = m.TransformPoint({r.xMin(), r.yMax(), 0}).xy();
+    corners[2] = m.TransformPoint({r.xMax(), r.yMax(), 0}).xy();
+    corners[3] = m.TransformPoint({r.xMax(), r.yMin(), 0}).xy();
 }
 
 Rect UiRect::screenRect() {

@@ -39,7 +39,7 @@ public:
     /// Brings localPosition and anchoredPosition into agreement (see the file comment).
     void SyncPlacement();
     /// Own space → screen pixels (bottom-left origin), through every parent up to the canvas.
-    Matrix4x4 localToScreenMatrix();
+    Mat4 localToScreenMatrix();
     Vec2 LocalToScreen(Vec2 local);
     /// Screen pixels → own space; false when the element is flattened to nothing (scale 0).
     bool ScreenToLocal(Vec2 screen, Vec2& local);

@@ -100,17 +100,17 @@ std::vector<UiSystem::Element> UiSystem::CollectElements() {
     for (auto& e : order) {
         Canvas* c = e.canvas.get();
         if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
-        Visit(c->transform(), Matrix4x4::identity(), Rect{}, 1.f, true, true, out);
+        Visit(c->transform(), Mat4::identity(), Rect{}, 1.f, true, true, out);
     }
     return out;
 }
 
-void UiSystem::Visit(Transform* t, const Matrix4x4& parent, const Rect& parentRect, float alpha, bool blocks,
+void UiSystem::Visit(Transform* t, const Mat4& parent, const Rect& parentRect, float alpha, bool blocks,
                      bool isRoot, std::vector<Element>& out) {
     Entity* go = t->entity();
     if (!go->activeSelf() || go->IsDestroyRequested()) return;
     auto* rt = dynamic_cast<UiRect*>(t);
-    Matrix4x4 m;
+    Mat4 m;
     Rect r;
     if (rt && isRoot) {
         m = rt->localToScreenMatrix();
@@ -118,17 +118,17 @@ void UiSystem::Visit(Transform* t, const Matrix4x4& parent, const Rect& parentRe
     } else if (rt) {
         // Top-down: the parent's rectangle is known, so nothing is recomputed up the chain.
         rt->SyncPlacementWithin(parentRect);
-        m = parent * Matrix4x4::TRS(t->localPosition, t->localRotation, t->localScale);
+        m = parent * Mat4::Compose(t->localPosition, t->localRotation, t->localScale);
         r = rt->RectWithin(parentRect);
     } else if (isRoot) {
         // A canvas on a plain Transform still covers the screen, centred.
         auto* c = go->GetComponent<Canvas>();
         float s = c->EffectiveScale();
         Vec2 size = c->size();
-        m = Matrix4x4::TRS({Screen::width() * 0.5f, Screen::height() * 0.5f, 0.f}, Quat::identity(), {s, s, s});
+        m = Mat4::Compose({Screen::width() * 0.5f, Screen::height() * 0.5f, 0.f}, Quat::identity(), {s, s, s});
         r = Rect(-size.x * 0.5f, -size.y * 0.5f, size.x, size.y);
     } else {
-        m = parent * Matrix4x4::TRS(t->localPosition, t->localRotation, t->localScale);
+        m = parent * Mat4::Compose(t->localPosition, t->localRotation, t->localScale);
     }
     for (UiGroup* g : go->GetComponents<UiGroup>()) {
         if (!g->enabled()) continue;
@@ -153,11 +153,11 @@ void UiSystem::Visit(Transform* t, const Matrix4x4& parent, const Rect& parentRe
 
 namespace {
 bool HitsElement(const UiSystem::Element& e, Vec2 screen) {
-    const Matrix4x4& m = e.toScreen;
-    Vec3 ex = m.MultiplyVector({1, 0, 0}), ey = m.MultiplyVector({0, 1, 0});
+    const Mat4& m = e.toScreen;
+    Vec3 ex = m.TransformDirection({1, 0, 0}), ey = m.TransformDirection({0, 1, 0});
     float det = ex.x * ey.y - ex.y * ey.x;
     if (!(std::fabs(det) > 1e-12f)) return false;  // flattened (scale 0) or not finite
-    Vec2 d = screen - m.MultiplyPoint({0, 0, 0}).xy();
+    Vec2 d = screen - m.TransformPoint({0, 0, 0}).xy();
     Vec2 local{(d.x * ey.y - d.y * ey.x) / det, (ex.x * d.y - ex.y * d.x) / det};
     return e.rect.Contains(local);
 }
@@ -279,7 +279,7 @@ void UiSystem::Move(int id, Vec2 pos) {
     Entity* drag = d.pointerDrag.get();
     if (!drag) return;
     if (!d.dragging) {
-        if (d.useDragThreshold && (pos - d.pressPosition).magnitude() < dragThresholdPixels) return;
+        if (d.useDragThreshold && (pos - d.pressPosition).length() < dragThresholdPixels) return;
         d.dragging = true;
         Execute<DragStart>(drag, [&](DragStart* h) { h->OnDragStart(d); });
         // The drag takes the press away from a different pressed object (a button inside a

@@ -66,7 +66,7 @@ public:
     /// One drawn element in draw order, with its placement on screen.
     struct Element {
         Graphic* graphic = nullptr;
-        Matrix4x4 toScreen;      ///< Element space → screen pixels (bottom-left origin).
+        Mat4 toScreen;      ///< Element space → screen pixels (bottom-left origin).
         Rect rect;               ///< The element's rectangle in its own space.
         float alpha = 1.f;       ///< Product of the UiGroups above.
         bool hittable = false;   ///< Takes pointer hits.
@@ -86,7 +86,7 @@ private:
     void Up(int id, Vec2 pos);
     void UpdateHover(PointerEvent& data, Entity* hit);
     PointerEvent& Data(int id);
-    void Visit(Transform* t, const Matrix4x4& parent, const Rect& parentRect, float alpha, bool blocks, bool isRoot,
+    void Visit(Transform* t, const Mat4& parent, const Rect& parentRect, float alpha, bool blocks, bool isRoot,
                std::vector<Element>& out);
 
     std::deque<QueuedEvent> queue_;

@@ -101,15 +101,15 @@ TEST_F(AnimTest, BoolTransitionCrossfadesThenChangesState) {
     Body b = MakeBody(kLocomotion);
     Animator& a = *b.animator;
     StepFrames(2);
-    EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+    EXPECT_TRUE(a.CurrentState(0).Is("Idle"));
     EXPECT_FLOAT_EQ(b.hips->localPosition.y, 1.f);
 
     a.SetBool("Run", true);
     StepFrames(1);
     EXPECT_TRUE(a.IsInTransition(0));
-    EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Idle")) << "the state changes only when the crossfade ends";
-    EXPECT_TRUE(a.GetNextAnimatorStateInfo(0).IsName("Run"));
-    EXPECT_TRUE(a.GetNextAnimatorStateInfo(0).IsName("Base Layer.Run"));
+    EXPECT_TRUE(a.CurrentState(0).Is("Idle")) << "the state changes only when the crossfade ends";
+    EXPECT_TRUE(a.NextState(0).Is("Run"));
+    EXPECT_TRUE(a.NextState(0).Is("Base Layer.Run"));
     EXPECT_NEAR(b.hips->localPosition.y, 1.f + (1.f / 60.f) / 0.25f, 1e-3f);
 
     StepFrames(6);  // 7/60 s into 0.25 s: about half way
@@ -119,19 +119,19 @@ TEST_F(AnimTest, BoolTransitionCrossfadesThenChangesState) {
 
     StepFrames(10);  // 17/60 s > 0.25 s
     EXPECT_FALSE(a.IsInTransition(0));
-    EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Run"));
-    EXPECT_FALSE(a.GetNextAnimatorStateInfo(0).IsName("Run"));
+    EXPECT_TRUE(a.CurrentState(0).Is("Run"));
+    EXPECT_FALSE(a.NextState(0).Is("Run"));
     EXPECT_FLOAT_EQ(b.hips->localPosition.y, 2.f);
 
     // The Run state's speed parameter drives its clock.
     a.SetFloat("Speed", 0.f);
-    float t = a.GetCurrentAnimatorStateInfo(0).normalizedTime;
+    float t = a.CurrentState(0).normalizedTime;
     StepFrames(10);
-    EXPECT_FLOAT_EQ(a.GetCurrentAnimatorStateInfo(0).normalizedTime, t);
+    EXPECT_FLOAT_EQ(a.CurrentState(0).normalizedTime, t);
     a.SetFloat("Speed", 2.f);
     StepFrames(30);
-    EXPECT_NEAR(a.GetCurrentAnimatorStateInfo(0).normalizedTime, t + 1.f, 1e-3f);
-    EXPECT_NEAR(a.GetCurrentAnimatorStateInfo(0).length, 0.5f, 1e-5f);
+    EXPECT_NEAR(a.CurrentState(0).normalizedTime, t + 1.f, 1e-3f);
+    EXPECT_NEAR(a.CurrentState(0).length, 0.5f, 1e-5f);
 }
 
 TEST_F(AnimTest, TriggerIsSpentByExactlyOneTransition) {
@@ -141,27 +141,27 @@ TEST_F(AnimTest, TriggerIsSpentByExactlyOneTransition) {
     a.SetTrigger("Jump");
     StepFrames(1);
     // Two transitions out of Idle test the trigger: the first in file order takes it.
-    EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Hop"));
-    EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsTag("Air"));
+    EXPECT_TRUE(a.CurrentState(0).Is("Hop"));
+    EXPECT_TRUE(a.CurrentState(0).IsTag("Air"));
     EXPECT_FALSE(a.GetBool("Jump")) << "the transition spent the trigger";
     EXPECT_FLOAT_EQ(b.hips->localPosition.y, 3.f);
 
     // Back in Idle after the hop, nothing hops again: the trigger was used once.
     StepFrames(40);
-    EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+    EXPECT_TRUE(a.CurrentState(0).Is("Idle"));
     StepFrames(40);
-    EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+    EXPECT_TRUE(a.CurrentState(0).Is("Idle"));
 
     // A trigger set where no transition tests it waits until one can use it.
     a.SetBool("Run", true);
     StepFrames(30);
-    ASSERT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Run"));
+    ASSERT_TRUE(a.CurrentState(0).Is("Run"));
     a.SetTrigger("Jump");
     StepFrames(10);
     EXPECT_TRUE(a.GetBool("Jump"));
     a.SetBool("Run", false);
     StepFrames(20);  // crossfade back to Idle, then the waiting trigger fires
-    EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Hop") || a.GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+    EXPECT_TRUE(a.CurrentState(0).Is("Hop") || a.CurrentState(0).Is("Idle"));
     EXPECT_FALSE(a.GetBool("Jump"));
 
     // ResetTrigger withdraws a trigger before anything uses it.
@@ -172,7 +172,7 @@ TEST_F(AnimTest, TriggerIsSpentByExactlyOneTransition) {
     a.ResetTrigger("Jump");
     a.SetBool("Run", false);
     StepFrames(40);
-    EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+    EXPECT_TRUE(a.CurrentState(0).Is("Idle"));
 }
 
 TEST_F(AnimTest, TriggerUsedByOneLayerIsGoneForTheNext) {
@@ -186,14 +186,14 @@ TEST_F(AnimTest, TriggerUsedByOneLayerIsGoneForTheNext) {
     Animator& a = *b.animator;
     a.SetTrigger("Hit");
     StepFrames(1);
-    EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Flinch"));
-    EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(1).IsName("Calm"));
+    EXPECT_TRUE(a.CurrentState(0).Is("Flinch"));
+    EXPECT_TRUE(a.CurrentState(1).Is("Calm"));
     // An "Any" transition does not restart the state it leads to.
-    float t = a.GetCurrentAnimatorStateInfo(0).normalizedTime;
+    float t = a.CurrentState(0).normalizedTime;
     a.SetTrigger("Hit");
     StepFrames(1);
-    EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(1).IsName("Flinch")) << "layer A could not use it, so layer B did";
-    EXPECT_GT(a.GetCurrentAnimatorStateInfo(0).normalizedTime, t);
+    EXPECT_TRUE(a.CurrentState(1).Is("Flinch")) << "layer A could not use it, so layer B did";
+    EXPECT_GT(a.CurrentState(0).normalizedTime, t);
 }
 
 TEST_F(AnimTest, ExitTimeTransitions) {
@@ -209,9 +209,9 @@ TEST_F(AnimTest, ExitTimeTransitions) {
     Animator& a = *b.animator;
     // A one-shot state leaves when its time reaches the exit time (one frame after, at most).
     StepFrames(58);
-    EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Attack"));
+    EXPECT_TRUE(a.CurrentState(0).Is("Attack"));
     StepFrames(4);
-    EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+    EXPECT_TRUE(a.CurrentState(0).Is("Idle"));
 
     // A looping state offers its exit point once per loop, on the frame that passes it: a
     // condition that becomes true just after waits for the next loop.
@@ -219,9 +219,9 @@ TEST_F(AnimTest, ExitTimeTransitions) {
     StepFrames(33);  // past 0.5
     a.SetBool("Go", true);
     StepFrames(20);  // time ≈ 0.88: the exit point went by before Go was set
-    EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+    EXPECT_TRUE(a.CurrentState(0).Is("Idle"));
     StepFrames(45);  // passes 1.5
-    EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Wave"));
+    EXPECT_TRUE(a.CurrentState(0).Is("Wave"));
 }
 
 TEST_F(AnimTest, EventsFireOncePerCrossingInOrder) {
@@ -303,32 +303,32 @@ TEST_F(AnimTest, PlayJumpsToAStateAtANormalizedTime) {
     Animator& a = *b.animator;
     StepFrames(1);
     a.Play("Rise", 0, 0.5f);
-    AnimatorStateInfo info = a.GetCurrentAnimatorStateInfo(0);
-    EXPECT_TRUE(info.IsName("Rise"));
+    AnimStateInfo info = a.CurrentState(0);
+    EXPECT_TRUE(info.Is("Rise"));
     EXPECT_FLOAT_EQ(info.normalizedTime, 0.5f);
     EXPECT_FLOAT_EQ(info.length, 2.f);
     StepFrames(1);
     EXPECT_NEAR(b.hips->localPosition.y, 2.f + 2.f / 60.f, 1e-3f);
 
     // Without a time, a state already playing keeps its time.
-    float t = a.GetCurrentAnimatorStateInfo(0).normalizedTime;
+    float t = a.CurrentState(0).normalizedTime;
     a.Play("Rise");
-    EXPECT_FLOAT_EQ(a.GetCurrentAnimatorStateInfo(0).normalizedTime, t);
+    EXPECT_FLOAT_EQ(a.CurrentState(0).normalizedTime, t);
     // A one-shot holds its last pose past its end, and its time keeps counting.
     StepSeconds(3.f);
     EXPECT_FLOAT_EQ(b.hips->localPosition.y, 4.f);
-    EXPECT_GT(a.GetCurrentAnimatorStateInfo(0).normalizedTime, 1.f);
+    EXPECT_GT(a.CurrentState(0).normalizedTime, 1.f);
 
     // "Layer.State" and the layer index pick among like-named states.
     a.Play("Second.Rise");
-    EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(1).IsName("Rise"));
+    EXPECT_TRUE(a.CurrentState(1).Is("Rise"));
     a.Play("Idle", 0);
-    EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+    EXPECT_TRUE(a.CurrentState(0).Is("Idle"));
 
     log.Clear();
     a.Play("Flying", 0, 0.f);
     a.Play("Flying", 0, 0.f);
-    EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+    EXPECT_TRUE(a.CurrentState(0).Is("Idle"));
     ASSERT_EQ(log.Errors().size(), 1u);
     EXPECT_NE(log.Errors()[0].find("Flying"), std::string::npos);
 
@@ -337,17 +337,17 @@ TEST_F(AnimTest, PlayJumpsToAStateAtANormalizedTime) {
     EXPECT_TRUE(a.IsInTransition(0));
     StepSeconds(0.55f);
     EXPECT_FALSE(a.IsInTransition(0));
-    EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Rise"));
+    EXPECT_TRUE(a.CurrentState(0).Is("Rise"));
 }
 
 TEST_F(AnimTest, TimeScaleZeroAndDisablingFreezeTheAnimation) {
     Body b = MakeBody(kLocomotion);
     Animator& a = *b.animator;
     StepFrames(10);
-    float t = a.GetCurrentAnimatorStateInfo(0).normalizedTime;
+    float t = a.CurrentState(0).normalizedTime;
     Time::timeScale = 0.f;
     StepFrames(30);
-    EXPECT_FLOAT_EQ(a.GetCurrentAnimatorStateInfo(0).normalizedTime, t);
+    EXPECT_FLOAT_EQ(a.CurrentState(0).normalizedTime, t);
     // A transition can start with time stopped, but its crossfade does not move.
     a.SetBool("Run", true);
     StepFrames(30);
@@ -355,20 +355,20 @@ TEST_F(AnimTest, TimeScaleZeroAndDisablingFreezeTheAnimation) {
     EXPECT_FLOAT_EQ(b.hips->localPosition.y, 1.f);
     Time::timeScale = 1.f;
     StepFrames(20);
-    EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Run"));
+    EXPECT_TRUE(a.CurrentState(0).Is("Run"));
 
     // speed 0 and a disabled animator stop it too.
     a.speed = 0.f;
-    t = a.GetCurrentAnimatorStateInfo(0).normalizedTime;
+    t = a.CurrentState(0).normalizedTime;
     StepFrames(10);
-    EXPECT_FLOAT_EQ(a.GetCurrentAnimatorStateInfo(0).normalizedTime, t);
+    EXPECT_FLOAT_EQ(a.CurrentState(0).normalizedTime, t);
     a.speed = 1.f;
     a.SetEnabled(false);
     StepFrames(10);
-    EXPECT_FLOAT_EQ(a.GetCurrentAnimatorStateInfo(0).normalizedTime, t);
+    EXPECT_FLOAT_EQ(a.CurrentState(0).normalizedTime, t);
     a.SetEnabled(true);
     StepFrames(10);
-    EXPECT_GT(a.GetCurrentAnimatorStateInfo(0).normalizedTime, t);
+    EXPECT_GT(a.CurrentState(0).normalizedTime, t);
 }
 
 TEST_F(AnimTest, DestroyedAnimatorLeavesTheSystem) {
@@ -381,7 +381,7 @@ TEST_F(AnimTest, DestroyedAnimatorLeavesTheSystem) {
     StepFrames(2);
     EXPECT_EQ(sys->animators().size(), 1u);
     StepFrames(1);
-    EXPECT_TRUE(b.animator->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+    EXPECT_TRUE(b.animator->CurrentState(0).Is("Idle"));
 }
 
 TEST_F(AnimTest, MissingBonesAreReportedOnceAndSkipped) {

@@ -86,11 +86,11 @@ TEST_F(HumanoidTest, BodyIsWholeAndBindsEveryBone) {
     StepFrames(1);
     Transform* headMesh = body->transform()->Find("Hips/Spine/Chest/Neck/Head/HeadMesh");
     ASSERT_NE(headMesh, nullptr);
-    float top = headMesh->position().y + headMesh->lossyScale().y * 0.5f;
+    float top = headMesh->position().y + headMesh->worldScale().y * 0.5f;
     EXPECT_NEAR(top, 1.8f, 0.05f);
     Transform* foot = body->transform()->Find("Hips/LeftUpperLeg/LeftLowerLeg/LeftFoot/LeftFootMesh");
     ASSERT_NE(foot, nullptr);
-    EXPECT_NEAR(foot->position().y - foot->lossyScale().y * 0.5f, 0.f, 0.03f);
+    EXPECT_NEAR(foot->position().y - foot->worldScale().y * 0.5f, 0.f, 0.03f);
 }
 
 TEST_F(HumanoidTest, OverridesRecolourTheBodyButNotWhatItHolds) {
@@ -122,7 +122,7 @@ TEST_F(HumanoidTest, OverridesRecolourTheBodyButNotWhatItHolds) {
     auto colorOf = [&](const std::string& path) {
         Transform* t = copy->transform()->Find("Body/" + path);
         EXPECT_NE(t, nullptr) << path;
-        return t ? t->entity()->GetComponent<MeshRenderer>()->material.color : Color::clear();
+        return t ? t->entity()->GetComponent<MeshRenderer>()->material.color : Color::transparent();
     };
     EXPECT_EQ(colorOf("Hips/Spine/Chest/ChestMesh").r, 1.f);
     EXPECT_EQ(colorOf("Hips/Spine/Chest/ChestMesh").g, 0.f);
@@ -143,7 +143,7 @@ TEST_F(HumanoidTest, PosesReadClearly) {
     // Crouched ("MoveState" 2): the head comes down by a good part of a metre.
     a->SetInteger("MoveState", 2);
     StepSeconds(0.6f);
-    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Crouch"));
+    EXPECT_TRUE(a->CurrentState(0).Is("Crouch"));
     EXPECT_LT(Y(player, BodyBone::Head), standingHead - 0.3f);
 
     // Running ("MoveState" 1): the feet and hands trade places along the body's forward axis.
@@ -165,13 +165,13 @@ TEST_F(HumanoidTest, PosesReadClearly) {
     a->SetLayerWeight(3, 1.f);
     a->SetTrigger("Victory");
     StepSeconds(0.6f);
-    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(3).IsName("Victory"));
+    EXPECT_TRUE(a->CurrentState(3).Is("Victory"));
     EXPECT_GT(Y(player, BodyBone::LeftHand), Y(player, BodyBone::Head));
     EXPECT_GT(Y(player, BodyBone::RightHand), Y(player, BodyBone::Head));
     // Back to the path's run: "Run" leaves the victory pose.
     a->SetBool("Run", true);
     StepSeconds(0.5f);
-    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(3).IsName("Run"));
+    EXPECT_TRUE(a->CurrentState(3).Is("Run"));
     // With the layer at weight 0 the base layer shows again.
     a->SetLayerWeight(3, 0.f);
     StepSeconds(0.3f);
@@ -196,11 +196,11 @@ TEST_F(HumanoidTest, PlayerCoverPathSequence) {
     a->SetLayerWeight(3, 1.f);
     a->SetBool("Run", true);
     StepSeconds(0.5f);
-    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(3).IsName("Run"));
+    EXPECT_TRUE(a->CurrentState(3).Is("Run"));
     a->SetBool("Run", false);
     a->SetBool("Cover", true);
     StepSeconds(0.3f);
-    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(3).IsName("Slide"));
+    EXPECT_TRUE(a->CurrentState(3).Is("Slide"));
     EXPECT_LT(Y(player, BodyBone::Hips), 0.6f) << "sliding low";
     a->SetInteger("MoveState", 2);
     StepSeconds(0.3f);
@@ -209,7 +209,7 @@ TEST_F(HumanoidTest, PlayerCoverPathSequence) {
     StepSeconds(0.4f);
     a->SetLayerWeight(3, 0.f);
     StepSeconds(0.4f);
-    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Crouch"));
+    EXPECT_TRUE(a->CurrentState(0).Is("Crouch"));
     EXPECT_LT(Y(player, BodyBone::Head), 1.4f);
 
     // Tying up an enemy: the tie animation calls EnemyHanged at its end (no receiver here:
@@ -230,24 +230,24 @@ TEST_F(HumanoidTest, SoldierStates) {
     // The soldier's own calls: run to the spot, reload in cover, then fire.
     a->SetBool("Run", true);
     StepSeconds(0.4f);
-    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Run"));
+    EXPECT_TRUE(a->CurrentState(0).Is("Run"));
     a->SetBool("Run", false);
     a->SetBool("Reload", true);
     StepSeconds(2.f);
-    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Cover")) << a->GetCurrentAnimatorStateInfo(0).name;
+    EXPECT_TRUE(a->CurrentState(0).Is("Cover")) << a->CurrentState(0).name;
     EXPECT_LT(Y(soldier, BodyBone::Head), standingHead - 0.3f) << "crouched behind cover";
     a->SetBool("Reload", false);
     a->SetBool("Shoot", true);
     StepSeconds(0.5f);
-    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Shoot"));
+    EXPECT_TRUE(a->CurrentState(0).Is("Shoot"));
     // The gun hand is up in front of the chest.
     EXPECT_GT(P(soldier, BodyBone::RightHand).z, 0.25f);
     // A hit plays on its own layer and ends.
     a->SetTrigger("Hit");
     StepFrames(5);
-    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(1).IsName("Hit"));
+    EXPECT_TRUE(a->CurrentState(1).Is("Hit"));
     StepSeconds(1.f);
-    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(1).IsName("Empty"));
+    EXPECT_TRUE(a->CurrentState(1).Is("Empty"));
     // The commando's rope layer: hands above the head while sliding down, until the ground.
     a->SetLayerWeight(2, 1.f);
     a->SetFloat("Type", 1.f);
@@ -255,7 +255,7 @@ TEST_F(HumanoidTest, SoldierStates) {
     EXPECT_GT(Y(soldier, BodyBone::RightHand), Y(soldier, BodyBone::Head));
     a->SetBool("Ground", true);
     StepSeconds(1.f);
-    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(2).IsName("Empty"));
+    EXPECT_TRUE(a->CurrentState(2).Is("Empty"));
 }
 
 TEST_F(HumanoidTest, SwimmerDivesThenStrokesWithItsEvents) {
@@ -267,12 +267,12 @@ TEST_F(HumanoidTest, SwimmerDivesThenStrokesWithItsEvents) {
     a->SetTrigger("Jumptodive");
     StepSeconds(2.2f);
     EXPECT_EQ(g_swimCalls, (std::vector<std::string>{"ActiveRootMotion", "DeactiveRootMotion"}));
-    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Tread"));
+    EXPECT_TRUE(a->CurrentState(0).Is("Tread"));
     g_swimCalls.clear();
     a->SetFloat("Swiming", 1.f);
     StepSeconds(0.5f);
-    ASSERT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Swim"));
-    float stroke = a->GetCurrentAnimatorStateInfo(0).length;
+    ASSERT_TRUE(a->CurrentState(0).Is("Swim"));
+    float stroke = a->CurrentState(0).length;
     g_swimCalls.clear();
     StepSeconds(stroke * 3.f);
     EXPECT_EQ(g_swimCalls.size(), 3u) << "one stroke sound per stroke";
@@ -297,7 +297,7 @@ TEST_F(HumanoidTest, SkydiverPhases) {
     for (auto& s : steps) {
         s.act();
         StepSeconds(1.5f);
-        EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName(s.state)) << s.what << ": " << a->GetCurrentAnimatorStateInfo(0).name;
+        EXPECT_TRUE(a->CurrentState(0).Is(s.state)) << s.what << ": " << a->CurrentState(0).name;
     }
 }
 

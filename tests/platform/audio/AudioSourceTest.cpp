@@ -71,7 +71,7 @@ TEST_P(AudioSourceTest, PlaysForTheClipLengthDividedByPitch) {
         EXPECT_FALSE(s->isPlaying());
         EXPECT_FLOAT_EQ(s->time(), 0.f);
         EXPECT_EQ(audio->voiceCount(), 0);
-        Object::DestroyImmediate(s->entity());
+        Object::DestroyAtOnce(s->entity());
     }
 }
 
@@ -91,9 +91,9 @@ TEST_P(AudioSourceTest, ALoopingSoundPlaysOnUntilTheLoopIsCleared) {
 TEST_P(AudioSourceTest, OneShotsOverlapEachOtherAndTheMainSound) {
     AudioSource* s = Source();
     auto shot = Tone();
-    s->PlayOneShot(shot);
+    s->PlayOnce(shot);
     StepFrames(10);
-    s->PlayOneShot(shot, 0.5f);
+    s->PlayOnce(shot, 0.5f);
     EXPECT_EQ(audio->voiceCount(), 2) << "two voices at once";
     EXPECT_TRUE(s->isPlaying());
     StepFrames(25);  // the first ended at 33.6 frames
@@ -104,8 +104,8 @@ TEST_P(AudioSourceTest, OneShotsOverlapEachOtherAndTheMainSound) {
     EXPECT_FALSE(s->isPlaying());
 
     s->Play();
-    s->PlayOneShot(shot);
-    s->PlayOneShot(shot);
+    s->PlayOnce(shot);
+    s->PlayOnce(shot);
     EXPECT_EQ(audio->voiceCount(), 3);
     s->Stop();
     EXPECT_EQ(audio->voiceCount(), 0) << "Stop ends the one-shots too";
@@ -166,13 +166,13 @@ TEST_P(AudioSourceTest, SeekingMovesTheMainSound) {
 TEST_P(AudioSourceTest, DisablingStopsDestroyingForgetsAndDisabledSourcesStaySilent) {
     AudioSource* s = Source();
     s->Play();
-    s->PlayOneShot(s->clip);
+    s->PlayOnce(s->clip);
     s->SetEnabled(false);
     EXPECT_FALSE(s->isPlaying());
     EXPECT_EQ(audio->voiceCount(), 0);
     log.Clear();
     s->Play();
-    s->PlayOneShot(s->clip);
+    s->PlayOnce(s->clip);
     EXPECT_EQ(audio->voiceCount(), 0);
     EXPECT_TRUE(log.Contains("AUDIO:"));
 
@@ -204,8 +204,8 @@ TEST_P(AudioSourceTest, PlayOnAwakeStartsTheClipWhenTheSourceBecomesActive) {
 TEST_P(AudioSourceTest, NothingToPlayIsNotAnError) {
     AudioSource* s = Source(nullptr);
     s->Play();
-    s->PlayOneShot(nullptr);
-    s->PlayOneShot(AudioClip::Silence("empty", 0.f));
+    s->PlayOnce(nullptr);
+    s->PlayOnce(AudioClip::Silence("empty", 0.f));
     s->SetTime(3.f);
     EXPECT_FALSE(s->isPlaying());
     EXPECT_EQ(audio->voiceCount(), 0);
@@ -215,14 +215,14 @@ TEST_P(AudioSourceTest, NothingToPlayIsNotAnError) {
 
 TEST_P(AudioSourceTest, TooManyOneShotsReplaceTheOldestOnes) {
     AudioSource* s = Source();
-    for (int i = 0; i < AudioSystem::kMaxVoices + 10; ++i) s->PlayOneShot(s->clip);
+    for (int i = 0; i < AudioSystem::kMaxVoices + 10; ++i) s->PlayOnce(s->clip);
     EXPECT_EQ(audio->voiceCount(), AudioSystem::kMaxVoices);
     StepFrames(34);
     EXPECT_EQ(audio->voiceCount(), 0);
 }
 
 TEST_P(AudioSourceTest, PlayClipAtPointLeavesNothingBehind) {
-    AudioSource::PlayClipAtPoint(Tone(), {3, 0, 4}, 0.7f);
+    AudioSource::PlayAtPoint(Tone(), {3, 0, 4}, 0.7f);
     Entity* temp = Entity::Find("One shot audio");
     ASSERT_NE(temp, nullptr);
     auto* s = temp->GetComponent<AudioSource>();
@@ -291,7 +291,7 @@ TEST_F(AudioMixTest, MasterVolumeSourceVolumeMuteAndOneShotScaleAllReachTheMix) 
     s->Stop();
     StepFrames(2);
     EXPECT_LT(audio->lastMixPeak(), 1e-3f) << "silence after Stop (the mixer's dither aside)";
-    s->PlayOneShot(Tone(2.f), 0.5f);
+    s->PlayOnce(Tone(2.f), 0.5f);
     EXPECT_NEAR(Level() / full, 0.5f, 0.03f) << "one-shot volume scale";
 }
 
@@ -309,7 +309,7 @@ TEST_F(AudioMixTest, PositionedSoundsPanToTheSideTheyAreOnAsTheListenerFaces) {
         const float left = audio->lastMixPeak(0), right = audio->lastMixPeak(1);
         if (c.louderRight) EXPECT_GT(right, left * 1.5f) << c.name << " L " << left << " R " << right;
         else EXPECT_GT(left, right * 1.5f) << c.name << " L " << left << " R " << right;
-        Object::DestroyImmediate(s->entity());
+        Object::DestroyAtOnce(s->entity());
     }
 }
 

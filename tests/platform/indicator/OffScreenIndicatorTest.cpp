@@ -16,7 +16,7 @@ protected:
         indicator = Make("HUD")->AddComponent<OffScreenIndicator>();
         indicator->edgeMarginPixels = 40;
         // A camera at the origin looking along +z with a focal length of 640 pixels: what
-        // the main camera's WorldToScreenPoint gives, including the mirror image of points
+        // the main camera's WorldToScreen gives, including the mirror image of points
         // behind it.
         indicator->SetProjection([](Vec3 p) {
             float z = p.z;
@@ -68,7 +68,7 @@ TEST_F(OffScreenIndicatorTest, EachTargetOutOfViewGetsAnArrowOnTheEdgeTowardIt) 
             EXPECT_NEAR(a->screenPosition.y, c.position.y, 1e-2);
         }
         if (!std::isnan(c.angle)) {
-            EXPECT_NEAR(std::fabs(math::DeltaAngle(a->angleDegrees, c.angle)), 0.f, 1e-2);
+            EXPECT_NEAR(std::fabs(math::AngleDifference(a->angleDegrees, c.angle)), 0.f, 1e-2);
         }
         indicator->RemoveTarget(t);
     }

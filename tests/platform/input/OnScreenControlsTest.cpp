@@ -48,7 +48,7 @@ TEST_F(OnScreenControlsTest, TheJoystickFeedsHorizontalAndVerticalFromTheFingers
 
     UI::PointerMove(0, {200 - 300, 200 + 300});  // diagonal, beyond the range
     StepFrames(1);
-    EXPECT_NEAR(joystick->Direction().magnitude(), 1.f, 1e-5);
+    EXPECT_NEAR(joystick->Direction().length(), 1.f, 1e-5);
     EXPECT_NEAR(joystick->Horizontal(), -std::sqrt(0.5f), 1e-5);
 
     UI::PointerUp(0, {-100, 500});
@@ -146,7 +146,7 @@ TEST_F(OnScreenControlsTest, TiltFeedsItsAxisFromTheAccelerometerOrTheArrowKeys)
     StepFrames(30);
 
     // A real accelerometer replaces the keys: 25 degrees to the left is half left.
-    float a = -25.f * math::Deg2Rad;
+    float a = -25.f * math::DegToRad;
     InputFeed::Acceleration(std::sin(a), -std::cos(a), 0.f);
     StepFrames(1);
     EXPECT_NEAR(tilt->value(), -0.5f, 1e-4);

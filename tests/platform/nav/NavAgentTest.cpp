@@ -40,7 +40,7 @@ TEST_F(NavAgentTest, ArrivesAroundTheWallAndRemainingDistanceFallsToStoppingDist
         bool enteredWall = false;
         const bool settled = StepUntil(15.f, [&] {
             enteredWall |= wall.Contains(agent->transform()->position());
-            return agent->velocity().magnitude() < 0.01f && agent->remainingDistance() <= stopping + 0.05f;
+            return agent->velocity().length() < 0.01f && agent->remainingDistance() <= stopping + 0.05f;
         });
         EXPECT_TRUE(settled) << "stuck at " << Str(agent->transform()->position()) << " with "
                              << agent->remainingDistance() << " to go";
@@ -52,7 +52,7 @@ TEST_F(NavAgentTest, ArrivesAroundTheWallAndRemainingDistanceFallsToStoppingDist
             EXPECT_LT(Flat(agent->transform()->position(), {5, 0, 0}), 0.1f);
         }
 
-        Object::DestroyImmediate(agent->entity());
+        Object::DestroyAtOnce(agent->entity());
     }
 }
 
@@ -119,7 +119,7 @@ TEST_F(NavAgentTest, HeldAgentStaysPutUntilReleased) {
 
         c.release(*agent);
         EXPECT_TRUE(StepUntil(6.f, [&] { return Flat(agent->transform()->position(), east) < 0.1f; }));
-        Object::DestroyImmediate(agent->entity());
+        Object::DestroyAtOnce(agent->entity());
     }
 }
 
@@ -127,7 +127,7 @@ TEST_F(NavAgentTest, StoppingMidWayBrakesThenHoldsAndResetPathDropsThePath) {
     NavAgent* agent = Agent(west);
     ASSERT_TRUE(agent->SetDestination(east));
     StepSeconds(1.f);
-    ASSERT_NEAR(agent->velocity().magnitude(), 3.5f, 0.1f) << "at top speed";
+    ASSERT_NEAR(agent->velocity().length(), 3.5f, 0.1f) << "at top speed";
     const Vec3 atStop = agent->transform()->position();
     agent->isStopped = true;
     StepSeconds(1.f);
@@ -178,7 +178,7 @@ TEST_F(NavAgentTest, DisabledAgentLeavesItsTransformAlone) {
         EXPECT_LT(Flat(agent->transform()->position(), placed), 0.05f);
         ASSERT_TRUE(agent->SetDestination({-3, 0, 8}));
         EXPECT_TRUE(StepUntil(4.f, [&] { return Flat(agent->transform()->position(), {-3, 0, 8}) < 0.1f; }));
-        Object::DestroyImmediate(agent->entity());
+        Object::DestroyAtOnce(agent->entity());
     }
 }
 
@@ -260,7 +260,7 @@ TEST_F(NavAgentTest, RotationAndPositionFlagsDecideWhatTheTransformFollows) {
         } else {
             EXPECT_EQ(agent->transform()->position(), start);
         }
-        Object::DestroyImmediate(agent->entity());
+        Object::DestroyAtOnce(agent->entity());
     }
 }
 

@@ -122,8 +122,8 @@ TEST_F(PhysicsContactTest, RemovedOrDeactivatedSideSendsExitAndHearsNothingMore)
         std::vector<std::string> expected{"+T Zone"};
         if (c.ballHearsExit) expected.push_back("-T Zone");
         EXPECT_EQ(ballHeard, expected);
-        Object::DestroyImmediate(zone);
-        if (!holder->Token().expired()) Object::DestroyImmediate(holder);
+        Object::DestroyAtOnce(zone);
+        if (!holder->Token().expired()) Object::DestroyAtOnce(holder);
         StepFrames(1);
     }
 }
@@ -310,12 +310,12 @@ TEST_F(PhysicsContactTest, CallbacksDestroyingObjectsAtOnceAreSafe) {
         Log(rig);
         Entity* ball = Ball("Ball", {-5, 0, 0}, 0.5f, rig->transform());
         auto* hook = (c.zoneActs ? zone : ball)->AddComponent<OnEnter>();
-        hook->act = [rig](Collider*) { Object::DestroyImmediate(rig); };
+        hook->act = [rig](Collider*) { Object::DestroyAtOnce(rig); };
         Log(ball);
         rig->transform()->SetPosition({0, 0, 0});
         StepPhysics(3);
         EXPECT_EQ(zoneLog->events, (std::vector<std::string>{"+T Ball", "-T Ball"}));
-        Object::DestroyImmediate(zone);
+        Object::DestroyAtOnce(zone);
     }
 }
 

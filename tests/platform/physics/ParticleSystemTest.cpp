@@ -68,8 +68,8 @@ TEST_F(PhysicsParticleSystemTest, CollisionLayersAndTheSwitchDecideWhatStopsThem
         if (!c.hits) {
             EXPECT_GT(ps->particles()[0].position.z, 4.f) << "passed through";
         }
-        Object::DestroyImmediate(spray);
-        Object::DestroyImmediate(wall);
+        Object::DestroyAtOnce(spray);
+        Object::DestroyAtOnce(wall);
     }
 }
 
@@ -127,7 +127,7 @@ TEST_F(PhysicsParticleSystemTest, ConeSpreadsDirectionsWithinItsAngle) {
     for (const Particle& p : ps->particles()) widest = std::max(widest, Vec3::Angle(p.velocity, Vec3::forward()));
     EXPECT_LE(widest, 30.001f);
     EXPECT_GT(widest, 25.f);
-    EXPECT_NEAR(ps->particles()[0].velocity.magnitude(), 10.f, 1e-4f);
+    EXPECT_NEAR(ps->particles()[0].velocity.length(), 10.f, 1e-4f);
 }
 
 TEST_F(PhysicsParticleSystemTest, ANonLoopingSystemStopsAfterItsDuration) {

@@ -94,7 +94,7 @@ TEST_F(PhysicsQueryTest, HitReportsPointNormalDistanceColliderBodyAndTransform) 
     EXPECT_NEAR(hit.distance, 9.8f, 1e-3f);
 
     // A hit kept in a field tests absent once its collider is gone.
-    Object::DestroyImmediate(chest);
+    Object::DestroyAtOnce(chest);
     EXPECT_FALSE(hit.collider);
 }
 
@@ -208,7 +208,7 @@ TEST_F(PhysicsQueryTest, ColliderShapesMatchTheirDescriptions) {
         RayHit hit;
         ASSERT_TRUE(Physics::Raycast({0, 0, 10}, Vec3::back(), hit, 20.f)) << c.name;
         EXPECT_NEAR(hit.distance, c.expected, 0.02f) << c.name;
-        Object::DestroyImmediate(go);
+        Object::DestroyAtOnce(go);
     }
     // A plane's surface is at its object's height.
     Entity* floor = Make("Floor");

@@ -21,7 +21,7 @@ TEST_F(PhysicsRigidbodyTest, FallsAndComesToRestOnStaticBox) {
     StepSeconds(4.f);
     // Resting on the ground's top face: the crate's centre half a unit above it.
     ExpectNear(crate->transform()->position(), {0, 0.5f, 0}, 0.02f, "resting place");
-    EXPECT_LT(rb->velocity().magnitude(), 0.05f);
+    EXPECT_LT(rb->velocity().length(), 0.05f);
     EXPECT_LT(Quat::Angle(crate->transform()->rotation(), Quat::identity()), 1.f);
 }
 
@@ -90,7 +90,7 @@ TEST_F(PhysicsRigidbodyTest, FrozenAxesHold) {
         if (HasAll(c.constraints, C::FreezeRotation)) {
             EXPECT_LT(Quat::Angle(go->transform()->rotation(), Quat::identity()), 1e-3f);
         }
-        Object::DestroyImmediate(go);
+        Object::DestroyAtOnce(go);
     }
 }
 
@@ -127,7 +127,7 @@ TEST_F(PhysicsRigidbodyTest, ForceKindsChangeVelocityAsPhysicsSays) {
                              : c.mode == ForceKind::Impulse ? 1.f / inertia
                                                              : 1.f;
         EXPECT_NEAR(rb->angularVelocity().y, expectedSpin, 2e-3f * std::max(1.f, expectedSpin));
-        Object::DestroyImmediate(go);
+        Object::DestroyAtOnce(go);
     }
 }
 
@@ -247,17 +247,17 @@ TEST_F(PhysicsRigidbodyTest, ExplosionPushesAwayWithLinearFallOff) {
         go->transform()->SetPosition(c.at);
         go->AddComponent<SphereCollider>();
         Rigidbody* rb = Body(go, 1.f, false);
-        rb->AddExplosionForce(10.f, {0, 0, 0}, c.radius, 0.f, ForceKind::Impulse);
+        rb->AddBlastForce(10.f, {0, 0, 0}, c.radius, 0.f, ForceKind::Impulse);
         StepPhysics(1);
         ExpectNear(rb->velocity(), c.expected, 1e-3f);
-        Object::DestroyImmediate(go);
+        Object::DestroyAtOnce(go);
     }
     // The upwards modifier lowers the blast point, so a body level with it is thrown up too.
     Entity* go = Make("Crate");
     go->transform()->SetPosition({2, 0, 0});
     go->AddComponent<SphereCollider>();
     Rigidbody* rb = Body(go, 1.f, false);
-    rb->AddExplosionForce(10.f, {0, 0, 0}, 0.f, 2.f, ForceKind::Impulse);
+    rb->AddBlastForce(10.f, {0, 0, 0}, 0.f, 2.f, ForceKind::Impulse);
     StepPhysics(1);
     EXPECT_NEAR(rb->velocity().x, rb->velocity().y, 1e-3f);
     EXPECT_GT(rb->velocity().y, 6.f);
@@ -277,7 +277,7 @@ TEST_F(PhysicsRigidbodyTest, ChildCollidersMoveWithTheBodyAboveThem) {
     EXPECT_NEAR(leg->transform()->position().y, 0.5f, 0.03f);
 
     // Taking the body away leaves the colliders static where they are.
-    Object::DestroyImmediate(rb);
+    Object::DestroyAtOnce(rb);
     EXPECT_EQ(leg->GetComponent<BoxCollider>()->attachedRigidbody(), nullptr);
     RayHit hit;
     EXPECT_TRUE(Physics::Raycast({0.5f, 5, 0}, Vec3::down(), hit));

@@ -45,37 +45,37 @@ TEST_F(CameraTest, ScreenPointsSurviveTheRoundTripThroughRays) {
     for (const Case& k : cameras) {
         Camera* cam = MakeCamera(k.position, k.euler, k.fov);
         for (Vec3 p : pixels) {
-            Ray r = cam->ScreenPointToRay(p);
+            Ray r = cam->ScreenRay(p);
             for (float distance : {0.5f, 7.f, 300.f}) {
-                Vec3 world = r.GetPoint(distance);
-                Vec3 back = cam->WorldToScreenPoint(world);
+                Vec3 world = r.PointAt(distance);
+                Vec3 back = cam->WorldToScreen(world);
                 std::string what = "pixel (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ") at " + std::to_string(distance);
                 EXPECT_NEAR(back.x, p.x, 0.05f) << what;
                 EXPECT_NEAR(back.y, p.y, 0.05f) << what;
                 // z is the depth along the camera's forward, not the distance along the ray.
                 EXPECT_NEAR(back.z, Vec3::Dot(world - k.position, cam->transform()->forward()), 1e-3f * distance) << what;
-                ExpectNear(cam->ScreenToWorldPoint(back), world, 2e-4f * distance + 1e-4f, what);
+                ExpectNear(cam->ScreenToWorld(back), world, 2e-4f * distance + 1e-4f, what);
             }
         }
-        Object::DestroyImmediate(cam->entity());
+        Object::DestroyAtOnce(cam->entity());
     }
 }
 
 TEST_F(CameraTest, ProjectionFollowsFieldOfViewAndSides) {
     Camera* cam = MakeCamera({0, 1, 0}, {0, 90, 0}, 60.f);  // looking along +x
     // The centre ray is the forward direction.
-    Ray centre = cam->ScreenPointToRay({400, 300, 0});
+    Ray centre = cam->ScreenRay({400, 300, 0});
     ExpectNear(centre.direction, Vec3::right(), 1e-5f, "centre ray");
     EXPECT_NEAR(centre.origin.x, cam->nearClipPlane, 1e-5f);
     // Half the vertical field of view up lands on the top edge; right of forward is screen right.
-    float up = std::tan(30.f * math::Deg2Rad) * 10.f;
-    EXPECT_NEAR(cam->WorldToScreenPoint({10, 1 + up, 0}).y, 600.f, 0.05f);
-    EXPECT_GT(cam->WorldToScreenPoint({10, 1, -2}).x, 400.f);  // camera's right is world -z here
+    float up = std::tan(30.f * math::DegToRad) * 10.f;
+    EXPECT_NEAR(cam->WorldToScreen({10, 1 + up, 0}).y, 600.f, 0.05f);
+    EXPECT_GT(cam->WorldToScreen({10, 1, -2}).x, 400.f);  // camera's right is world -z here
     // Behind the camera the depth is negative.
-    EXPECT_LT(cam->WorldToScreenPoint({-5, 1, 0}).z, 0.f);
+    EXPECT_LT(cam->WorldToScreen({-5, 1, 0}).z, 0.f);
     // Viewport points: (0.5, 0.5) at depth d is d units ahead.
-    ExpectNear(cam->ViewportToWorldPoint({0.5f, 0.5f, 4.f}), {4, 1, 0}, 1e-5f, "viewport centre");
-    ExpectNear(cam->WorldToViewportPoint({4, 1, 0}), {0.5f, 0.5f, 4.f}, 1e-5f, "viewport of centre");
+    ExpectNear(cam->ViewportToWorld({0.5f, 0.5f, 4.f}), {4, 1, 0}, 1e-5f, "viewport centre");
+    ExpectNear(cam->WorldToViewport({4, 1, 0}), {0.5f, 0.5f, 4.f}, 1e-5f, "viewport of centre");
 }
 
 TEST_F(CameraTest, MainCameraAndDrawOrder) {
@@ -125,8 +125,8 @@ TEST_F(CameraTest, FollowCameraEasesTowardItsTarget) {
             EXPECT_EQ(rig->transform()->position(), Vec3::zero());
             EXPECT_NEAR(turnLeft, 90.f, 1e-3f);
         }
-        Object::DestroyImmediate(goal);
-        Object::DestroyImmediate(rig);
+        Object::DestroyAtOnce(goal);
+        Object::DestroyAtOnce(rig);
     }
 }
 

@@ -31,9 +31,9 @@ TEST_P(LitCubeTest, FacesOfALitCubeDifferInShade) {
     ASSERT_EQ(img.width, kWidth);
     ASSERT_EQ(img.height, kHeight);
 
-    Color top = img.AtScreen(cam->WorldToScreenPoint({0, 1, 0}));
-    Color side = img.AtScreen(cam->WorldToScreenPoint({1, 0, 0}));
-    Color front = img.AtScreen(cam->WorldToScreenPoint({0, 0, -1}));
+    Color top = img.AtScreen(cam->WorldToScreen({0, 1, 0}));
+    Color side = img.AtScreen(cam->WorldToScreen({1, 0, 0}));
+    Color front = img.AtScreen(cam->WorldToScreen({0, 0, -1}));
     for (Color face : {top, side, front}) EXPECT_GT(Diff(face, kBackground), 40.f) << "face " << Describe(face) << " not drawn";
     EXPECT_GT(Diff(top, side), 10.f) << Describe(top) << " vs " << Describe(side);
     EXPECT_GT(Diff(top, front), 10.f) << Describe(top) << " vs " << Describe(front);
@@ -56,8 +56,8 @@ TEST_F(RenderOutputTest, FarClippingPlaneCutsDistantObjects) {
     for (const Case& k : cases) {
         cam->farClipPlane = k.far;
         Image img = Shoot();
-        Color nearPx = img.AtScreen(cam->WorldToScreenPoint({-1.5f, 0, 5}));
-        Color farPx = img.AtScreen(cam->WorldToScreenPoint({12, 0, 46}));
+        Color nearPx = img.AtScreen(cam->WorldToScreen({-1.5f, 0, 5}));
+        Color farPx = img.AtScreen(cam->WorldToScreen({12, 0, 46}));
         EXPECT_GT(Diff(nearPx, kBackground), 40.f) << "far " << k.far << ": near cube missing";
         EXPECT_EQ(Diff(farPx, kBackground) > 40.f, k.farVisible) << "far " << k.far << ": far cube pixel " << Describe(farPx);
     }

@@ -81,7 +81,7 @@ TEST_F(WorldTest, TransformsComposeAndReparent) {
 
     c->transform()->SetParent(nullptr, true);  // world placement kept
     EXPECT_NEAR(c->transform()->position().x, 3.f, 1e-5);
-    EXPECT_NEAR(c->transform()->lossyScale().x, 2.f, 1e-5);
+    EXPECT_NEAR(c->transform()->worldScale().x, 2.f, 1e-5);
     c->transform()->SetParent(p->transform(), false);  // local placement kept
     EXPECT_NEAR(c->transform()->localPosition.x, 3.f, 1e-5);
 

@@ -164,7 +164,7 @@ TEST_F(TweenTest, EveryKindAndCurveArrivesExactlyAtItsDuration) {
             EXPECT_NEAR(t->localPosition.z, 7.f, kEps) << "untouched axes stay";
             StepFrames(5);
             EXPECT_EQ(completed, 1);
-            Object::DestroyImmediate(parent->entity());
+            Object::DestroyAtOnce(parent->entity());
         }
     }
 }
@@ -207,7 +207,7 @@ TEST_F(TweenTest, PingPongGoesThereAndBackTheGivenNumberOfTimesThenStopsAtTheSta
 
 TEST_F(TweenTest, LoopValuesInTheEasingFieldLoop) {
     // Content can store the loop in the easing field: 37 ping-pongs forever, 36 starts over.
-    Transform* pp = Obj("PingPong");
+    Transform* pp = Obj("Bounce");
     Transform* cl = Obj("Clamp");
     Tween::MoveLocal(pp, {10, 0, 0}, 0.5f).SetEase(static_cast<EaseType>(37));
     Tween::MoveLocal(cl, {10, 0, 0}, 0.5f).SetEase(EaseType::clamp);

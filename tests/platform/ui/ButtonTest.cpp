@@ -60,7 +60,7 @@ TEST_F(ButtonTest, ANonInteractableButtonSwallowsPressesAndDoesNothing) {
         EXPECT_TRUE(behind->events.empty()) << "nothing behind the button gets the press either";
         // Unlock again for the next case.
         button->interactable = true;
-        for (auto* g : canvas->entity()->GetComponents<UiGroup>()) Object::DestroyImmediate(g);
+        for (auto* g : canvas->entity()->GetComponents<UiGroup>()) Object::DestroyAtOnce(g);
     }
     Tap({400, 300});
     EXPECT_EQ(clicks, 1) << "unlocked, it works";
