@@ -29,7 +29,7 @@ bool ButtonScreenPoint(const Button* button, Vec2& out) {
     UiSystem& ui = UiSystem::Get();
     for (const UiSystem::Element& e : ui.CollectElements()) {
         if (!e.graphic || e.graphic->GetComponentInParent<Button>() != button) continue;
-        Vec2 mid = e.toScreen.MultiplyPoint({e.rect.center().x, e.rect.center().y, 0.f}).xy();
+        Vec2 mid = e.toScreen.TransformPoint({e.rect.center().x, e.rect.center().y, 0.f}).xy();
         Graphic* top = ui.Raycast(mid);
         if (!top || top->GetComponentInParent<Button>() != button) continue;  // covered, or takes no hits
         out = mid;

@@ -45,7 +45,7 @@ TEST_F(BotPressTest, ATapReachesOnlyAButtonAPlayerCouldPress) {
         // Back to a shown, free, interactable button.
         button->entity()->SetActive(true);
         button->interactable = true;
-        if (Entity* popup = Entity::Find("Popup")) Object::DestroyImmediate(popup);
+        if (Entity* popup = Entity::Find("Popup")) Object::DestroyAtOnce(popup);
         StepFrames(1);
     }
 }

@@ -88,7 +88,7 @@ struct AdsSlot : WorldService {
 LocalAdsService::LocalAdsService() = default;
 
 LocalAdsService::~LocalAdsService() {
-    if (World::TryCurrent() && root_) World::Current().DestroyImmediate(root_.get());
+    if (World::TryCurrent() && root_) World::Current().DestroyAtOnce(root_.get());
 }
 
 Entity* LocalAdsService::Root() {
