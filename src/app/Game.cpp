@@ -94,6 +94,7 @@ int RunGame(const Options& o) {
             dt = std::min(std::max(dt, 0.0005f), 0.1f);  // a stall (debugger, drag) must not jump the game
         }
         world.Frame(dt);
+        SaveStore::RetryWhenDue();  // progress kept in memory while the save could not be written
         realSeconds += dt;
         ++frames;
         if (!o.screenshot.empty() && ScreenshotDone()) break;

@@ -8,11 +8,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/store/SaveStore.h"
 #include "platform/store/StoreTestSupport.h"
@@ -43,8 +47,8 @@ struct KillAt {
     Micros delay;
 };
 
-/// Starts the writer, kills it at `at` and returns all it reported.
-RunResult RunAndKill(const std::filesystem::path& folder, long first, KillAt at) {
+/// Starts the writer (in `mode` when given), kills it at `at` and returns all it reported.
+RunResult RunAndKill(const std::filesystem::path& folder, long first, KillAt at, const char* mode = nullptr) {
     RunResult result;
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return result;
@@ -52,8 +56,8 @@ RunResult RunAndKill(const std::filesystem::path& folder, long first, KillAt at)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
     std::string tool = VORNEK_BINARY_DIR "/tests/store_kill_writer";
-    std::string folderArg = folder.string(), firstArg = std::to_string(first);
-    char* argv[] = {tool.data(), folderArg.data(), firstArg.data(), nullptr};
+    std::string folderArg = folder.string(), firstArg = std::to_string(first), modeArg = mode ? mode : "";
+    char* argv[] = {tool.data(), folderArg.data(), firstArg.data(), mode ? modeArg.data() : nullptr, nullptr};
     pid_t pid = -1;
     const auto started = Clock::now();
     int rc = posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv, environ);
@@ -103,9 +107,30 @@ std::optional<long> IndexOf(const SaveStore::Entry& e) {
     return i;
 }
 
+/// The run's seed: $VORNEK_KILL_SEED when set (to repeat a failed run), else a fresh one.
+/// Printed, so a failure can be repeated.
+unsigned KillSeed() {
+    const char* set = std::getenv("VORNEK_KILL_SEED");
+    const unsigned seed = set && *set ? unsigned(std::strtoul(set, nullptr, 10)) : std::random_device{}();
+    std::printf("kill test seed %u (repeat with VORNEK_KILL_SEED=%u)\n", seed, seed);
+    return seed;
+}
+
+/// The lines of a run's output as acknowledged indices; fails on an error line.
+std::vector<long> Acknowledged(const std::string& output) {
+    std::vector<long> acked;
+    size_t start = 0;
+    for (size_t end; (end = output.find('\n', start)) != std::string::npos; start = end + 1) {
+        std::string line = output.substr(start, end - start);
+        EXPECT_FALSE(line.starts_with("ERR")) << line;
+        if (!line.starts_with("ERR")) acked.push_back(std::stol(line));
+    }
+    return acked;
+}
+
 TEST(SaveStoreKill, AcknowledgedWritesSurviveSigkillAtAnyMoment) {
     TempDir dir;
-    const unsigned seed = std::random_device{}();
+    const unsigned seed = KillSeed();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 rng(seed);
     // One run in three is killed before its first write lands — inside start-up and Open
@@ -164,6 +189,34 @@ TEST(SaveStoreKill, AcknowledgedWritesSurviveSigkillAtAnyMoment) {
     }
     // The test proves nothing if the writer was always killed before writing.
     EXPECT_GT(totalAcked, 100);
+}
+
+TEST(SaveStoreKill, APayoutIsWholeOrAbsentAfterSigkillAtAnyMoment) {
+    constexpr int kPayoutKeys = 5;  // as in tests/tools/store_kill_writer.cpp
+    TempDir dir;
+    const unsigned seed = KillSeed();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> streamMicros(0, 20000);
+    long next = 0, lastAcked = -1;
+    for (int run = 0; run < kRuns; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        RunResult r = RunAndKill(dir.path(), next, KillAt{true, Micros(streamMicros(rng))}, "payout");
+        ASSERT_TRUE(WIFSIGNALED(r.status) && WTERMSIG(r.status) == SIGKILL) << "status " << r.status << "\n" << r.output;
+        for (long i : Acknowledged(r.output)) lastAcked = i;
+        ASSERT_FALSE(testing::Test::HasFailure());
+
+        ASSERT_TRUE(SaveStore::Open(dir.path()));
+        std::vector<long> values;
+        for (int k = 0; k < kPayoutKeys; ++k) values.push_back(SaveStore::GetInt("P" + std::to_string(k), -1));
+        SaveStore::Close();
+        ASSERT_EQ(std::count(values.begin(), values.end(), values[0]), kPayoutKeys) << "a torn payout";
+        // The payout under way at the kill may or may not have landed.
+        ASSERT_TRUE(values[0] == lastAcked || values[0] == lastAcked + 1) << values[0] << " after " << lastAcked;
+        lastAcked = values[0];
+        next = lastAcked + 1;
+    }
+    EXPECT_GT(next, 100);  // proves nothing if the writer was always killed before paying
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// A save file that cannot be used is kept, renamed aside with its journals, reported in one
-// line, and the game carries on with a fresh store that really is on disk.
+// A damaged save file is kept, renamed aside with its journals, reported in one line, and
+// the game carries on with a fresh store that really is on disk.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -68,7 +68,6 @@ TEST(SaveStoreRecovery, DamagedFileIsMovedAsideAndAFreshStoreTakesOver) {
         bool mainIsFolder = false;
         bool hasMain = true;
         std::vector<const char*> journals;  // moved along with the file
-        bool readOnly = false;              // Open runs without the power to write 0444 files
     };
     const Case cases[] = {
         {"empty file", [](auto&, auto& db) { WriteBytes(db, ""); }},
@@ -91,12 +90,6 @@ TEST(SaveStoreRecovery, DamagedFileIsMovedAsideAndAFreshStoreTakesOver) {
              WriteBytes(db / "inside", "kept");
          },
          true},
-        {"read-only store",
-         [](auto& folder, auto& db) {
-             MakeStore(folder);
-             fs::permissions(db, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-         },
-         false, true, {}, true},
         {"another program's database",
          [](auto&, auto& db) {
              sqlite3* other = nullptr;
@@ -122,16 +115,7 @@ TEST(SaveStoreRecovery, DamagedFileIsMovedAsideAndAFreshStoreTakesOver) {
         for (const char* j : c.journals) journalBytes.push_back(ReadBytes(db.string() + j));
 
         StoreErrors errors;
-        bool opened;
-        {
-            storetest::WithoutFileOverride readOnlyForRootToo;
-            if (c.readOnly) {
-                // Proves the setting up worked: this process cannot write the file.
-                ASSERT_FALSE(std::ofstream(db, std::ios::app).is_open());
-            }
-            opened = SaveStore::Open(dir.path());
-        }
-        EXPECT_TRUE(opened);
+        EXPECT_TRUE(SaveStore::Open(dir.path()));
         EXPECT_EQ(SaveStore::Path(), db);
         ASSERT_EQ(errors.lines.size(), 1u);
         const std::string& line = errors.lines[0];
@@ -200,7 +184,7 @@ TEST(SaveStoreRecovery, StoreInUseByAnotherProgramIsLeftAlone) {
     sqlite3_close(other);
 
     ASSERT_EQ(errors.lines.size(), 1u);
-    EXPECT_NE(errors.lines[0].find("in use"), std::string::npos) << errors.lines[0];
+    EXPECT_NE(errors.lines[0].find("locked by another program"), std::string::npos) << errors.lines[0];
     for (const auto& entry : fs::directory_iterator(dir.path()))
         EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos) << entry.path();
 

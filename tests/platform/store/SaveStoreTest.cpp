@@ -218,11 +218,12 @@ TEST(SaveStoreMemory, UnusableDataFolderFallsBackToMemoryWithOneLine) {
     SaveStore::Close();
 }
 
-TEST_F(SaveStoreTest, FailedWriteLogsAndKeepsTheSavedValue) {
+TEST_F(SaveStoreTest, FailedWriteIsKeptInMemoryAndSavedByTheNextWrite) {
     ASSERT_TRUE(SaveStore::SetString("big", "small"));
     ASSERT_TRUE(SaveStore::SetFloat("vol", 0.5f));
 
     StoreErrors errors;
+    const std::string big(2 * 1024 * 1024, 'y');
     {
         // A full disk, as the kernel reports it to a process past its file size limit.
         rlimit saved{};
@@ -231,25 +232,100 @@ TEST_F(SaveStoreTest, FailedWriteLogsAndKeepsTheSavedValue) {
         rlimit small = saved;
         small.rlim_cur = 256 * 1024;
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-        bool written = SaveStore::SetString("big", std::string(2 * 1024 * 1024, 'y'));
+        bool written = SaveStore::SetString("big", big);
         setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, oldHandler);
         EXPECT_FALSE(written);
     }
     ASSERT_EQ(errors.lines.size(), 1u);
     EXPECT_NE(errors.lines[0].find("\"big\""), std::string::npos) << errors.lines[0];
-    EXPECT_EQ(SaveStore::GetString("big"), "small");
+    EXPECT_TRUE(SaveStore::GetString("big") == big) << "the game plays on with the value it could not save";
 
-    // NaN has no stored form: refused the same way.
+    // NaN has no stored form: refused, and the previous value stays.
     EXPECT_FALSE(SaveStore::SetFloat("vol", std::numeric_limits<float>::quiet_NaN()));
     EXPECT_EQ(errors.lines.size(), 2u);
     EXPECT_EQ(SaveStore::GetFloat("vol"), 0.5f);
 
-    // The file took no harm: later writes land and survive a reopen without complaint.
-    ASSERT_TRUE(SaveStore::SetString("big", "after"));
+    // The file took no harm: the next write lands with the one that failed, and both
+    // survive a reopen without complaint.
+    ASSERT_TRUE(SaveStore::SetString("other", "after"));
     Reopen();
     EXPECT_EQ(errors.lines.size(), 2u);
-    EXPECT_EQ(SaveStore::GetString("big"), "after");
+    EXPECT_TRUE(SaveStore::GetString("big") == big);
+    EXPECT_EQ(SaveStore::GetString("other"), "after");
+}
+
+TEST_F(SaveStoreTest, TransactionWritesLandTogetherOnCommitOrNotAtAll) {
+    ASSERT_TRUE(SaveStore::SetInt("TotalCash", 100));
+    {
+        SaveStore::Transaction t;
+        EXPECT_EQ(t.AddInt("TotalCash", 50, 0), 150);
+        t.SetString("name", "x");
+        EXPECT_EQ(t.GetInt("TotalCash", 0), 150);  // its own writes first
+        EXPECT_EQ(t.GetString("name"), "x");
+        EXPECT_TRUE(t.HasKey("name"));
+        EXPECT_EQ(SaveStore::GetInt("TotalCash"), 100);  // nothing written before Commit
+        EXPECT_FALSE(SaveStore::HasKey("name"));
+    }
+    EXPECT_EQ(SaveStore::GetInt("TotalCash"), 100);  // dropped without Commit
+
+    SaveStore::Transaction t;
+    t.AddInt("TotalCash", 50, 0);
+    t.SetFloat("vol", 0.25f);
+    t.SetInt("Purchased", 1);
+    ASSERT_TRUE(t.Commit());
+    Reopen();
+    EXPECT_EQ(SaveStore::GetInt("TotalCash"), 150);
+    EXPECT_EQ(SaveStore::GetFloat("vol"), 0.25f);
+    EXPECT_EQ(SaveStore::GetInt("Purchased"), 1);
+
+    // One refused value refuses the whole transaction.
+    StoreErrors errors;
+    t.SetInt("TotalCash", 999);
+    t.SetFloat("vol", std::numeric_limits<float>::quiet_NaN());
+    EXPECT_FALSE(t.Commit());
+    EXPECT_EQ(errors.lines.size(), 1u);
+    EXPECT_EQ(SaveStore::GetInt("TotalCash"), 150);
+
+    // A commit the disk refuses leaves none of its keys in the file.
+    {
+        rlimit saved{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit none = saved;
+        none.rlim_cur = 0;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+        t.SetInt("Dollars", 5);
+        t.SetInt("LevelsCleared", 2);
+        bool committed = t.Commit();
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+        EXPECT_FALSE(committed);
+    }
+    EXPECT_EQ(SaveStore::GetInt("Dollars"), 5);  // played on in memory
+    SaveStore::Close();                          // quit before the disk was freed
+    ASSERT_TRUE(SaveStore::Open(dir.path()));
+    EXPECT_FALSE(SaveStore::HasKey("Dollars"));
+    EXPECT_FALSE(SaveStore::HasKey("LevelsCleared"));
+}
+
+TEST_F(SaveStoreTest, CurrencySumsStopAtTheIntRange) {
+    struct Case {
+        std::int32_t stored, amount, expected;
+    };
+    const Case cases[] = {
+        {2147483000, 1000, INT_MAX},
+        {INT_MAX, INT_MAX, INT_MAX},
+        {-2147483000, -1000, INT_MIN},
+        {500, -500, 0},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(SaveStore::SetInt("TotalCash", c.stored));
+        SaveStore::Transaction t;
+        EXPECT_EQ(t.AddInt("TotalCash", c.amount, 0), c.expected) << c.stored << " + " << c.amount;
+        ASSERT_TRUE(t.Commit());
+        EXPECT_EQ(SaveStore::GetInt("TotalCash"), c.expected);
+    }
 }
 
 TEST(SaveStoreDataDir, EnvironmentPicksTheFolder) {

@@ -1,7 +1,7 @@
 #pragma once
 // Shared by the store tests: a throw-away data folder, a capture of STORE error lines, and
 // a way to make a read-only file really refuse writes when the tests run as root.
-#include <linux/capability.h>  // Required for: CAP_DAC_OVERRIDE [Used in WithoutFileOverride]
+#include <linux/capability.h>  // Required for: CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH [Used in WithoutFileOverride]
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -68,15 +68,16 @@ inline void WriteBytes(const fs::path& p, const std::string& bytes) {
     std::ofstream(p, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
 }
 
-/// Root opens any file for writing whatever its mode bits; while this lives the calling
-/// thread lacks that power, so a 0444 file is read-only to it as to a player's account.
+/// Root opens any file whatever its mode bits; while this lives the calling thread lacks
+/// that power, so a 0444 file is read-only and a 000 file unreadable to it as to a player's
+/// account.
 class WithoutFileOverride {
 public:
     WithoutFileOverride() {
         if (::geteuid() != 0) return;
         if (::syscall(SYS_capget, &header_, saved_) != 0) return;
         __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
-        lowered[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
+        lowered[0].effective &= ~(1u << CAP_DAC_OVERRIDE | 1u << CAP_DAC_READ_SEARCH);
         active_ = ::syscall(SYS_capset, &header_, lowered) == 0;
     }
     ~WithoutFileOverride() {
