@@ -38,6 +38,14 @@ TEST_F(PhysicsQueryTest, RayLayerMaskSelectsWhatIsHitAndNothingElseFilters) {
         EXPECT_EQ(any, c.expected != nullptr) << c.name;
         EXPECT_EQ(any ? hit.collider->entity() : nullptr, c.expected) << c.name;
     }
+    // The mask applies alike to colliders that move with a rigid body.
+    Body(enemy, 1.f, false);
+    StepPhysics(1);
+    for (const Case& c : cases) {
+        RayHit hit;
+        bool any = Physics::Raycast({0, 0, 0}, Vec3::forward(), hit, 100.f, c.mask);
+        EXPECT_EQ(any ? hit.collider->entity() : nullptr, c.expected) << c.name << ", on a rigid body";
+    }
     back->layer = Layers::IgnoreRaycast;
     EXPECT_TRUE(Physics::Raycast({0, 0, 0}, Vec3::forward(), 100.f, LayerMask(~(1u << Layers::Enemy))));
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vec3::forward(), 100.f, Physics::DefaultRaycastLayers.value & ~(1u << Layers::Enemy)))

@@ -1,4 +1,6 @@
 // Lifecycle order, activation, destruction and Ref handles.
+#include <algorithm>
+
 #include "WorldFixture.h"
 
 namespace vk::test {
@@ -25,6 +27,15 @@ public:
     void Update() override {
         if (victim) Object::Destroy(victim.get());
     }
+};
+
+// Looks at its target in the after-update pass, later in the same frame as an Update that
+// destroys it.
+class TestWatcher : public Behaviour {
+public:
+    Ref<Entity> target;
+    std::vector<bool> seenAfterUpdate;
+    void OnAfterUpdate() override { seenAfterUpdate.push_back(bool(target) && target->GetComponent<TestRecorder>()); }
 };
 
 class LifecycleTest : public WorldTest {
@@ -98,6 +109,29 @@ TEST_F(LifecycleTest, DestroyDuringUpdateTakesEffectAtFrameEndAndRefsGoAbsent) {
     EXPECT_EQ(g_calls.back(), "r.OnDestroy");
     EXPECT_EQ(Entity::Find("victim"), nullptr);
     StepFrames(2);  // nothing dangling is touched afterwards (ASan would tell)
+}
+
+TEST_F(LifecycleTest, ADestroyedObjectStaysForTheRestOfItsFrame) {
+    Entity* victim = Make("victim");
+    victim->AddComponent<TestRecorder>();
+    auto* watcher = Make("watcher")->AddComponent<TestWatcher>();
+    watcher->target = victim;
+    Make("killer")->AddComponent<TestDestroyer>()->victim = victim;
+    StepFrames(2);
+    EXPECT_EQ(watcher->seenAfterUpdate, (std::vector<bool>{true, false}))
+        << "destroyed in an Update, it is still there for the passes after it and gone the next frame";
+}
+
+TEST_F(LifecycleTest, StartRunsOnceForABehaviourSwitchedOffAndOnBeforeItsFirstFrame) {
+    auto* r = Make("a")->AddComponent<TestRecorder>();
+    r->SetEnabled(false);
+    r->SetEnabled(true);
+    r->SetEnabled(false);
+    r->SetEnabled(true);
+    StepFrames(3);
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "r.Start"), 1);
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "r.OnCreate"), 1);
+    EXPECT_EQ(r->updates, 3);
 }
 
 TEST_F(LifecycleTest, DelayedDestroyWaitsGameTime) {

@@ -42,13 +42,48 @@ public:
         co_await Seconds(1.f);
         events.push_back(tag);
     }
-    void Ping() { events.push_back("ping"); }
+    Routine StopsItself() {
+        events.push_back("before");
+        StopRoutine("self");
+        co_await NextFrame();
+        events.push_back("resumed after stopping itself");
+    }
+    Routine StopsAll() {
+        events.push_back("before");
+        StopAllRoutines();
+        co_await Seconds(0.1f);
+        events.push_back("resumed after stopping all");
+    }
+    Routine DeactivatesItsObject() {
+        events.push_back("before");
+        entity()->SetActive(false);
+        co_await NextFrame();
+        events.push_back("resumed after deactivating its object");
+    }
+    void Ping() { events.push_back("ping"); ++pings; }
+    static inline int pings = 0;  // outlives the object, so a call on a dead one would show
     Routine Named() { co_await Seconds(0.1f); events.push_back("named"); }
 };
 VORNEK_REFLECT(TestTimer, METHOD(Ping), METHOD(Named));
 
+// Starts a game-time wait from inside its Update on a chosen frame, as play code does.
+class TestLateStarter : public Behaviour {
+public:
+    int startOnFrame = 10;
+    float wait = 0.5f;
+    int frames = 0, startedAt = -1, endedAt = -1;
+    void Update() override {
+        if (++frames == startOnFrame) { startedAt = frames; StartRoutine(Wait()); }
+    }
+    Routine Wait() {
+        co_await Seconds(wait);
+        endedAt = frames;
+    }
+};
+
 class RoutineTest : public WorldTest {
 protected:
+    void SetUp() override { TestTimer::pings = 0; }
     TestTimer* timer = Make("t")->AddComponent<TestTimer>();
 };
 
@@ -74,6 +109,35 @@ TEST_F(RoutineTest, SecondsWaitEndsOnTheFirstFrameAtOrPastItsTime) {
     EXPECT_EQ(timer->events.back(), "game");
 }
 
+TEST_F(RoutineTest, SecondsWaitStartedMidPlayLastsItsFullTime) {
+    // Once frames have run, the frame time is no longer 0: the wait still counts from its start.
+    auto* starter = Make("late")->AddComponent<TestLateStarter>();
+    StepFrames(40);
+    ASSERT_EQ(starter->startedAt, 10);
+    EXPECT_EQ(starter->endedAt, 40) << "0.5 s is 30 frames after the frame that started it";
+
+    StepFrames(7);
+    timer->StartRoutine(timer->WaitGame(0.25f));  // between frames, from outside any hook
+    StepFrames(14);
+    EXPECT_EQ(timer->events, (std::vector<std::string>{"begin"})) << "14/60 s is short of 0.25 s";
+    StepFrames(1);
+    EXPECT_EQ(timer->events.back(), "game");
+}
+
+TEST_F(RoutineTest, ARoutineThatStopsItselfOrDeactivatesItsObjectNeverResumes) {
+    timer->StartRoutine("self", timer->StopsItself());
+    timer->StartRoutine(timer->StopsAll());
+    StepFrames(12);
+    EXPECT_EQ(timer->events, (std::vector<std::string>{"before", "before"}));
+    EXPECT_EQ(world.routines().runningCount(), 0);
+
+    timer->events.clear();
+    timer->StartRoutine(timer->DeactivatesItsObject());
+    timer->entity()->SetActive(true);  // even when something wakes the object again at once
+    StepFrames(3);
+    EXPECT_EQ(timer->events, (std::vector<std::string>{"before"}));
+}
+
 TEST_F(RoutineTest, DeactivationEndsRoutinesDisablingDoesNot) {
     timer->StartRoutine(timer->Counter());
     StepFrames(3);
@@ -95,6 +159,16 @@ TEST_F(RoutineTest, DestroyingTheOwnerEndsItsRoutines) {
     Object::Destroy(timer->entity());
     StepFrames(3);  // ASan would report the resumed frame of a dead owner
     EXPECT_EQ(world.routines().runningCount(), 0);
+}
+
+TEST_F(RoutineTest, SameNameRoutinesStartedAgainBothFinish) {
+    timer->StartRoutine("Tagged", timer->Tagged("a"));
+    StepSeconds(0.5f);
+    timer->StartRoutine("Tagged", timer->Tagged("b"));  // nothing restarts: both carry on
+    StepSeconds(0.6f);
+    EXPECT_EQ(timer->events, (std::vector<std::string>{"a"}));
+    StepSeconds(0.5f);
+    EXPECT_EQ(timer->events, (std::vector<std::string>{"a", "b"}));
 }
 
 TEST_F(RoutineTest, RestartStopsTheRunningOneStartAgainRunsBeside) {
@@ -176,9 +250,17 @@ TEST_F(RoutineTest, DelayedCallsByNameAndTheirCancellation) {
 }
 
 TEST_F(RoutineTest, DelayedCallOfADestroyedObjectIsDropped) {
-    timer->CallLater("Ping", 0.1f);
-    Object::Destroy(timer->entity());
-    StepSeconds(0.5f);  // must not touch the freed behaviour
+    // A call due while its object lives runs; one due after the object went never does, also
+    // when it falls due the very frame after the object is removed.
+    TestTimer* other = Make("other")->AddComponent<TestTimer>();
+    other->CallLater("Ping", 2.f / 60.f);
+    timer->CallLater("Ping", 2.f / 60.f);
+    timer->CallLater("Ping", 0.5f);
+    Object::Destroy(timer->entity());  // removed at the end of frame 1; the first call is due in frame 2
+    StepFrames(2);
+    EXPECT_EQ(TestTimer::pings, 1) << "only the living object's call runs";
+    StepSeconds(0.6f);
+    EXPECT_EQ(TestTimer::pings, 1);
     EXPECT_TRUE(log.Errors().empty());
 }
 

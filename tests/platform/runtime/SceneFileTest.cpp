@@ -139,6 +139,7 @@ TEST_F(SceneFileTest, PrefabInstancesCopyTheTemplateWithOverrides) {
         {"prefab": "prefabs/trooper", "name": "T1", "transform": {"position": [5, 0, 0]},
          "overrides": {"TestSoldier": {"health": 20}, "Gun:TestSoldier": {"clip": 9}}},
         {"prefab": "trooper", "name": "T2"},
+        {"prefab": "trooper"},
         {"name": "Boss", "components": [{"type": "TestSoldier", "grenadeTemplate": "prefabs/trooper"}]}
     ]})", &reports);
     ASSERT_TRUE(reports.empty()) << reports.front();
@@ -151,6 +152,7 @@ TEST_F(SceneFileTest, PrefabInstancesCopyTheTemplateWithOverrides) {
     EXPECT_EQ(t1->transform()->Find("Gun")->GetComponent<TestSoldier>()->clip, 9);
     EXPECT_EQ(s1->partner.get(), t1->transform()->Find("Gun")->entity()) << "inner references point into the copy";
     EXPECT_EQ(t1->transform()->position(), Vec3(5, 0, 0));
+    EXPECT_NE(Entity::Find("Trooper/Gun"), nullptr) << "an instance given no name keeps the prefab's";
     Entity* tpl = At("Boss")->GetComponent<TestSoldier>()->grenadeTemplate.get();
     ASSERT_NE(tpl, nullptr);
     EXPECT_FALSE(tpl->activeInHierarchy()) << "templates never take part in play";

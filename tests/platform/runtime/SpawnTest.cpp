@@ -56,6 +56,37 @@ TEST_F(WorldTest, SpawnRemapsInnerReferencesAndKeepsOuterOnes) {
     EXPECT_EQ(link->inner.get(), gun);
 }
 
+TEST_F(WorldTest, SpawnPointsReferencesAtDeepChildrenIntoTheCopyAndKeepsInactiveChildrenInactive) {
+    Entity* tpl = Make("Heli");
+    Entity* body = Make("Body", tpl->transform());
+    Entity* rope = Make("Rope", body->transform());
+    Entity* spare = Make("Spare", tpl->transform());
+    auto* link = tpl->AddComponent<TestLink>();
+    link->outer = rope->transform();           // a child's transform, two levels down
+    auto* bodyLink = body->AddComponent<TestLink>();
+    bodyLink->inner = rope;                    // from a child to its own child
+    bodyLink->sibling = link;                  // from a child up to the root
+    spare->AddComponent<TestLink>();
+    spare->SetActive(false);
+
+    Entity* copy = Spawn(tpl, Vec3(), Quat::identity());
+    ASSERT_NE(copy, nullptr);
+    Transform* copyBody = copy->transform()->Find("Body");
+    ASSERT_NE(copyBody, nullptr);
+    Transform* copyRope = copyBody->Find("Rope");
+    ASSERT_NE(copyRope, nullptr);
+    EXPECT_EQ(copy->GetComponent<TestLink>()->outer.get(), copyRope);
+    EXPECT_EQ(copyBody->entity()->GetComponent<TestLink>()->inner.get(), copyRope->entity());
+    EXPECT_EQ(copyBody->entity()->GetComponent<TestLink>()->sibling.get(), copy->GetComponent<TestLink>());
+
+    Transform* copySpare = copy->transform()->Find("Spare");
+    ASSERT_NE(copySpare, nullptr);
+    EXPECT_FALSE(copySpare->entity()->activeSelf()) << "an inactive child stays inactive in the copy";
+    EXPECT_EQ(copySpare->entity()->GetComponent<TestLink>()->awakes, 0) << "and does not wake";
+    EXPECT_TRUE(copy->activeSelf());
+    EXPECT_EQ(copyBody->entity()->GetComponent<TestLink>()->awakes, 1);
+}
+
 TEST_F(WorldTest, SpawnReportsComponentsItCannotCopy) {
     Entity* tpl = Make("T");
     tpl->AddComponent<TestUnreflected>();

@@ -50,6 +50,7 @@ TEST_F(ButtonTest, ANonInteractableButtonSwallowsPressesAndDoesNothing) {
         {"interactable off", [](ButtonTest& t) { t.button->interactable = false; }},
         {"a UiGroup above is not interactable",
          [](ButtonTest& t) { t.canvas->entity()->AddComponent<UiGroup>()->interactable = false; }},
+        {"the button behaviour switched off", [](ButtonTest& t) { t.button->SetEnabled(false); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -60,6 +61,7 @@ TEST_F(ButtonTest, ANonInteractableButtonSwallowsPressesAndDoesNothing) {
         EXPECT_TRUE(behind->events.empty()) << "nothing behind the button gets the press either";
         // Unlock again for the next case.
         button->interactable = true;
+        button->SetEnabled(true);
         for (auto* g : canvas->entity()->GetComponents<UiGroup>()) Object::DestroyAtOnce(g);
     }
     Tap({400, 300});
