@@ -3,12 +3,16 @@
 // same operations the HUD buttons and the aim area use.
 #include "app/Bot.h"
 
+#include <memory>
+
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "app/BotHand.h"
+#include "app/BotPress.h"
 #include "app/ProjectSettings.h"
 #include "core/GameController.h"
 #include "core/LevelHandler.h"
@@ -29,6 +33,7 @@
 #include "platform/runtime/Reflection.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/World.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "player/InputControl.h"
@@ -41,21 +46,14 @@ namespace {
 
 using Vornek::AIController;
 
-// How the bot plays: a quick but human hand.
-constexpr float kAimGain = 0.35f;          // share of the aim error corrected per frame
-constexpr float kMaxTurnPerFrame = 6.f;    // degrees
-constexpr float kFireToleranceDeg = 0.45f; // aim error below which it pulls the trigger
+// How the bot plays (its eye and hand limits come from its skill, see BotHand).
 constexpr int kBurstShots = 3;
-constexpr float kBurstPause = 0.45f;       // seconds between bursts
 constexpr float kLowHitPoints = 35.f;      // takes the free-health offer below this
 constexpr float kStallSeconds = 45.f;      // a cover with nothing left to fight for this long
+// Its fingers on the screen (pointer ids clear of the mouse's and the touch screen's).
+constexpr int kFireFinger = 100, kCrouchFinger = 101, kTapFinger = 102;
 
-struct Target {
-    AIController* soldier = nullptr;
-    Vec3 head;
-    float distance = 0.f;
-    bool visible = false;
-};
+Button* HudButton(const char* name) { return FindButton(std::string("Canvas/HUD/") + name); }
 
 class MissionBot : public Behaviour {
 public:
@@ -69,8 +67,7 @@ private:
     bool Finish(GameController& gc);
     void Play(GameController& gc, InputControl& input);
     void HealthOffer(GameController& gc);
-    Target PickTarget(const Vec3& eye, const Weapon* weapon) const;
-    void Aim(GameController& gc, const Target* target);
+    void Aim(GameController& gc, const SeenTarget& target);
     bool Settled(const InputControl& input) const;
     Vornek::EncounterStart* EncounterAt(const InputControl& input) const;
     void SetCrouch(GameController& gc, InputControl& input, bool want);
@@ -84,8 +81,10 @@ private:
     std::vector<Ref<Vornek::AircraftController>> flying_;
     bool lowAnnounced_ = false;
 
-    // Hands.
+    // Eye and hands.
+    std::unique_ptr<AimHand> hand_;
     bool firePressed_ = false;
+    bool tutorialTapped_ = false;
     int burstLeft_ = kBurstShots;
     double nextBurstAt_ = 0;
     bool crouchPressed_ = false;
@@ -114,11 +113,12 @@ void MissionBot::Say(const char* fmt, ...) {
 
 void MissionBot::Update() {
     if (done_) return;
+    if (!hand_) hand_ = std::make_unique<AimHand>(HumanLimits::ForSkill(options.skill), options.seed);
     GameController* gc = GameController::Instance();
     if (!gc) return;
     if (seenController_.get() != gc) {
         seenController_ = gc;
-        Say("mission %d begins", gc->level);
+        Say("mission %d begins (skill %.2f)", gc->level, options.skill);
     }
     if (Time::timeAsDouble > options.gameSecondsLimit) {
         Say("out of time");
@@ -225,15 +225,21 @@ void MissionBot::HealthOffer(GameController& gc) {
     case 0:
         if (player && !player->isDead() && player->hitPoints < kLowHitPoints && gc.freeHealthBtn &&
             gc.freeHealthBtn->activeInHierarchy() && AdsManager::Instance && Time::timeScale > 0.f) {
-            Say("hit points %.0f: taking the free-health offer", player->hitPoints);
-            gc.ShowFreeHealthPopup();
-            offer_ = 1;
+            if (TapButton(gc.freeHealthBtn->GetComponent<Button>(), kTapFinger)) {
+                Say("hit points %.0f: taking the free-health offer", player->hitPoints);
+                offer_ = 1;
+                offerFrames_ = 0;
+            }
         }
         break;
-    case 1:
-        gc.TakeFreeHealth();
-        offer_ = 2;
-        offerFrames_ = 0;
+    case 1:  // the pop-up shows from the next frame
+        if (TapButton(FindButton("Canvas/FreeHealthPopup/Panel/Watch"), kTapFinger)) {
+            offer_ = 2;
+            offerFrames_ = 0;
+        } else if (++offerFrames_ > 120) {
+            Say("the free-health pop-up never showed");
+            offer_ = 3;
+        }
         break;
     case 2:
         if (Time::timeScale > 0.f) {
@@ -241,7 +247,7 @@ void MissionBot::HealthOffer(GameController& gc) {
             offer_ = 3;
         } else if (++offerFrames_ > 600) {  // ten seconds of nothing: close the pop-up
             Say("no video came; closing the offer");
-            gc.HideFreeHealthPopup();
+            if (!TapButton(FindButton("Canvas/FreeHealthPopup/Panel/Close"), kTapFinger)) gc.HideFreeHealthPopup();
             offer_ = 3;
         }
         break;
@@ -264,86 +270,48 @@ Vornek::EncounterStart* MissionBot::EncounterAt(const InputControl& input) const
     return nullptr;
 }
 
-Target MissionBot::PickTarget(const Vec3& eye, const Weapon* weapon) const {
-    Target best;
-    float bestScore = math::Infinity;
-    LayerMask mask = weapon ? weapon->hitLayers : Physics::DefaultRaycastLayers;
-    for (AIController* s : FindAll<AIController>()) {
-        if (s->life.isDead || s->enemyType == AIController::Type::SkyDiver) continue;
-        Vornek::DamageManager* head = nullptr;
-        for (auto* z : s->GetComponentsInChildren<Vornek::DamageManager>())
-            if (z->bodyPart == Vornek::BodyParts::Head) head = z;
-        Vec3 at = head ? head->transform()->position() : s->transform()->position() + Vec3{0, 1.7f, 0};
-        Vec3 d = at - eye;
-        float dist = d.length();
-        if (dist > 90.f) continue;
-        RayHit hit;
-        bool visible = Physics::Raycast(eye, d, hit, dist + 0.5f, mask, TriggerQuery::Ignore) && hit.collider &&
-                       hit.collider->GetComponentInParent<AIController>() == s;
-        // Nearest first, and one in sight before any behind cover.
-        float score = dist + (visible ? 0.f : 1000.f);
-        if (score < bestScore) {
-            bestScore = score;
-            best = {s, at, dist, visible};
-        }
-    }
-    return best;
-}
-
-void MissionBot::Aim(GameController& gc, const Target* target) {
+void MissionBot::Aim(GameController& gc, const SeenTarget& target) {
     UI_Aim* aim = gc.uiAim.get();
     SmoothMouseLook* look = aim ? aim->PlayerAim.get() : nullptr;
     if (!aim || !look) return;
     // A finger resting on the aim area: the look takes the drag the bot gives it.
     aim->canMouseLook = true;
     look->allowAim(true);
-    if (!target || !gc.PlayerCamera) {
-        look->setMouseData({0.f, 0.f});
-        return;
-    }
-    Vec3 eye = gc.PlayerCamera->transform()->position();
-    Vec3 want = (target->head - eye).normalized();
+    Vec3 eye = gc.PlayerCamera ? gc.PlayerCamera->transform()->position() : Vec3{};
     Vec3 have = look->ViewRotation() * Vec3::forward();
-    auto yawOf = [](Vec3 v) { return std::atan2(v.x, v.z) * math::RadToDeg; };
-    auto pitchOf = [](Vec3 v) { return std::atan2(v.y, std::sqrt(v.x * v.x + v.z * v.z)) * math::RadToDeg; };
-    float dyaw = math::AngleDifference(yawOf(have), yawOf(want));
-    float dpitch = pitchOf(want) - pitchOf(have);
-    float turnYaw = math::Clamp(dyaw * kAimGain, -kMaxTurnPerFrame, kMaxTurnPerFrame);
-    float turnPitch = math::Clamp(dpitch * kAimGain, -kMaxTurnPerFrame, kMaxTurnPerFrame);
+    Vec2 turn = hand_->Turn(eye, have, target, Time::timeAsDouble, Time::deltaTime);
     // The look turns by a tenth of the drag's pixels times its sensitivity each frame.
     float perPixel = look->sensitivityAmt / 10.f;
     if (perPixel <= 0.f) return;
-    look->setMouseData({turnYaw / perPixel, turnPitch / perPixel});
+    look->setMouseData({turn.x / perPixel, turn.y / perPixel});
 }
 
 void MissionBot::SetCrouch(GameController& gc, InputControl& input, bool want) {
     // The crouch button toggles at each press: press when the stance differs, release next frame.
+    (void)gc;
     if (crouchPressed_) {
-        if (gc.uiController) gc.uiController->OnCoverButtonClick(false);
-        else input.Crouch(false);
+        ReleaseFinger(kCrouchFinger);
         crouchPressed_ = false;
         return;
     }
     if (input.IsCrouch() == want) return;
-    if (gc.uiController) gc.uiController->OnCoverButtonClick(true);
-    else input.Crouch(true);
-    crouchPressed_ = true;
+    crouchPressed_ = PressButton(HudButton("Crouch"), kCrouchFinger);
 }
 
 void MissionBot::Play(GameController& gc, InputControl& input) {
     FPSPlayer* player = gc.fpsPlayer.get();
     if (!player || player->isDead() || gc.missionEnded()) return;
     if (gc.uiController && gc.uiController->tutorial && gc.uiController->tutorial->activeInHierarchy()) {
-        Say("closing the tutorial");
-        gc.uiController->SkipTutorial();
+        if (!tutorialTapped_) Say("closing the tutorial");
+        tutorialTapped_ = TapButton(FindButton("Canvas/Tutorial/Close"), kTapFinger);
+        return;
     }
     WeaponManager* weapons = player->weaponManager.get();
     Weapon* weapon = weapons ? weapons->current() : nullptr;
 
     // Release last frame's trigger press: the pistol fires once per press.
     if (firePressed_) {
-        if (gc.uiController) gc.uiController->OnFireButtonClick(false);
-        else input.Fire(false);
+        ReleaseFinger(kFireFinger);
         firePressed_ = false;
     }
 
@@ -351,65 +319,61 @@ void MissionBot::Play(GameController& gc, InputControl& input) {
     if (!settled) {
         settledSince_ = -1;
         quietSince_ = -1;
-        Aim(gc, nullptr);
+        Aim(gc, SeenTarget{});
         return;
     }
     if (settledSince_ < 0) settledSince_ = Time::timeAsDouble;
 
     Vec3 eye = gc.PlayerCamera ? gc.PlayerCamera->transform()->position() : input.transform()->position() + Vec3{0, 1.6f, 0};
-    Target target = PickTarget(eye, weapon);
+    SeenTarget target = NearestSeenSoldier(eye, weapon ? weapon->hitLayers : Physics::DefaultRaycastLayers);
 
     // Reloading: duck behind the cover until the clip is full.
     bool reloading = weapon && weapon->isReloading();
     if (weapon && !reloading && weapon->bulletsLeft == 0 && weapon->ammo > 0) {
-        Say("reloading (%d rounds spare)", weapon->ammo);
-        if (gc.uiController) gc.uiController->OnReloadButtonClick();
-        else input.RelodWeapon();
-        reloading = true;
+        if (TapButton(HudButton("Reload"), kTapFinger)) {
+            Say("reloading (%d rounds spare)", weapon->ammo);
+            reloading = true;
+        }
     } else if (weapon && !reloading && !target.soldier && weapon->bulletsLeft < weapon->bulletsPerClip / 2 && weapon->ammo > 0) {
-        Say("topping up the clip");
-        if (gc.uiController) gc.uiController->OnReloadButtonClick();
-        else input.RelodWeapon();
-        reloading = true;
+        if (TapButton(HudButton("Reload"), kTapFinger)) {
+            Say("topping up the clip");
+            reloading = true;
+        }
     }
     if (reloading || crouchPressed_) {
-        SetCrouch(gc, input, true);
-        Aim(gc, target.soldier ? &target : nullptr);
+        SetCrouch(gc, input, reloading);
+        Aim(gc, target);
+        return;
+    }
+    // Up again from behind the cover once the clip is full.
+    if (input.IsCrouch()) {
+        SetCrouch(gc, input, false);
         return;
     }
 
+    Aim(gc, target);
     if (target.soldier) {
         quietSince_ = -1;
-        Aim(gc, &target);
-        Vec3 want = (target.head - eye).normalized();
-        Vec3 have = gc.uiAim && gc.uiAim->PlayerAim ? gc.uiAim->PlayerAim->ViewRotation() * Vec3::forward() : want;
-        float error = Vec3::Angle(have, want);
-        if (target.visible || input.IsCrouch()) {
-            bool ready = weapon && weapon->CooldownLeft() <= 0.f && weapon->bulletsLeft > 0 && Time::timeAsDouble >= nextBurstAt_;
-            // Crouched, the first press stands the player up (it fires nothing).
-            if (ready && (error < kFireToleranceDeg || input.IsCrouch())) {
-                if (gc.uiController) gc.uiController->OnFireButtonClick(true);
-                else input.Fire(true);
-                firePressed_ = true;
-                if (!input.IsCrouch() && --burstLeft_ <= 0) {
-                    burstLeft_ = kBurstShots;
-                    nextBurstAt_ = Time::timeAsDouble + kBurstPause;
-                }
+        bool ready = weapon && weapon->CooldownLeft() <= 0.f && weapon->bulletsLeft > 0 && Time::timeAsDouble >= nextBurstAt_;
+        if (ready && hand_->OnTarget() && PressButton(HudButton("Fire"), kFireFinger)) {
+            firePressed_ = true;
+            if (--burstLeft_ <= 0) {
+                burstLeft_ = kBurstShots;
+                nextBurstAt_ = Time::timeAsDouble + hand_->limits().burstPauseSeconds;
             }
         }
         return;
     }
 
-    // Nobody to shoot at.
-    Aim(gc, nullptr);
+    // Nobody in sight.
     Vornek::EncounterStart* encounter = EncounterAt(input);
     bool over = !encounter || (encounter->started && encounter->wavesManager &&
                                encounter->wavesManager->totalKilledEnemy >= encounter->wavesManager->totalNumberOfEnemy);
     if (over && Time::timeAsDouble - settledSince_ > 1.0) {
-        Say(encounter ? "cover %d is clear: moving on" : "nothing at cover %d: moving on", input.currentPoint + 1);
-        if (gc.uiController) gc.uiController->OnNextCoverButtonClick();
-        else input.NextDestination();
-        settledSince_ = -1;
+        if (TapButton(HudButton("NextCover"), kTapFinger)) {
+            Say(encounter ? "cover %d is clear: moving on" : "nothing at cover %d: moving on", input.currentPoint + 1);
+            settledSince_ = -1;
+        }
         return;
     }
     bool airborne = !flying_.empty();
@@ -421,8 +385,7 @@ void MissionBot::Play(GameController& gc, InputControl& input) {
     if (Time::timeAsDouble - quietSince_ > kStallSeconds) {
         ++stalls_;
         Say("stalled: no enemy left in sight for %.0f s at cover %d; moving on", kStallSeconds, input.currentPoint + 1);
-        if (gc.uiController) gc.uiController->OnNextCoverButtonClick();
-        else input.NextDestination();
+        if (!TapButton(HudButton("NextCover"), kTapFinger)) input.NextDestination();
         quietSince_ = -1;
     }
 }

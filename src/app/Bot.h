@@ -1,9 +1,12 @@
 #pragma once
-// The bot of `vornek --bot`: plays the loaded cover-path mission as a player would, through
-// the player controller's input operations and the look component — turns toward the
-// nearest living enemy's head, fires in bursts, reloads (crouched), moves on when a cover's
-// fight is over and takes the free-health offer when low. It prints one line per notable
+// The bot of `vornek --bot`: plays the loaded cover-path mission as a player would, with a
+// player's limits (it sees only soldiers in sight, reacts after a moment, turns at a capped
+// rate, its aim wanders) and through the on-screen buttons — turns toward the nearest
+// soldier in sight, fires in bursts, reloads (crouched), moves on when a cover's fight is
+// over and takes the free-health offer when low. It prints one line per notable
 // event and a summary, and sets the exit code: 0 won, 1 lost (or out of time).
+#include <cstdint>
+
 namespace vk {
 class World;
 }
@@ -12,6 +15,8 @@ namespace vk::app {
 
 struct BotOptions {
     double gameSecondsLimit = 1200.0;  ///< Gives up (lost) after this much game time.
+    float skill = 0.5f;                ///< 0 clumsy .. 1 sharp: reaction, turn rate, steadiness of aim.
+    std::uint64_t seed = 1;            ///< Seeds the wander of its aim.
 };
 
 /// Adds the bot to `world`; it lives across scene loads until the mission has a result.

@@ -23,6 +23,7 @@ struct Options {
     bool inspector = false;
     int mission = -1;                   ///< Sets the mission number before the first scene loads.
     bool bot = false;
+    float botSkill = 0.5f;              ///< The bot's skill, 0..1.
 };
 
 /// Runs the game; returns the process exit code.

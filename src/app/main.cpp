@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
     cli.add_flag("--inspector", o.inspector, "Allow the developer inspector (F1) in release builds");
     cli.add_option("--mission", o.mission, "Mission number to play (sets it before the first scene loads)");
     cli.add_flag("--bot", o.bot, "Let the bot play the loaded mission");
+    cli.add_option("--bot-skill", o.botSkill, "How good the bot is, 0 (clumsy) to 1 (sharp); default 0.5")->check(CLI::Range(0.0, 1.0));
 
     auto* check = cli.add_subcommand("check", "Load every scene and prefab and report content problems (exit 1 on any)");
     std::filesystem::path checkAssets;

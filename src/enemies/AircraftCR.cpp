@@ -6,6 +6,7 @@
 #include "enemies/AircraftController.h"
 #include "enemies/SpawnHidden.h"
 #include "enemies/WavesManager.h"
+#include "platform/runtime/Random.h"
 #include "platform/runtime/Reflection.h"
 #include "platform/runtime/World.h"
 
@@ -13,7 +14,7 @@ namespace Vornek {
 
 VORNEK_REFLECT(AircraftCR,
     FIELD(aircrafts), FIELD(bombTemplate), FIELD(soldierTemplate), FIELD(startAirbases), FIELD(endAirbases),
-    FIELD(totalForce), FIELD(aircraftController), FIELD(aircraftSpeed), FIELD(targetPoints), FIELD(aircraftPos),
+    FIELD(totalForce), FIELD(aircraftController), FIELD(aircraftSpeed), FIELD(targetPoints), FIELD(bombTargets), FIELD(bombScatter), FIELD(aircraftPos),
     FIELD(obj), FIELD(_aircraftController), FIELD(randTarget),
     METHOD(AddAircraftForce), METHOD(Attack), METHOD(DropSoldiers));
 
@@ -51,6 +52,10 @@ vk::Transform* AircraftCR::CurrentTarget(int& index) const {
     return index >= 0 && index < int(targetPoints.size()) ? targetPoints[std::size_t(index)].get() : nullptr;
 }
 
+vk::Transform* AircraftCR::BombTarget(int index) const {
+    return index >= 0 && index < int(bombTargets.size()) ? bombTargets[std::size_t(index)].get() : nullptr;
+}
+
 void AircraftCR::Attack() {
     _aircraftController = GetAttackerAircraft(AircraftType::F16);
     if (!_aircraftController) return;
@@ -61,9 +66,13 @@ void AircraftCR::Attack() {
     r.CurrentAirbase = startAirbases;
     r.NextAirbase = endAirbases;
     r.AttackObj = CurrentTarget(index);
+    if (vk::Transform* cover = BombTarget(index)) r.AttackObj = cover;
     r.Bomb = bombTemplate;
     r.Speed = aircraftSpeed;
     _aircraftController->encounter.reset();
+    // The jets bomb at and around the player's cover: a point within the scatter of it.
+    vk::Vec2 around = vk::Random::PointInCircle() * bombScatter;
+    _aircraftController->aimOffset = {around.x, 0.f, around.y};
     Send(_aircraftController.get());
 }
 
@@ -92,6 +101,7 @@ bool AircraftCR::DropSoldiersFor(int soldier, WavesManager* encounter, int targe
     r.soldierTemplate = soldierTemplate;
     r.Speed = aircraftSpeed;
     _aircraftController->encounter = encounter;
+    _aircraftController->aimOffset = {};
     Send(_aircraftController.get());
     return true;
 }

@@ -29,6 +29,10 @@ public:
     std::vector<vk::Ref<AircraftController>> aircraftController;  ///< The fleet, in build order.
     float aircraftSpeed = 0.f;                       ///< Units per second of every flight.
     std::vector<vk::Ref<vk::Transform>> targetPoints;  ///< Indexed by the level's currentWaveIndex.
+    /// Where the jets aim, by the same index: the player's cover of that encounter. An index
+    /// without an entry here bombs its target point instead.
+    std::vector<vk::Ref<vk::Transform>> bombTargets;
+    float bombScatter = 0.f;                         ///< Units: each bomb aims at a random point this far around its target at most.
     /// The one flight record, reused for every flight (the aircraft read it live).
     std::shared_ptr<CurrentAirCraft> currentAircraft = std::make_shared<CurrentAirCraft>();
     float aircraftPos = 0.f;                         ///< Running offset of the parked copies.
@@ -58,6 +62,8 @@ public:
 private:
     /// The target point of the active level (its currentWaveIndex), or nullptr.
     vk::Transform* CurrentTarget(int& index) const;
+    /// Where a bombing run of target index `index` aims.
+    vk::Transform* BombTarget(int index) const;
     void Send(AircraftController* aircraft);
 };
 

@@ -23,7 +23,7 @@ VORNEK_REFLECT(AircraftController,
     FIELD(type), FIELD(aircraftWeapon), FIELD(audioSource), FIELD(currentState), FIELD(wing), FIELD(bombDropPoint),
     FIELD(landRotation), FIELD(targetPosition), FIELD(targetRotation), FIELD(waitTime), FIELD(currentWaitTime),
     FIELD(currentSoldier), FIELD(isDone), FIELD(enemy), FIELD(aiController), FIELD(commandoRope), FIELD(scaleLimit),
-    FIELD(ropeDropPickSpeed), FIELD(hitMask), FIELD(hitDistance), FIELD(isHit), FIELD(encounter),
+    FIELD(ropeDropPickSpeed), FIELD(hitMask), FIELD(hitDistance), FIELD(isHit), FIELD(encounter), FIELD(aimOffset),
     METHOD(Attack), METHOD(SetTarget), METHOD(WingsRotation), METHOD(BomberController), METHOD(SoldierController));
 
 namespace {
@@ -71,7 +71,7 @@ void AircraftController::Attack() {
 
 void AircraftController::SetTarget() {
     if (!myData || !myData->AttackObj || !myData->CurrentAirbase) return;
-    Vec3 target = myData->AttackObj->position(), base = myData->CurrentAirbase->position();
+    Vec3 target = myData->AttackObj->position() + aimOffset, base = myData->CurrentAirbase->position();
     targetPosition = {target.x, base.y, target.z};
     targetRotation = Quat::LookAlong((target - base).normalized());
 }

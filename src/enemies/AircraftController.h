@@ -60,6 +60,8 @@ public:
     bool isHit = false;
     /// The encounter whose commandos this flight drops (set by the coordinator when sent).
     vk::Ref<WavesManager> encounter;
+    /// Added to the target point's position (the coordinator's scatter of a bombing run).
+    vk::Vec3 aimOffset;
 
     void Start() override;
 

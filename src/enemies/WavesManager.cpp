@@ -21,7 +21,7 @@ namespace Vornek {
 VORNEK_REFLECT(WavesManager,
     FIELD(wavesPoints), FIELD(currentWavesPoint), FIELD(remainingEnemies), FIELD(_cover), FIELD(enemyTemplate),
     FIELD(spwanPoint), FIELD(enemies), FIELD(wavesEnemy), FIELD(totalNumberOfEnemy), FIELD(currentWave), FIELD(enemy),
-    FIELD(totalKilledEnemy), FIELD(nextWaveRequiredKill),
+    FIELD(totalKilledEnemy), FIELD(nextWaveRequiredKill), FIELD(soldierDamage),
     METHOD(TotalEnemyInWaves), METHOD(ShowEnemyWave), METHOD(OnEnemyDead), METHOD(GetRemainingEnemy), METHOD(ShowWave));
 
 void WavesManager::OnEnable() {
@@ -149,6 +149,7 @@ bool WavesManager::PlayerAtThisCover() const {
 void WavesManager::JoinEncounter(AIController* soldier) {
     if (!soldier) return;
     soldier->wavesManager = this;
+    if (soldierDamage > 0.f) soldier->damage = soldierDamage;
     if (WavesPoint* spot = GetEnemyCoverPoint()) soldier->coverPoint = spot;
 }
 

@@ -33,6 +33,9 @@ public:
     vk::Ref<vk::Entity> enemy;                 ///< The soldier created last.
     int totalKilledEnemy = 0;                      ///< Kills reported here.
     int nextWaveRequiredKill = 1;                  ///< Size of the waves before currentWave, as last computed.
+    /// Damage of one shot of this encounter's soldiers (helicopter soldiers too); 0 keeps the
+    /// soldier template's. Lets one soldier template serve missions of rising danger.
+    float soldierDamage = 0.f;
 
     void OnEnable() override;
 

@@ -191,12 +191,20 @@ TEST_F(IdlePlayer, ASoldierLeftAloneKillsAnIdlePlayerAndTheMissionFails) {
     SaveStore::DeleteAll();
     Globals::currentLevelNumber = 1;
     std::vector<std::string> events;
-    world.SetTraceSink([&](const std::string& e, const Value&) { events.push_back(e); });
+    double firstEncounterAt = -1, deadAt = -1;
+    world.SetTraceSink([&](const std::string& e, const Value& f) {
+        events.push_back(e);
+        if (e == "encounter_started" && firstEncounterAt < 0) firstEncounterAt = Time::timeAsDouble;
+        if (e == "player_damaged" && f.find("hit_points")->asNumber() <= 0 && deadAt < 0) deadAt = Time::timeAsDouble;
+    });
     ASSERT_NE(world.LoadSceneNow("Gameplay1"), nullptr);
     GameController* gc = GameController::Instance();
     ASSERT_NE(gc, nullptr);
     for (int frame = 0; frame < 60 * 240 && !gc->missionEnded(); ++frame) StepFrames(1);
     ASSERT_TRUE(gc->missionEnded()) << "hit points left: " << gc->fpsPlayer->hitPoints;
+    ASSERT_GE(firstEncounterAt, 0.0);
+    ASSERT_GE(deadAt, 0.0) << "the fatal hit is in the trace";
+    EXPECT_LE(deadAt - firstEncounterAt, 60.0) << "an idle player falls within a minute of the first encounter";
     EXPECT_EQ(std::count(events.begin(), events.end(), "mission_failed"), 1);
     EXPECT_EQ(std::count(events.begin(), events.end(), "mission_complete"), 0);
     EXPECT_FLOAT_EQ(gc->fpsPlayer->hitPoints, 0.f);

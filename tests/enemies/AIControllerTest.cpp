@@ -193,6 +193,7 @@ TEST_F(SoldierTest, ACommandoSlidesDownItsRopeLandsAndThenFights) {
     auto* s = go->GetComponent<AIController>();
     s->enemyType = AIController::Type::Commando;
     s->coverPoint = spot;
+    s->fallingSpeed = 3.f;  // the figures below are for 3 units a second
     go->SetActive(true);
     StepFrames(2);
     EXPECT_EQ(s->commandoState, AIController::CommandoState::Fall);

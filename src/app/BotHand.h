@@ -1,0 +1,64 @@
+#pragma once
+// A player's eye and hand for the cover-path bot. The eye sees only the soldiers whose head a
+// ray from the camera reaches; the hand turns to a newly seen target only after a reaction
+// delay, turns no faster than a capped rate, and its aim wanders a little around where it
+// means to point. How good both are comes from one skill figure, 0 (clumsy) to 1 (sharp).
+#include <cstdint>
+#include <random>
+
+#include "platform/object/Layers.h"
+#include "platform/object/Math.h"
+#include "platform/object/Ref.h"
+
+namespace Vornek {
+class AIController;
+}
+
+namespace vk::app {
+
+struct HumanLimits {
+    float reactionSeconds = 0.25f;       ///< From first seeing a new target to starting the turn.
+    float turnDegreesPerSecond = 200.f;  ///< Fastest turn, on each axis.
+    float wanderDegrees = 0.3f;          ///< How far the aim strays from where the hand means it.
+    float fireToleranceDegrees = 0.45f;  ///< Aim error below which the trigger is pulled.
+    float burstPauseSeconds = 0.45f;     ///< Rest between bursts of three.
+    /// The limits of a player of `skill` (clamped to 0..1); 0.5 gives the values above.
+    static HumanLimits ForSkill(float skill);
+};
+
+/// Where a soldier's head is: its head zone, or 1.7 units above its feet.
+Vec3 HeadOf(const Vornek::AIController& soldier);
+
+struct SeenTarget {
+    Vornek::AIController* soldier = nullptr;  ///< nullptr: nobody in sight.
+    Vec3 head;
+    float distance = 0.f;
+};
+
+/// The nearest living soldier within `range` whose head a ray from `eye` against `mask`
+/// reaches without anything in between.
+SeenTarget NearestSeenSoldier(Vec3 eye, LayerMask mask, float range = 90.f);
+
+class AimHand {
+public:
+    AimHand(HumanLimits limits, std::uint64_t seed) : limits_(limits), random_(seed) {}
+
+    /// The turn (yaw, pitch degrees; +yaw right, +pitch up) to make in this frame of `dt`
+    /// seconds at game time `now`, looking along `have` from `eye` toward `target`.
+    Vec2 Turn(Vec3 eye, Vec3 have, const SeenTarget& target, double now, float dt);
+    /// Past the reaction delay and aimed within the fire tolerance (as of the last Turn).
+    bool OnTarget() const { return reacted_ && errorDegrees_ < limits_.fireToleranceDegrees; }
+    const HumanLimits& limits() const { return limits_; }
+
+private:
+    HumanLimits limits_;
+    std::minstd_rand random_;
+    Ref<Vornek::AIController> target_;
+    double seenAt_ = 0;
+    bool reacted_ = false;
+    float errorDegrees_ = 180.f;
+    Vec2 wander_, wanderGoal_;  ///< Degrees (yaw, pitch) added to the aim.
+    double nextWanderAt_ = 0;
+};
+
+}  // namespace vk::app
