@@ -114,6 +114,7 @@ void GameController::OnMissionComplete() {
     if (missionEnded_) return;
     missionEnded_ = true;
     vk::World::Current().Trace("mission_complete", MissionFields());
+    missionPayout = Vornek::MissionCompleted::PayOut();  // now: quitting during the outro keeps the win
     PlaySound(SoundController::SoundType::LevelComplete);
     StartRoutine("MissionComplete", MissionComplete());
 }

@@ -4,9 +4,11 @@
 // cover path; every mode of play reports the mission complete or failed here (once: later
 // reports are ignored); it owns the scene changes after a mission and the health refill
 // paid by a rewarded video. The scene's scripts register their parts in its fields.
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/MissionCompleted.h"
 #include "platform/object/Component.h"
 #include "platform/object/Ref.h"
 #include "platform/object/Transform.h"
@@ -52,6 +54,8 @@ public:
     vk::Ref<vk::FPSPlayer> player;
     vk::Ref<vk::Entity> FreeHealthPopup;
     vk::Ref<vk::Entity> freeHealthBtn;
+    /// What the mission paid, set (and saved) the moment it completed; the pop-up shows it.
+    std::optional<Vornek::MissionPayout> missionPayout;
 
     /// The stored controller, or the first active one in the scene (nullptr when none).
     static GameController* Instance();

@@ -100,11 +100,8 @@ void UIController::OnMissionComplete(const std::string& missionDetailes) {
     vk::Time::timeScale = 0.f;
     SetActive(missionCompletePopup, true);
     if (levelCompleteText) levelCompleteText->text = missionDetailes;
-    GameController* gc = GameController::Instance();
-    int total = gc && gc->currentLevel ? gc->currentLevel->TotalEnemies : 0;
-    SaveStore::SetInt(SavedKeys::Dollars, SaveStore::GetInt(SavedKeys::Dollars, SavedKeys::DollarsDefault) + total * 5);
-    if (SaveStore::GetInt(SavedKeys::LevelsCleared, SavedKeys::LevelsClearedDefault) < mission)
-        SaveStore::SetInt(SavedKeys::LevelsCleared, mission);
+    // The dollars and "LevelsCleared" were saved with the rest of the payout when the mission
+    // completed (MissionCompleted::PayOut).
     if (AdsManager::Instance) AdsManager::Instance->OnGameComplete();
 }
 
@@ -126,9 +123,17 @@ void UIController::UpdateEnemiesCounter(int killed, int total) {
 }
 
 int UIController::GetTotalCash() const { return SaveStore::GetInt(SavedKeys::TotalCash, SavedKeys::TotalCashDefault); }
-void UIController::SetTotalCash(int cash) { SaveStore::SetInt(SavedKeys::TotalCash, cash + GetTotalCash()); }
+void UIController::SetTotalCash(int cash) {
+    SaveStore::Transaction t;
+    t.AddInt(SavedKeys::TotalCash, cash, SavedKeys::TotalCashDefault);
+    t.Commit();
+}
 int UIController::GetTotalGold() const { return SaveStore::GetInt(SavedKeys::TotalGold, SavedKeys::TotalGoldDefault); }
-void UIController::SetTotalGold(int gold) { SaveStore::SetInt(SavedKeys::TotalGold, gold + GetTotalGold()); }
+void UIController::SetTotalGold(int gold) {
+    SaveStore::Transaction t;
+    t.AddInt(SavedKeys::TotalGold, gold, SavedKeys::TotalGoldDefault);
+    t.Commit();
+}
 
 void UIController::SetCoverButton(bool isActive) {
     SetActive(leftCoverButton, isActive);

@@ -56,8 +56,10 @@ public:
     void ShowTotalEnemies();
     void UpdateEnemiesCounter(int killed, int total);
     int GetTotalCash() const;
+    /// Adds `cash` to "TotalCash" (one commit, stopping at the int range).
     void SetTotalCash(int cash);
     int GetTotalGold() const;
+    /// Adds `gold` to "TotalGold" (one commit, stopping at the int range).
     void SetTotalGold(int gold);
     void SetCoverButton(bool isActive);
     void ShowHangButton();

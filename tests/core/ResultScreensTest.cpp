@@ -1,3 +1,5 @@
+#include <climits>
+
 #include "core/Loading.h"
 #include "core/MissionCompleted.h"
 #include "core/MissionFixture.h"
@@ -42,6 +44,7 @@ TEST_F(ResultTest, RewardsAndStarsFollowKillsHeadHitsAndHitPoints) {
     };
     for (const Case& c : cases) {
         SaveStore::DeleteAll();
+        Time::timeScale = 1.f;  // the last case's pop-up stopped time
         BuildMission(0, false);
         AddCompletePanel();
         level->levelKilledEnemies = c.kills;
@@ -50,14 +53,23 @@ TEST_F(ResultTest, RewardsAndStarsFollowKillsHeadHitsAndHitPoints) {
         Wake();
         gc->fpsPlayer = player;
         GameController::_instance = gc;
-        ui->OnMissionComplete("ok");
         StepFrames(1);
         SCOPED_TRACE("kills " + std::to_string(c.kills) + " heads " + std::to_string(c.heads) + " hp " + std::to_string(c.hp));
+        gc->OnMissionComplete();
+        // Paid the moment the mission completes, before the outro: quitting now keeps it.
+        EXPECT_EQ(SaveStore::GetInt(SavedKeys::TotalCash, -1), SavedKeys::TotalCashDefault + c.cash);
+        EXPECT_EQ(SaveStore::GetInt(SavedKeys::TotalGold, -1), SavedKeys::TotalGoldDefault + c.gold);
+        EXPECT_EQ(SaveStore::GetInt(SavedKeys::UnlockedMission, -1), 2);
+        EXPECT_FALSE(completePopup->activeSelf());
+        player->hitPoints = 100.f - c.hp;  // hits taken during the outro change no star
+        StepSeconds(GameController::MissionCompleteWait(Globals::currentLevelNumber) + 0.1f);
+        ASSERT_TRUE(completePopup->activeSelf());
         EXPECT_EQ(panel->cashText->text, std::to_string(c.cash));
         EXPECT_EQ(panel->goldText->text, std::to_string(c.gold));
         EXPECT_EQ(LitStars(), c.stars);
+        // Shown, not paid twice.
         EXPECT_EQ(SaveStore::GetInt(SavedKeys::TotalCash, -1), SavedKeys::TotalCashDefault + c.cash);
-        EXPECT_EQ(SaveStore::GetInt(SavedKeys::TotalGold, -1), SavedKeys::TotalGoldDefault + c.gold);
+        EXPECT_EQ(SaveStore::GetInt(SavedKeys::UnlockedMission, -1), 2);
         EXPECT_EQ(Time::timeScale, 0.f);
     }
 }
@@ -90,9 +102,32 @@ TEST_F(ResultTest, CompletionAddsDollarsAlwaysAndRaisesLevelsClearedOnly) {
         gc->levels.assign(std::size_t(c.mission), level);
         Wake();
         GameController::_instance = gc;
-        ui->OnMissionComplete("ok");
+        StepFrames(1);
+        gc->OnMissionComplete();
         EXPECT_EQ(SaveStore::GetInt(SavedKeys::LevelsCleared, -1), c.clearedAfter) << "mission " << c.mission;
         EXPECT_EQ(SaveStore::GetInt(SavedKeys::Dollars, -1), c.dollars) << "mission " << c.mission;
+    }
+}
+
+TEST_F(ResultTest, PayoutSumsStopAtTheIntRange) {
+    struct Case { int kills, heads, cashBefore, cashAfter, goldAfter; };
+    const Case cases[] = {
+        {12, 3, 2147483000, INT_MAX, SavedKeys::TotalGoldDefault + 15},
+        {100000, 100000, 0, INT_MAX, SavedKeys::TotalGoldDefault + 500000},  // the reward alone passes the range
+        {INT_MAX, INT_MAX, 100, INT_MAX, INT_MAX},
+    };
+    for (const Case& c : cases) {
+        SaveStore::DeleteAll();
+        SaveStore::SetInt(SavedKeys::TotalCash, c.cashBefore);
+        BuildMission(0, false);
+        level->levelKilledEnemies = c.kills;
+        level->headShotKilled = c.heads;
+        Wake();
+        GameController::_instance = gc;
+        StepFrames(1);
+        gc->OnMissionComplete();
+        EXPECT_EQ(SaveStore::GetInt(SavedKeys::TotalCash, -1), c.cashAfter) << c.kills << " kills " << c.heads << " heads";
+        EXPECT_EQ(SaveStore::GetInt(SavedKeys::TotalGold, -1), c.goldAfter) << c.kills << " kills " << c.heads << " heads";
     }
 }
 
