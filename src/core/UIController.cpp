@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/LevelHandler.h"
 #include "core/SavedKeys.h"
+#include "minigames/Door_controller.h"
 #include "platform/runtime/Reflection.h"
 #include "platform/runtime/Time.h"
 #include "platform/store/SaveStore.h"
@@ -144,11 +145,5 @@ void UIController::ShowHangButton() { SetActive(hangBtn, true); }
 void UIController::HideHangButton() { SetActive(hangBtn, false); }
 
 void UIController::OpenDoor() {
-    // The door controller is a later module; it answers to its operation name.
-    if (!Door) return;
-    for (auto& c : Door->components())
-        if (c->typeInfo() && c->typeInfo()->FindMethod("DoorBtnClick")) {
-            vk::Reflection::Call(c.get(), "DoorBtnClick", vk::Arg());
-            return;
-        }
+    if (Door_controller* door = Door ? Door->GetComponent<Door_controller>() : nullptr) door->DoorBtnClick();
 }

@@ -2,6 +2,7 @@
 
 #include "core/GameController.h"
 #include "core/UIController.h"
+#include "minigames/MiniGameKeys.h"
 #include "platform/input/Input.h"
 #include "platform/kit/FPSPlayer.h"
 #include "platform/runtime/Reflection.h"
@@ -21,6 +22,7 @@ void DesktopKeys::Update() {
     GameController* gc = GameController::Instance();
     UIController* ui = gc ? gc->uiController.get() : nullptr;
     if (!input || !ui || vk::Time::timeScale <= 0.f) return;
+    if (MiniGameKeys::AnyOpen()) return;  // a lock screen has the keys (Space taps its pick)
     if (input->FPSPlayerComponent && input->FPSPlayerComponent->restarting) return;
     if (Input::GetKeyDown(Key::R)) ui->OnReloadButtonClick();
     if (Input::GetKeyDown(Key::Space)) ui->OnNextCoverButtonClick();
