@@ -158,5 +158,5 @@ void CodePanel::EnoughCash() {
 
 void CodePanel::PlaySounds(int n) {
     if (!playSound || n < 0 || std::size_t(n) >= PanelSounds.size() || !PanelSounds[std::size_t(n)]) return;
-    if (Audio) Audio->PlayOneShot(PanelSounds[std::size_t(n)]);
+    if (Audio) Audio->PlayOnce(PanelSounds[std::size_t(n)]);
 }

@@ -162,5 +162,5 @@ void ComputerHack::EnoughCash() {
 
 void ComputerHack::PlaySound(std::size_t index) {
     if (!playSounds || index >= Sounds.size() || !Sounds[index]) return;
-    if (auto* audio = GetComponent<vk::AudioSource>()) audio->PlayOneShot(Sounds[index]);
+    if (auto* audio = GetComponent<vk::AudioSource>()) audio->PlayOnce(Sounds[index]);
 }

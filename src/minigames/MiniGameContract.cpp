@@ -9,17 +9,16 @@
 namespace MiniGame {
 
 bool PayToSkip(vk::Text* message) {
-    const int cash = vk::SaveStore::GetInt(SavedKeys::TotalCash, SavedKeys::TotalCashDefault);
+    vk::SaveStore::Transaction debit;
+    const int cash = debit.GetInt(SavedKeys::TotalCash, SavedKeys::TotalCashDefault);
     if (cash < SkipPrice) {
         if (message) message->text = NotEnoughCoins;
         return false;
     }
-    if (!vk::SaveStore::SetInt(SavedKeys::TotalCash, cash - SkipPrice)) {
-        // Not stored: the player keeps the cash and the lock stays as it is.
-        vk::Log::Error("MINIGAME: could not save the cash debit; the lock was not skipped. Try again.");
-        return false;
-    }
-    vk::Log::Info("MINIGAME: paid " + std::to_string(SkipPrice) + " cash to skip, " +
+    debit.AddInt(SavedKeys::TotalCash, -SkipPrice, SavedKeys::TotalCashDefault);
+    // A commit the file cannot take now is kept in memory and saved later: the debit stands.
+    debit.Commit();
+    vk::Log::Info("MINIGAME: paid " + std::to_string(SkipPrice) + " cash to skip a lock, " +
                   std::to_string(cash - SkipPrice) + " left");
     return true;
 }

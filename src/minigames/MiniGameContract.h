@@ -16,8 +16,8 @@ inline constexpr int SkipPrice = 500;
 inline constexpr const char* NotEnoughCoins = "NOT ENOUGH COINS!";
 
 /// The pay shortcut: with at least SkipPrice "TotalCash" it debits exactly SkipPrice in one
-/// store write and returns true; otherwise `message` reads NotEnoughCoins, nothing else
-/// changes, and it returns false. A debit the store does not acknowledge is no purchase (false).
+/// store transaction and returns true; otherwise `message` reads NotEnoughCoins, nothing
+/// else changes, and it returns false.
 bool PayToSkip(vk::Text* message);
 
 /// How a result came about, for the trace: "played", "paid" or "video".

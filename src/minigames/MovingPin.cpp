@@ -115,5 +115,5 @@ void MovingPin::EnoughCash() {
 
 void MovingPin::PlayLockSound() {
     if (!LockScript::instance || !LockScript::instance->playSounds || LockSounds.empty() || !LockSounds[0]) return;
-    if (auto* audio = GetComponent<vk::AudioSource>()) audio->PlayOneShot(LockSounds[0]);
+    if (auto* audio = GetComponent<vk::AudioSource>()) audio->PlayOnce(LockSounds[0]);
 }

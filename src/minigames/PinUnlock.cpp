@@ -23,7 +23,7 @@ void PinUnlock::OnTriggerEntered(vk::Collider* other) {
     if (auto* capsule = GetComponent<vk::CapsuleCollider>()) capsule->SetEnabled(false);
     openUp = true;
     if (LockScript::instance && LockScript::instance->playSounds && CSound)
-        if (auto* audio = GetComponent<vk::AudioSource>()) audio->PlayOneShot(CSound);
+        if (auto* audio = GetComponent<vk::AudioSource>()) audio->PlayOnce(CSound);
     if (Img) Img->SetActive(false);
     if (MovingPin::Instance) MovingPin::Instance->KeyCount();
 }

@@ -106,19 +106,18 @@ TEST_F(ShortcutsTest, AWatchedVideoEndsEveryLockWithSuccessAndThePinLockTimerSto
 TEST_F(ShortcutsTest, TheVideoButtonReportsOnlyAfterTheAdvertIsWatchedToTheEnd) {
     Entity* adsGo = Make("AdsManager");
     AdsManager* ads = adsGo->AddComponent<AdsManager>();
-    for (RewardVideoResults end : {RewardVideoResults::Skipped, RewardVideoResults::Completed}) {
-        ads->standInResult = end;
+    for (bool skipped : {true, false}) {
+        ads->standInSkipVideos = skipped;
         Entity* s = OpenLock(kLocks[1]);
         Listener* door = Listen(CodePanel::OnCodeOverCallBack);
         ButtonCaptioned(s, "WATCH VIDEO")->Press();
         EXPECT_TRUE(door->reports.empty()) << "not before the video";
-        StepSeconds(1.f);
-        EXPECT_EQ(door->reports, end == RewardVideoResults::Completed ? std::vector<bool>{true} : std::vector<bool>{});
+        StepSeconds(ads->standInLoadSeconds + ads->standInVideoSeconds + 1.f);
+        EXPECT_EQ(door->reports, skipped ? std::vector<bool>{} : std::vector<bool>{true});
         Close(s);
     }
-    ads->standInResult = RewardVideoResults::Completed;
     ads->ShowRewardedVideo(RewardType::Health, 100);  // another screen's video
-    StepSeconds(1.f);
+    StepSeconds(ads->standInLoadSeconds + ads->standInVideoSeconds + 1.f);
     EXPECT_EQ(ads->OnRewardedVideoCallBack.size(), 0) << "the closed lock's button listens no more";
 }
 
