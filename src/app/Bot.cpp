@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/BotHand.h"
+#include "app/BotModes.h"
 #include "app/BotPress.h"
 #include "app/ProjectSettings.h"
 #include "core/GameController.h"
@@ -398,6 +399,7 @@ void StartBot(World& world, BotOptions options) {
     Entity* go = world.CreateObject("Bot");
     world.KeepAcrossScenes(go);
     go->AddComponent<MissionBot>()->options = options;
+    AddModesBot(go);  // the skydive's and the swim's controls
 }
 
 }  // namespace vk::app

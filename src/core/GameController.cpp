@@ -101,7 +101,8 @@ void GameController::OnGameStart() {
     for (auto& go : ObjsToHide)
         if (go) go->SetActive(false);
     if (currentLevel && currentLevel->isKillEnemies && uiController) uiController->ShowTotalEnemies();
-    if (pathType == PathType::Cover && inputControl) inputControl->StartPath();
+    // A hidden player rig (a skydive before its ground phase) starts its path when shown.
+    if (pathType == PathType::Cover && inputControl && inputControl->isActiveAndEnabled()) inputControl->StartPath();
 }
 
 void GameController::UpdateUI(int killedEnemies, int totalEnemies) {

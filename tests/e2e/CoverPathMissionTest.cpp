@@ -120,7 +120,7 @@ TEST_F(CoverPathMission, NextCoverAtEachSettledCoverCompletesMissionOneAndPaysOn
 
 TEST_F(CoverPathMission, RestartFromThePauseLeavesOneGameplayWorld) {
     struct Case { int mission; const char* scene; };
-    for (Case c : {Case{3, "Gameplay1"}, Case{11, "Gameplay3"}}) {
+    for (Case c : {Case{3, "Gameplay1"}, Case{12, "Gameplay3"}}) {  // 11 is the swim, without the HUD
         Globals::currentLevelNumber = c.mission;
         ASSERT_NE(world.LoadSceneNow("Gameplay1"), nullptr);
         StepFrames(2);
