@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/BotPress.h"
 #include "modes/SkyDiver.h"
 #include "modes/SkyDiverUI.h"
 #include "modes/SwimingContol.h"
@@ -29,8 +30,8 @@ namespace {
 using Diver = ::SkyDiver::SkyDiver;
 using DiverStates = ::SkyDiver::SkyDiver::States;
 
-constexpr int kStickPointer = 7;   // the finger on a joystick
-constexpr int kPadPointer = 8;     // the finger on the swim touch pad
+constexpr int kStickPointer = 121;  // the finger on a joystick
+constexpr int kPadPointer = 122;    // the finger on the swim touch pad
 constexpr float kOpenHeight = 80.f;   // height above the target at which the bot opens the parachute
 constexpr float kPopupPause = 0.8f;   // seconds a player takes to read a pop-up
 
@@ -39,11 +40,13 @@ const char* StateName(DiverStates s) {
     return names[int(s)];
 }
 
-/// Presses the first button on `e` or its children, as a tap would.
+constexpr int kTapFinger = 120;    // taps on buttons
+
+/// A finger's tap on the first button on `e` or its children, through the UI's hit-testing.
 bool Tap(Entity* e) {
     if (!e || !e->activeInHierarchy()) return false;
     Button* b = e->GetComponentInChildren<Button>();
-    return b && b->Press();
+    return b && TapButton(b, kTapFinger);
 }
 
 /// A finger held on an on-screen stick, moved to a fraction (-1..1) of its travel.
@@ -183,10 +186,10 @@ void ModesBot::Steer(Diver& d) {
     if (!found) return;
     Vec3 to = goal - at;
     to.y = 0.f;
-    float dist = to.magnitude();
+    float dist = to.length();
     float height = std::max(0.f, at.y - goal.y);
     Vec3 fwd = d.transform()->forward();
-    float dyaw = math::DeltaAngle(std::atan2(fwd.x, fwd.z) * math::Rad2Deg, std::atan2(to.x, to.z) * math::Rad2Deg);
+    float dyaw = math::AngleDifference(std::atan2(fwd.x, fwd.z) * math::RadToDeg, std::atan2(to.x, to.z) * math::RadToDeg);
     float x = dist > 1.5f ? math::Clamp(dyaw / 25.f, -1.f, 1.f) : 0.f;
     float y = dist > 2.5f ? 1.f : -1.f;
     Joystick* stick = nullptr;
@@ -235,9 +238,9 @@ void ModesBot::Swim(SwimingContol& s) {
     TouchPad* pad = s.touchPad.get();
     auto* rt = pad ? dynamic_cast<UiRect*>(pad->transform()) : nullptr;
     Vec3 v = s.agent->velocity();
-    if (!rt || v.sqrMagnitude() < 0.01f) return;
+    if (!rt || v.lengthSquared() < 0.01f) return;
     Vec3 fwd = s.transform()->forward();
-    float dyaw = math::DeltaAngle(std::atan2(fwd.x, fwd.z) * math::Rad2Deg, std::atan2(v.x, v.z) * math::Rad2Deg);
+    float dyaw = math::AngleDifference(std::atan2(fwd.x, fwd.z) * math::RadToDeg, std::atan2(v.x, v.z) * math::RadToDeg);
     UiSystem& ui = UiSystem::Get();
     if (!padDown_) {
         padAt_ = rt->LocalToScreen(rt->rect().center());

@@ -45,7 +45,7 @@ VORNEK_REFLECT(SkyDiver,
 namespace {
 // Positions that are the same point to within float rounding (a lerp that reached its end
 // point through a parent's transform reads back a hair off).
-bool SamePoint(Vec3 a, Vec3 b) { return (a - b).sqrMagnitude() < 1e-8f; }
+bool SamePoint(Vec3 a, Vec3 b) { return (a - b).lengthSquared() < 1e-8f; }
 
 void Fade() {
     if (Generic::ScreenFader* f = Generic::ScreenFader::Instance()) f->Fade();
@@ -418,8 +418,8 @@ vk::Routine SkyDiver::LookAt() {
         vk::Transform* ct = cam->transform();
         Vec3 toDiver = transform()->position() - ct->position();
         tempLookAtTime += Time::deltaTime;
-        if (toDiver.sqrMagnitude() > 0.f)
-            ct->localRotation = Quat::Lerp(ct->localRotation, Quat::LookRotation(toDiver.normalized()), tempLookAtTime);
+        if (toDiver.lengthSquared() > 0.f)
+            ct->localRotation = Quat::Lerp(ct->localRotation, Quat::LookAlong(toDiver.normalized()), tempLookAtTime);
         ct->SetPosition(Vec3::Lerp(ct->position(), goal->position(), tempLookAtTime * 0.5f));
         co_await vk::NextFrame();
     }
@@ -481,7 +481,7 @@ void SkyDiver::ShakeCamera() {
 vk::Routine SkyDiver::ShakeCameraControl() {
     do {
         if (!cameraTransform) co_return;
-        cameraTransform->localPosition = originalPos + vk::Random::insideUnitSphere() * shakeAmount;
+        cameraTransform->localPosition = originalPos + vk::Random::PointInSphere() * shakeAmount;
         _shakeDuration -= Time::deltaTime * decreaseFactor;
         co_await vk::NextFrame();
     } while (_shakeDuration > 0.f);

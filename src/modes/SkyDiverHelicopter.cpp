@@ -76,7 +76,7 @@ bool SkyDiverHelicopter::MoveToward(Vec3 goal) {
     vk::Transform* t = transform();
     const float d = Vec3::Distance(t->position(), goal);
     if (d > 0.f) t->SetPosition(Vec3::Lerp(t->position(), goal, Time::fixedDeltaTime / d * speed));
-    return (t->position() - goal).sqrMagnitude() < 1e-8f;
+    return (t->position() - goal).lengthSquared() < 1e-8f;
 }
 
 vk::Routine SkyDiverHelicopter::Controller() {
@@ -97,7 +97,7 @@ vk::Routine SkyDiverHelicopter::Controller() {
             if (MoveToward(upPosition)) {
                 currentState = States::Target;
                 const Vec3 ahead = targetPostion ? targetPostion->position() - t->position() : Vec3::zero();
-                if (ahead.sqrMagnitude() > 0.f) lookRotation = vk::Quat::LookRotation(ahead.normalized());
+                if (ahead.lengthSquared() > 0.f) lookRotation = vk::Quat::LookAlong(ahead.normalized());
             }
             break;
         case States::Target: {

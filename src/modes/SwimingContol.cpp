@@ -94,7 +94,7 @@ void SwimingContol::ActiveRootMotion() {
 }
 
 void SwimingContol::DeactiveRootMotion() {
-    if (auto* source = GetComponent<vk::AudioSource>(); source && jumpInWater) source->PlayOneShot(jumpInWater);
+    if (auto* source = GetComponent<vk::AudioSource>(); source && jumpInWater) source->PlayOnce(jumpInWater);
     if (waterSplash)
         if (auto* splash = waterSplash->GetComponent<vk::ParticleSystem>()) splash->Play();
     if (agent) agent->SetEnabled(true);
@@ -104,7 +104,7 @@ void SwimingContol::DeactiveRootMotion() {
 }
 
 void SwimingContol::PlaySwimSound() {
-    if (auto* source = GetComponent<vk::AudioSource>(); source && swim) source->PlayOneShot(swim);
+    if (auto* source = GetComponent<vk::AudioSource>(); source && swim) source->PlayOnce(swim);
 }
 
 void SwimingContol::ActiveWalkControl() {
@@ -137,7 +137,7 @@ void SwimingContol::Update() {
         if (isJump) {
             cameraHieght = vk::math::Lerp(cameraHieght, 10.f, Time::deltaTime);
             if (destPoint)
-                transform()->SetPosition(Vec3::MoveTowards(transform()->position(), destPoint->position(), Time::deltaTime));
+                transform()->SetPosition(Vec3::StepTowards(transform()->position(), destPoint->position(), Time::deltaTime));
         } else {
             cameraHieght = vk::math::Lerp(cameraHieght, 1.f, Time::deltaTime);
         }
