@@ -7,9 +7,11 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "TempDir.h"
 #include "platform/object/Layers.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/RoutineScheduler.h"
@@ -100,18 +102,12 @@ protected:
     World world;
 
 private:
-    std::filesystem::path tempAssets_;
+    std::optional<TempDir> tempAssets_;  ///< Removed when the test ends.
 };
 
 inline std::filesystem::path WorldTest::TempAssets() {
-    if (tempAssets_.empty()) {
-        tempAssets_ = std::filesystem::temp_directory_path() /
-                      ("vornek-test-" + std::to_string(::getpid()) + "-" +
-                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(tempAssets_);
-        std::filesystem::create_directories(tempAssets_);
-    }
-    return tempAssets_;
+    if (!tempAssets_) tempAssets_.emplace("assets");
+    return tempAssets_->path();
 }
 
 inline std::filesystem::path WorldTest::WriteAsset(const std::string& relative, const std::string& text) {

@@ -1,4 +1,4 @@
-// vornek prefs: reads a save without SQL.
+// vornek prefs: reads a save without SQL, and without ever changing it.
 #include <cstdio>
 
 #include "app/Options.h"
@@ -17,11 +17,17 @@ void Print(const SaveStore::Entry& e, bool withKey) {
 
 int RunPrefs(const std::filesystem::path& dataDirArg, const std::string& key) {
     auto dir = DataDirFor(dataDirArg);
-    if (!std::filesystem::exists(dir / "progress.db")) {
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(dir / "progress.db", ec))) {
         std::fprintf(stderr, "prefs: no save in %s (play once, or pass --data-dir)\n", dir.c_str());
         return 1;
     }
-    if (!SaveStore::Open(dir)) return 1;
+    // A command that reads must never change the save: a damaged one is reported, not moved.
+    std::string problem;
+    if (!SaveStore::OpenToRead(dir, problem)) {
+        std::fprintf(stderr, "prefs: %s\n", problem.c_str());
+        return 1;
+    }
     auto all = SaveStore::All();
     if (key.empty()) {
         for (auto& e : all) Print(e, true);

@@ -1,14 +1,18 @@
 // The vornek executable as a player or CI meets it: the splash-to-menu run with its trace,
-// `vornek check` on good and broken content, and `vornek prefs` on a save.
+// `vornek check` on good and broken content, and `vornek prefs` on healthy and damaged saves.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "TempDir.h"
+#include "platform/store/SaveStore.h"
 
 namespace {
 
@@ -31,27 +35,21 @@ RunResult Vornek(const std::string& args) {
     return r;
 }
 
-fs::path TempDir(const std::string& name) {
-    fs::path d = fs::temp_directory_path() / ("vornek-app-" + std::to_string(getpid()) + "-" + name);
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d;
-}
-
 void Write(const fs::path& p, const std::string& text) {
     fs::create_directories(p.parent_path());
-    std::ofstream(p) << text;
+    std::ofstream(p, std::ios::binary) << text;
 }
 
 std::string Slurp(const fs::path& p) {
-    std::ifstream in(p);
+    std::ifstream in(p, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
 }
 
 TEST(App, HeadlessRunShowsSplashThenMainMenuInTheTrace) {
-    fs::path dir = TempDir("trace");
+    vk::test::TempDir dirFolder("app-trace");
+    const fs::path dir = dirFolder.path();
     RunResult r = Vornek("--headless --seconds 3 --data-dir " + (dir / "save").string() + " --trace " + (dir / "t.jsonl").string());
     ASSERT_EQ(r.exitCode, 0) << r.out;
     std::string trace = Slurp(dir / "t.jsonl");
@@ -71,7 +69,8 @@ TEST(App, CheckPassesOnTheGamesContentAndFailsOnBrokenContent) {
     EXPECT_EQ(good.exitCode, 0) << good.out;
     EXPECT_NE(good.out.find(", 0 problems"), std::string::npos) << good.out;
 
-    fs::path assets = TempDir("badassets");
+    vk::test::TempDir assetsFolder("app-badassets");
+    const fs::path assets = assetsFolder.path();
     Write(assets / "build.json", R"({"scenes": ["One", "Gone"]})");
     Write(assets / "scenes/One.json", R"({"objects": [{"name": "A", "components": [{"type": "NoSuchType"}]}]})");
     Write(assets / "prefabs/p.json", R"({"name": "P", "components": [{"type": "SplashScreen", "speed": 3}]})");
@@ -84,7 +83,8 @@ TEST(App, CheckPassesOnTheGamesContentAndFailsOnBrokenContent) {
 }
 
 TEST(App, PrefsListsAndReadsASave) {
-    fs::path dir = TempDir("prefs");
+    vk::test::TempDir dirFolder("app-prefs");
+    const fs::path dir = dirFolder.path();
     ASSERT_EQ(Vornek("--headless --frames 2 --data-dir " + dir.string()).exitCode, 0);
     RunResult missing = Vornek("prefs get NoSuchKey --data-dir " + dir.string());
     EXPECT_EQ(missing.exitCode, 1);
@@ -94,8 +94,60 @@ TEST(App, PrefsListsAndReadsASave) {
     EXPECT_NE(none.out.find("no save in"), std::string::npos) << none.out;
 }
 
+TEST(App, PrefsListsAPopulatedSaveWithTypesAndValues) {
+    vk::test::TempDir dir("app-prefs-list");
+    ASSERT_TRUE(vk::SaveStore::Open(dir.path()));
+    vk::SaveStore::Transaction t;
+    t.SetInt("TotalCash", 2147483647);
+    t.SetInt("a lower-case key", -3);
+    t.SetFloat("MusicVolume", 0.25f);
+    t.SetString("Name", "tab\tand spaces");
+    ASSERT_TRUE(t.Commit());
+    vk::SaveStore::Close();
+
+    RunResult all = Vornek("prefs --data-dir " + dir.path().string());
+    EXPECT_EQ(all.exitCode, 0) << all.out;
+    EXPECT_EQ(all.out,
+              "MusicVolume\tfloat\t0.25\n"
+              "Name\tstring\ttab\tand spaces\n"
+              "TotalCash\tint\t2147483647\n"
+              "a lower-case key\tint\t-3\n");
+    RunResult one = Vornek("prefs get TotalCash --data-dir " + dir.path().string());
+    EXPECT_EQ(one.exitCode, 0) << one.out;
+    EXPECT_EQ(one.out, "2147483647\n");
+}
+
+TEST(App, PrefsReportsADamagedSaveAndLeavesItAsItIs) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    std::string foreign;  // a database of another program, made with the store's own file layer
+    {
+        vk::test::TempDir other("app-prefs-foreign");
+        ASSERT_TRUE(vk::SaveStore::Open(other.path()));
+        vk::SaveStore::Close();
+        foreign = Slurp(other / "progress.db");
+        foreign[68] = 'X';  // another program's application id
+    }
+    const Case cases[] = {{"not a database", std::string(8192, 'x')}, {"empty", ""}, {"another program's", foreign}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vk::test::TempDir dir("app-prefs-damaged");
+        Write(dir / "progress.db", c.bytes);
+        RunResult r = Vornek("prefs --data-dir " + dir.path().string());
+        EXPECT_EQ(r.exitCode, 1) << r.out;
+        EXPECT_NE(r.out.find("progress.db is damaged: "), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("the game will move it aside when it starts"), std::string::npos) << r.out;
+        EXPECT_TRUE(Slurp(dir / "progress.db") == c.bytes);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1)
+            << "prefs made or moved a file";
+    }
+}
+
 TEST(App, UnknownSceneIsAClearError) {
-    fs::path dir = TempDir("noscene");
+    vk::test::TempDir dirFolder("app-noscene");
+    const fs::path dir = dirFolder.path();
     RunResult r = Vornek("--headless --frames 1 --scene Atlantis --data-dir " + dir.string());
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.out.find("no scene named \"Atlantis\""), std::string::npos) << r.out;

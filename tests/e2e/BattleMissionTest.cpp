@@ -28,17 +28,12 @@
 
 extern char** environ;
 
+#include "TempDir.h"
+
 namespace vk::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path TempDir(const std::string& name) {
-    fs::path d = fs::temp_directory_path() / ("vornek-battle-" + std::to_string(getpid()) + "-" + name);
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d;
-}
 
 std::string Slurp(const fs::path& p) {
     std::ifstream in(p);
@@ -93,7 +88,8 @@ int Count(const std::string& text, const std::string& needle) {
 }
 
 TEST(Battle, TheBotWinsMissionsOneToFourFromAFreshStore) {
-    fs::path dir = TempDir("wins");
+    vk::test::TempDir dirFolder("battle-wins");
+    const fs::path dir = dirFolder.path();
     std::vector<ChildRun> runs(4);
     for (int m = 1; m <= 4; ++m)
         runs[std::size_t(m - 1)].Start({"--headless", "--scene", "Gameplay1", "--mission", std::to_string(m), "--bot",
@@ -145,7 +141,8 @@ TEST(Battle, TheBotWinsMissionsOneToFourFromAFreshStore) {
 
 TEST(Battle, AFrailBotLivesOnlyWithTheFreeHealthVideo) {
     // The game's content with a player of 4 hit points: the bot asks for the free health at once.
-    fs::path dir = TempDir("frail");
+    vk::test::TempDir dirFolder("battle-frail");
+    const fs::path dir = dirFolder.path();
     fs::path assets = dir / "assets";
     fs::copy(VORNEK_ASSETS_DIR, assets, fs::copy_options::recursive);
     fs::path scene = assets / "scenes" / "Gameplay1.json";

@@ -13,21 +13,11 @@ namespace {
 // A world whose assets folder is a fresh temporary folder.
 class TextureTest : public ::testing::Test {
 protected:
-    static std::filesystem::path FreshFolder() {
-        auto dir = std::filesystem::temp_directory_path() /
-                   ("vornek-texture-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        return dir;
-    }
     static WorldOptions Options(const std::filesystem::path& assets) {
         WorldOptions o;
         o.assetsDir = assets;
         return o;
     }
-    ~TextureTest() override { std::filesystem::remove_all(assets); }
-
     // A 3×2 PNG under the assets folder.
     std::filesystem::path WritePng(const std::string& relative) {
         auto p = assets / relative;
@@ -38,7 +28,8 @@ protected:
         return p;
     }
 
-    std::filesystem::path assets = FreshFolder();
+    TempDir folder{"texture"};
+    std::filesystem::path assets = folder.path();
     LogCapture log;
     World world{Options(assets)};
 };

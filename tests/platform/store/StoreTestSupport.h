@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "TempDir.h"
 #include "platform/runtime/Log.h"
 #include "platform/store/SaveStore.h"
 
@@ -20,26 +21,8 @@ namespace vk::storetest {
 
 namespace fs = std::filesystem;
 
-/// A fresh folder under the system temp folder, removed with everything in it.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "vornek-store-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const fs::path& path() const { return path_; }
-    fs::path operator/(const char* name) const { return path_ / name; }
-
-private:
-    fs::path path_;
-};
+/// The tests' throw-away folder (tests/TempDir.h).
+using TempDir = vk::test::TempDir;
 
 /// Every error line that starts with "STORE:" while this object lives.
 class StoreErrors {
