@@ -49,6 +49,11 @@ void Application::OpenURL(const std::string& url) {
         Log::Error("NET: could not start xdg-open to open " + url + " (install xdg-utils)");
 }
 
+const std::string& Application::productName() {
+    static const std::string name = "Vornek Strike";
+    return name;
+}
+
 const std::vector<std::string>& Application::OpenedURLs() { return Opened(); }
 
 }  // namespace vk

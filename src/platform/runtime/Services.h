@@ -1,6 +1,6 @@
 #pragma once
 // The engine's subsystems as the frame loop sees them. Each module (physics, navigation,
-// animation, input, render, audio) installs its implementation into the World; until it
+// animation, input, render, audio, network) installs its implementation into the World; until it
 // does, a do-nothing default stands in, so a world runs headless with whatever is linked.
 #include <string>
 
@@ -43,6 +43,11 @@ struct RenderService : WorldService {
 
 struct AudioService : WorldService {
     virtual void Update(float dt) {}
+};
+
+struct NetworkService : WorldService {
+    /// Advances transfers in flight without blocking (once a frame, after input).
+    virtual void Pump() {}
 };
 
 }  // namespace vk

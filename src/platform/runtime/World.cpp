@@ -75,7 +75,7 @@ World::~World() {
 // The frame, in order. Everything that happens once a frame happens here.
 
 void World::Frame(float realSeconds) {
-    // 1. Input events; a pending scene load.
+    // 1. Input events; network transfers advance; a pending scene load.
     ++Time::frameCount;
     Time::unscaledDeltaTime = realSeconds;
     Time::realtimeSinceStartup += realSeconds;
@@ -85,6 +85,7 @@ void World::Frame(float realSeconds) {
     smoothDelta_ = smoothDelta_ == 0.f ? Time::deltaTime : smoothDelta_ + (Time::deltaTime - smoothDelta_) * 0.2f;
     Time::smoothDeltaTime = smoothDelta_;
     if (input_ && !input_->PollEvents()) quitRequested_ = true;
+    if (net_) net_->Pump();
     ApplyPendingSceneLoad();
 
     // 2. Start for behaviours that have not started.

@@ -181,6 +181,7 @@ private:
     AnimationService* anim_ = nullptr;
     RenderService* render_ = nullptr;
     AudioService* audio_ = nullptr;
+    NetworkService* net_ = nullptr;
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<CallScheduler> delayedCalls_;
     float fixedAccumulator_ = 0.f;
@@ -204,6 +205,8 @@ T* Spawn(const T* componentOfTemplate, Vec3 position, Quat rotation, Transform* 
 namespace Application {
 void Quit();
 bool isHeadless();
+/// The game's product name as its store page shows it.
+const std::string& productName();
 /// Opens a web or store address through the platform opener (recorded when headless).
 void OpenURL(const std::string& url);
 /// Addresses opened so far (headless and tests).
@@ -231,6 +234,7 @@ S* World::Install(std::unique_ptr<S> s) {
     if constexpr (std::is_base_of_v<AnimationService, S>) anim_ = raw;
     if constexpr (std::is_base_of_v<RenderService, S>) render_ = raw;
     if constexpr (std::is_base_of_v<AudioService, S>) audio_ = raw;
+    if constexpr (std::is_base_of_v<NetworkService, S>) net_ = raw;
     return raw;
 }
 
