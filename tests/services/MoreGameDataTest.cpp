@@ -197,7 +197,11 @@ TEST_F(CatalogueTest, HostileServersAreBoundedAndFallBack) {
             return true;
         });
     });
-    s.Get("/loop", [&](const httplib::Request&, httplib::Response& r) { r.set_redirect("/loop"); });
+    std::atomic<int> loopHits{0};
+    s.Get("/loop", [&](const httplib::Request&, httplib::Response& r) {
+        ++loopHits;
+        r.set_redirect("/loop");
+    });
     s.Get("/to-file", [&](const httplib::Request&, httplib::Response& r) { r.set_redirect("file:///etc/passwd"); });
     s.Get("/to-ftp", [&](const httplib::Request&, httplib::Response& r) { r.set_redirect("ftp://127.0.0.1/x.xml"); });
     s.Get("/big.xml", [&](const httplib::Request&, httplib::Response& r) {
@@ -295,6 +299,7 @@ TEST_F(CatalogueTest, HostileServersAreBoundedAndFallBack) {
         world.Destroy(m->entity());
         StepFrames(1);
     }
+    EXPECT_EQ(loopHits, 4) << "the first request and three redirects";
 }
 
 TEST_F(CatalogueTest, TheBannerWaitsWhileTheInterstitialCopyIsShown) {
