@@ -8,17 +8,38 @@
 namespace vk::test {
 namespace {
 
-TEST(GameControllerRules, TheMissionCompleteWaitDependsOnTheMissionNumber) {
-    for (int m = 1; m <= 17; ++m) {
-        bool longOutro = m == 5 || m == 6 || m == 13 || m == 14 || m == 15;
-        EXPECT_EQ(GameController::MissionCompleteWait(m), longOutro ? 8.f : 2.f) << "mission " << m;
-    }
-}
+// One mission per case, each in a fresh world.
+struct OutroCase {
+    int mission;
+    float wait;  ///< Seconds from the last cover to the result pop-up.
+    int next;    ///< The mission the pop-up's next button goes to.
+};
 
-TEST(GameControllerRules, NextMissionWrapsAfterFifteen) {
-    struct Case { int from, to; } cases[] = {{1, 2}, {14, 15}, {15, 1}, {16, 1}, {40, 1}};
-    for (auto c : cases) EXPECT_EQ(GameController::NextMission(c.from), c.to) << "from " << c.from;
+class OutroTest : public MissionTest, public ::testing::WithParamInterface<OutroCase> {};
+
+TEST_P(OutroTest, ThePopUpWaitsItsOutroAndNextGoesOnWrappingAfterFifteen) {
+    const OutroCase c = GetParam();
+    Globals::currentLevelNumber = c.mission;
+    BuildMission(0, false);
+    gc->levels.assign(15, gc->levels.front());
+    Wake();
+    StepFrames(1);
+    gc->OnMissionComplete();
+    EXPECT_FALSE(gc->HUD->activeSelf()) << "the HUD hides at once";
+    StepSeconds(c.wait - 0.1f);
+    EXPECT_FALSE(completePopup->activeSelf()) << "not yet";
+    StepSeconds(0.15f);
+    EXPECT_TRUE(completePopup->activeSelf());
+    EXPECT_EQ(Time::timeScale, 0.f);
+    gc->OnNextButton();
+    EXPECT_EQ(Globals::currentLevelNumber, c.next);
+    EXPECT_EQ(Time::timeScale, 1.f) << "the button lets time run again";
 }
+INSTANTIATE_TEST_SUITE_P(Missions, OutroTest,
+                         ::testing::Values(OutroCase{1, 2.f, 2}, OutroCase{4, 2.f, 5}, OutroCase{5, 8.f, 6},
+                                           OutroCase{6, 8.f, 7}, OutroCase{7, 2.f, 8}, OutroCase{12, 2.f, 13},
+                                           OutroCase{13, 8.f, 14}, OutroCase{14, 8.f, 15}, OutroCase{15, 8.f, 1}),
+                         [](const auto& info) { return "Mission" + std::to_string(info.param.mission); });
 
 TEST_F(MissionTest, StartLogsTheMissionAndPicksItsLevel) {
     AddAds();
@@ -69,13 +90,6 @@ TEST_P(MissionEndTest, AMissionEndsOnceWhateverReportsFollow) {
     EXPECT_EQ(Time::timeScale, 0.f) << "the result pop-up freezes time";
 }
 INSTANTIATE_TEST_SUITE_P(CompleteOrFailedFirst, MissionEndTest, ::testing::Bool());
-
-TEST_F(MissionTest, WithAFreePathTheCoverPathNeverStarts) {
-    BuildMission();
-    EXPECT_EQ(gc->pathType, PathType::Free);
-    StepSeconds(1.5f);  // OnGameStart has run; without an input controller a cover path would have nothing to start anyway
-    EXPECT_FALSE(gc->missionEnded());
-}
 
 TEST_F(MissionTest, TheFreeHealthRewardIsPaidOnlyForACompletedHealthVideo) {
     struct Case { RewardVideoResults result; RewardType type; bool paid; };

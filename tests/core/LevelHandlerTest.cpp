@@ -18,6 +18,33 @@ protected:
     }
 };
 
+TEST_F(LevelTest, TheLevelHidesItsObjectsWhenCreatedAndAFirstPersonLevelShowsOthersHalfASecondIn) {
+    BuildMission(0, false);
+    Entity* hidden = Make("Scenery");
+    Entity* shown = Make("FirstPersonHands");
+    shown->SetActive(false);
+    level->ObjsToHide = {hidden};
+    level->ObjsToShow = {shown};
+    level->isFPSLevel = true;
+    EXPECT_TRUE(hidden->activeSelf());
+    Wake();  // the controller activates the mission's level, which wakes
+    EXPECT_FALSE(hidden->activeSelf()) << "hidden as the level is created";
+    StepSeconds(0.45f);
+    EXPECT_FALSE(shown->activeSelf());
+    StepSeconds(0.1f);
+    EXPECT_TRUE(shown->activeSelf()) << "shown 0.5 s into a first-person level";
+}
+
+TEST_F(LevelTest, AThirdPersonLevelShowsNothingExtra) {
+    BuildMission(0, false);
+    Entity* shown = Make("FirstPersonHands");
+    shown->SetActive(false);
+    level->ObjsToShow = {shown};
+    Wake();
+    StepSeconds(1.f);
+    EXPECT_FALSE(shown->activeSelf());
+}
+
 TEST_F(LevelTest, WaveOneFollowsTheThirdKillByOneAndAHalfSecondsAndNoThirdWaveComes) {
     BuildMission(10);
     Waves({3, 4}, 2);
