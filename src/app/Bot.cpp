@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/BotHand.h"
+#include "app/BotMenu.h"
 #include "app/BotModes.h"
 #include "app/BotPress.h"
 #include "app/ProjectSettings.h"
@@ -213,7 +214,7 @@ bool MissionBot::Finish(GameController& gc) {
                 won ? "won" : "lost", gc.level, Time::timeAsDouble, kills, heads, hp, stars, cash.c_str(), gold.c_str(), stalls_);
     std::fflush(stdout);
     SetExitCode(won ? 0 : 1);
-    World::Current().RequestQuit();
+    if (!MenuBotTakesOver(won)) World::Current().RequestQuit();
     done_ = true;
     return true;
 }
@@ -400,6 +401,7 @@ void StartBot(World& world, BotOptions options) {
     world.KeepAcrossScenes(go);
     go->AddComponent<MissionBot>()->options = options;
     AddModesBot(go);  // the skydive's and the swim's controls
+    StartMenuBot(world);
 }
 
 }  // namespace vk::app

@@ -67,6 +67,17 @@ void GameController::OnCreate() {
         if (auto* cam = mainCamera->GetComponentInChildren<vk::CameraControl>(true)) cam->SwitchToThirdPerson();
     level = Globals::currentLevelNumber;
     weaponType = WeaponType(SaveStore::GetInt(SavedKeys::CurrentGun, SavedKeys::CurrentGunDefault));
+    // The weapon chosen in the store is the one in hand, owned for the mission.
+    if (auto* weapons = vk::FindFirst<vk::WeaponManager>(true)) {
+        if (vk::Weapon* chosen = weapons->WeaponAt(int(weaponType))) {
+            chosen->haveWeapon = true;
+            weapons->firstWeapon = int(weaponType);
+        } else {
+            vk::Log::Error("GameController: \"CurrentGun\" " + std::to_string(int(weaponType)) +
+                           " names no weapon of the player's weapon order; starting with weapon " +
+                           std::to_string(weapons->firstWeapon) + " (check the store's weapon list)");
+        }
+    }
     if (level < 1 || level > int(levels.size()) || !levels[std::size_t(level - 1)]) {
         vk::Log::Error("GameController: mission " + std::to_string(level) + " has no entry in levels (" +
                             std::to_string(levels.size()) + " levels): add a LevelHandler for it to the scene");
@@ -85,8 +96,12 @@ void GameController::Start() {
     CallLater("OnGameStart", 1.f);
     if (SoundController* s = SoundController::Instance()) s->PlayMusic(SoundController::SoundType::GamePlay);
     int chosen = GetSelcetedCharacterIndex();
-    if (chosen >= 0 && chosen < int(playerChracters.size()) && playerChracters[std::size_t(chosen)])
-        playerChracters[std::size_t(chosen)]->SetActive(true);
+    if (chosen < 0 || chosen >= int(playerChracters.size()) || !playerChracters[std::size_t(chosen)]) {
+        vk::Log::Error("GameController: \"SelectChracter\" " + std::to_string(chosen) + " names no body of playerChracters (" +
+                       std::to_string(playerChracters.size()) + "); showing character 0");
+        chosen = 0;
+    }
+    if (!playerChracters.empty() && playerChracters[0]) playerChracters[std::size_t(chosen)]->SetActive(true);
 }
 
 void GameController::SetCamFOV() {

@@ -61,11 +61,9 @@ inline constexpr float SoundVolumeDefault = 0.5f;
 /// int: 1 = sound on (listener volume 1); any other value = off.
 inline constexpr const char* Sound = "Sound";
 inline constexpr int SoundDefault = 1;
-/// float look sensitivity. Its two readers disagree on the default and both are kept:
-/// the main menu's settings slider reads it with 0.5 (the slider's raw value), the look
-/// component with its own `sensitivity` field (4 unless the designer changed it).
+/// float: the look speed, whoever writes it. The settings and pause sliders show it ÷ 5 and
+/// store their value × 5; the look reads it with its own `sensitivity` field (4) as default.
 inline constexpr const char* Sensitivity = "Sensitivity";
-inline constexpr float SensitivityMenuDefault = 0.5f;
 inline constexpr float SensitivityLookDefault = 4.f;
 
 // ---- First-time flags (int, 1 once done) ----

@@ -20,7 +20,14 @@ VORNEK_REFLECT(SmoothMouseLook, BASE(vk::MouseLook),
     FIELD(smoothSpeed), FIELD(myTransform), FIELD(invertVerticalLook), FIELD(useLimit), FIELD(canMouseLook),
     FIELD(OnUI), METHOD(SetSensitiviy), METHOD(SetetXLimit), METHOD(allowAim));
 
-float SmoothMouseLook::getSensitivity() const { return SaveStore::GetFloat(SavedKeys::Sensitivity, sensitivity); }
+float SmoothMouseLook::getSensitivity() const {
+    return math::Clamp(SaveStore::GetFloat(SavedKeys::Sensitivity, sensitivity), kMinSensitivity, kMaxSensitivity);
+}
+
+float SmoothMouseLook::StoredSensitivity() {
+    return math::Clamp(SaveStore::GetFloat(SavedKeys::Sensitivity, SavedKeys::SensitivityLookDefault), kMinSensitivity,
+                       kMaxSensitivity);
+}
 
 void SmoothMouseLook::SetSensitiviy(float value) {
     sensitivity = sensitivityAmt = value;

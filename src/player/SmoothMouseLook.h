@@ -32,8 +32,12 @@ public:
     float pointerX = 0.f;
     float pointerY = 0.f;
 
-    /// Saved "Sensitivity", or the current `sensitivity` when none is saved.
+    /// The look speeds a stored "Sensitivity" may hold (the pause and settings sliders' range × 5).
+    static constexpr float kMinSensitivity = 0.5f, kMaxSensitivity = 15.f;
+    /// Saved "Sensitivity" (clamped to the range), or the current `sensitivity` when none is saved.
     float getSensitivity() const;
+    /// Saved "Sensitivity" clamped to the range, or the look's default speed (4) when none is saved.
+    static float StoredSensitivity();
     /// Applies and saves a look speed.
     void SetSensitiviy(float value);
     /// Makes the yaw limits relative to the camera's local yaw now (with useLimit).

@@ -64,7 +64,6 @@ TEST_F(SaveStoreTest, FreshInstallReadsTheGameDefaults) {
     const FloatCase floats[] = {
         {SavedKeys::MusicVolume, SavedKeys::MusicVolumeDefault, 0.5f},
         {SavedKeys::SoundVolume, SavedKeys::SoundVolumeDefault, 0.5f},
-        {SavedKeys::Sensitivity, SavedKeys::SensitivityMenuDefault, 0.5f},
         {SavedKeys::Sensitivity, SavedKeys::SensitivityLookDefault, 4.f},
     };
     for (const auto& c : floats) EXPECT_EQ(SaveStore::GetFloat(c.key, c.def), c.shown) << c.key;

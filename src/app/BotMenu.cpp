@@ -1,0 +1,247 @@
+// The menu driver: one behaviour kept across scene loads, reading the menu as a player
+// reads the screen and pressing through UI::Click, which hit-tests at the widget's place.
+#include "app/BotMenu.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+#include "core/SavedKeys.h"
+#include "core/UIController.h"
+#include "core/GameController.h"
+#include "menus/LevelBtnController.h"
+#include "menus/MainMenuController.h"
+#include "menus/MenuController.h"
+#include "menus/WeaponDetail.h"
+#include "menus/WeaponsStore.h"
+#include "platform/kit/Weapon.h"
+#include "platform/kit/WeaponManager.h"
+#include "platform/runtime/Reflection.h"
+#include "platform/runtime/Scene.h"
+#include "platform/runtime/Time.h"
+#include "platform/runtime/World.h"
+#include "platform/store/SaveStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+
+namespace vk::app {
+namespace {
+
+using Vornek::WeaponDetail;
+using Vornek::WeaponsStore;
+
+constexpr double kPause = 0.4;  // seconds between presses: a quick human hand
+
+class MenuBot : public Behaviour {
+public:
+    void Update() override;
+    bool TakeOver(bool won);
+
+private:
+    enum class Step { Wait, Reward, Store, Browse, Buy, Select, Play, Campaign, Page, Level, Next, Character, Start,
+                      InMission, Home, Back, Done };
+    void Say(const char* fmt, ...);
+    bool Shown(const std::string& path) const;
+    bool Press(const std::string& path);
+    void Menu();
+    void Mission();
+    int BestAffordable(const WeaponsStore& store) const;
+    int HighestOpenLevel() const;
+
+    Step step_ = Step::Wait;
+    bool menuRun_ = false;
+    double nextAt_ = 0;
+    int targetWeapon_ = 0;
+    int level_ = 1;
+    int pagesMoved_ = 0;
+    bool weaponTraced_ = false;
+    std::string scene_;
+};
+
+MenuBot* instance = nullptr;
+
+void MenuBot::Say(const char* fmt, ...) {
+    char line[512];
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(line, sizeof line, fmt, args);
+    va_end(args);
+    std::printf("bot %7.1fs  menu: %s\n", Time::timeAsDouble, line);
+    std::fflush(stdout);
+}
+
+bool MenuBot::Shown(const std::string& path) const {
+    Entity* e = Entity::Find(path);
+    return e && e->activeInHierarchy();
+}
+
+bool MenuBot::Press(const std::string& path) {
+    nextAt_ = Time::realtimeSinceStartup + kPause;
+    if (UI::Click(path)) return true;
+    Say("cannot press %s", path.c_str());
+    return false;
+}
+
+void MenuBot::Update() {
+    Scene* scene = Scenes::Active();
+    std::string name = scene ? scene->name() : "";
+    if (name != scene_) {
+        scene_ = name;
+        nextAt_ = Time::realtimeSinceStartup + 1.0;  // let the screen settle
+        if (name == "Splash" || name == "Main Menu") menuRun_ = true;
+        if (menuRun_ && name == "Main Menu" && step_ == Step::InMission) step_ = Step::Back;
+        else if (menuRun_ && name == "Main Menu" && step_ == Step::Wait) step_ = Step::Reward;
+        if (menuRun_ && name.starts_with("Gameplay")) step_ = Step::InMission;
+    }
+    if (!menuRun_ || Time::realtimeSinceStartup < nextAt_) return;
+    if (step_ == Step::InMission || step_ == Step::Home) Mission();
+    else Menu();
+}
+
+int MenuBot::BestAffordable(const WeaponsStore& store) const {
+    MainMenuController* money = MainMenuController::Instance();
+    int best = 0;
+    for (int i = 0; i < int(store.weapons.size()); ++i) {
+        const WeaponDetail* w = store.weapons[std::size_t(i)].get();
+        if (!w) continue;
+        bool owned = SaveStore::GetInt(SavedKeys::Purchased(w->name), 0) == 1;
+        if (owned || (money && (money->GetTotalCash() >= w->price || money->GetTotalGold() >= w->goldPrice))) best = i;
+    }
+    return best;
+}
+
+int MenuBot::HighestOpenLevel() const {
+    int best = 1;
+    if (MenuController* menu = MenuController::Instance.get())
+        for (auto& b : menu->levelBtns)
+            if (b && b->GetComponent<Button>() && b->GetComponent<Button>()->interactable) best = std::max(best, b->levelNumber);
+    return best;
+}
+
+void MenuBot::Menu() {
+    WeaponsStore* store = FindFirst<WeaponsStore>(true);
+    switch (step_) {
+    case Step::Reward:
+        if (Shown("Canvas/Welcome")) {
+            Say("taking the start reward");
+            Press("Canvas/Welcome/Box/Take");
+            nextAt_ += 0.6;  // the dollars fly in
+        } else if (SaveStore::GetInt(SavedKeys::StartCashAwarded, 0) == 0) {
+            return;  // the pop-up comes a second after the menu shows
+        }
+        step_ = Step::Store;
+        return;
+    case Step::Store:
+        if (Press("Canvas/MainMenu/Store")) step_ = Step::Browse;
+        return;
+    case Step::Browse:
+        if (!store) return;
+        targetWeapon_ = BestAffordable(*store);
+        Say("in the store with cash %d and gold %d: the best weapon within reach is %s", MainMenuController::Instance()->GetTotalCash(),
+            MainMenuController::Instance()->GetTotalGold(), store->weapons[std::size_t(targetWeapon_)]->name.c_str());
+        step_ = Step::Buy;
+        return;
+    case Step::Buy:
+        if (store->currentIndex != targetWeapon_) {
+            Press("Canvas/WeaponStore/Following");
+            return;
+        }
+        if (Shown("Canvas/WeaponStore/Buy")) {
+            Say("buying %s", store->weapons[std::size_t(targetWeapon_)]->name.c_str());
+            Press("Canvas/WeaponStore/Buy");
+            return;
+        }
+        step_ = Step::Select;
+        return;
+    case Step::Select:
+        Say("selecting %s", store->weapons[std::size_t(targetWeapon_)]->name.c_str());
+        if (Press("Canvas/WeaponStore/Select")) step_ = Step::Play;
+        return;
+    case Step::Play:
+        if (Press("Canvas/WeaponStore/Play")) step_ = Step::Campaign;
+        return;
+    case Step::Campaign:
+        if (Press("Canvas/MissionSelection/Campaign1")) step_ = Step::Page;
+        return;
+    case Step::Page:
+        level_ = HighestOpenLevel();
+        if (pagesMoved_ < (level_ - 1) / 5) {
+            Press("Canvas/LevelSelection/Following");
+            ++pagesMoved_;
+            return;
+        }
+        step_ = Step::Level;
+        return;
+    case Step::Level:
+        Say("choosing level %d, the highest open", level_);
+        if (Press("Canvas/LevelSelection/Pages/Page" + std::to_string((level_ - 1) / 5 + 1) + "/Level" + std::to_string(level_)))
+            step_ = Step::Next;
+        return;
+    case Step::Next:
+        if (Press("Canvas/LevelSelection/Next")) step_ = Step::Character;
+        return;
+    case Step::Character:
+        if (!Shown("Canvas/CharacterSelection")) return;
+        Say("picking the diver");
+        if (Press("Canvas/CharacterSelection/PickDiver")) step_ = Step::Start;
+        return;
+    case Step::Start:
+        if (Press("Canvas/CharacterSelection/Start")) step_ = Step::Wait;
+        return;
+    case Step::Back: {
+        auto text = [](const char* path) {
+            Entity* e = Entity::Find(path);
+            Text* t = e ? e->GetComponent<Text>() : nullptr;
+            return t ? t->text : std::string("?");
+        };
+        Say("back at the menu: dollars %s, cash %s, gold %s", text("Canvas/TopBar/Dollars/Amount").c_str(),
+            text("Canvas/TopBar/Cash").c_str(), text("Canvas/TopBar/Gold").c_str());
+        World::Current().Trace("bot_menu_balances", Value::Object({{"cash", MainMenuController::Instance()->GetTotalCash()},
+                                                                   {"gold", MainMenuController::Instance()->GetTotalGold()}}));
+        step_ = Step::Done;
+        World::Current().RequestQuit();
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void MenuBot::Mission() {
+    if (!weaponTraced_)
+        if (WeaponManager* weapons = FindFirst<WeaponManager>(); weapons && weapons->current()) {
+            weaponTraced_ = true;
+            Say("in hand: %s", weapons->current()->weaponName.c_str());
+            World::Current().Trace("mission_weapon", Value::Object({{"index", weapons->currentWeapon},
+                                                                    {"name", weapons->current()->weaponName}}));
+        }
+    if (step_ != Step::Home) return;
+    for (const char* path : {"Canvas/MissionComplete/Panel/Home", "Canvas/MissionFailed/Panel/Home"})
+        if (Shown(path)) {
+            Say("pressing home on the result screen");
+            if (Press(path)) step_ = Step::InMission;  // the menu scene's arrival moves it on
+            return;
+        }
+}
+
+bool MenuBot::TakeOver(bool) {
+    if (!menuRun_) return false;
+    step_ = Step::Home;
+    nextAt_ = Time::realtimeSinceStartup + 1.0;
+    return true;
+}
+
+}  // namespace
+
+VORNEK_REFLECT(MenuBot);
+
+void StartMenuBot(World& world) {
+    Entity* go = world.CreateObject("MenuBot");
+    world.KeepAcrossScenes(go);
+    instance = go->AddComponent<MenuBot>();
+}
+
+bool MenuBotTakesOver(bool won) { return instance && instance->TakeOver(won); }
+
+}  // namespace vk::app
