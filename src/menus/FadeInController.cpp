@@ -22,7 +22,7 @@ void FadeInController::OnEnable() {
 vk::Routine FadeInController::FadeIn(vk::Graphic* graphic) {
     vk::Ref<vk::Graphic> g = graphic;
     while (g && g->color.a != targetAlpha) {
-        g->color.a = vk::math::MoveTowards(g->color.a, targetAlpha, 0.9f * vk::Time::deltaTime);
+        g->color.a = vk::math::StepTowards(g->color.a, targetAlpha, 0.9f * vk::Time::deltaTime);
         col = g->color;
         co_await vk::NextFrame();
     }

@@ -14,7 +14,7 @@ void FadeOutController::OnEnable() {
 vk::Routine FadeOutController::FadeOut() {
     vk::Image* image = GetComponent<vk::Image>();
     while (image && image->color.a > 0.f) {
-        image->color.a = vk::math::MoveTowards(image->color.a, 0.f, 0.5f * vk::Time::deltaTime);
+        image->color.a = vk::math::StepTowards(image->color.a, 0.f, 0.5f * vk::Time::deltaTime);
         co_await vk::NextFrame();
     }
 }

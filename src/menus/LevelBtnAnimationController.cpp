@@ -14,7 +14,7 @@ vk::Routine LevelBtnAnimationController::Blink() {
     if (!image) co_return;
     float target = 0.3f;
     for (;;) {
-        image->color.a = vk::math::MoveTowards(image->color.a, target, 1.5f * vk::Time::deltaTime);
+        image->color.a = vk::math::StepTowards(image->color.a, target, 1.5f * vk::Time::deltaTime);
         if (image->color.a == target) target = target == 0.3f ? 1.f : 0.3f;
         co_await vk::NextFrame();
     }

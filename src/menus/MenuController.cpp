@@ -251,14 +251,14 @@ vk::Routine MenuController::MusicFadeIn() {
     music->volume = 0.f;
     music->Play();
     while (music && music->volume != 1.f) {
-        music->volume = vk::math::MoveTowards(music->volume, 1.f, 0.5f * vk::Time::deltaTime);
+        music->volume = vk::math::StepTowards(music->volume, 1.f, 0.5f * vk::Time::deltaTime);
         co_await vk::NextFrame();
     }
 }
 
 vk::Routine MenuController::MusicFadeOut() {
     while (music && music->volume > 0.f) {
-        music->volume = vk::math::MoveTowards(music->volume, 0.f, 0.5f * vk::Time::deltaTime);
+        music->volume = vk::math::StepTowards(music->volume, 0.f, 0.5f * vk::Time::deltaTime);
         co_await vk::NextFrame();
     }
 }

@@ -49,7 +49,7 @@ vk::Routine MissionSelection::PopUpAnimation() {
         pop->SetPosition(vk::Vec3::Lerp(p.startPosition, p.endPosition, t));
         pop->localScale = vk::Vec3::Lerp(p.startScale, vk::Vec3::one(), t);
         // At t = 1 it stands on its place (up to the rounding of the parents' transforms).
-        bool arrived = lerpTime >= 1.f || (pop->position() - p.endPosition).sqrMagnitude() < 1e-8f;
+        bool arrived = lerpTime >= 1.f || (pop->position() - p.endPosition).lengthSquared() < 1e-8f;
         co_await vk::NextFrame();
         if (arrived) co_return;
     }

@@ -6,6 +6,6 @@
 VORNEK_REFLECT(Tween_Scale, FIELD(speed));
 
 void Tween_Scale::OnFixedStep() {
-    float s = MIN_SCALE + vk::math::PingPong(vk::Time::time * speed, 0.25f);
+    float s = MIN_SCALE + vk::math::Bounce(vk::Time::time * speed, 0.25f);
     transform()->localScale = vk::Vec3{s, s, s};
 }
