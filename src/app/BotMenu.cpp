@@ -95,6 +95,14 @@ void MenuBot::Update() {
         if (menuRun_ && name.starts_with("Gameplay")) step_ = Step::InMission;
     }
     if (!menuRun_ || Time::realtimeSinceStartup < nextAt_) return;
+    // An advert on top is closed first, once its close button shows.
+    if (Shown("Adverts/HouseAdvert")) {
+        if (Shown("Adverts/HouseAdvert/Close")) {
+            Say("closing the advert");
+            Press("Adverts/HouseAdvert/Close");
+        }
+        return;
+    }
     if (step_ == Step::InMission || step_ == Step::Home) Mission();
     else Menu();
 }

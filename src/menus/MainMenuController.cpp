@@ -46,13 +46,16 @@ int MainMenuController::GetTotalCash() const { return SaveStore::GetInt(SavedKey
 int MainMenuController::GetTotalGold() const { return SaveStore::GetInt(SavedKeys::TotalGold, SavedKeys::TotalGoldDefault); }
 
 void MainMenuController::SetTotalCash(int cash) {
-    // 32-bit wrapping as the save holds it, never undefined on overflow.
-    SaveStore::SetInt(SavedKeys::TotalCash, int(unsigned(GetTotalCash()) + unsigned(cash)));
+    SaveStore::Transaction t;
+    t.AddInt(SavedKeys::TotalCash, cash, SavedKeys::TotalCashDefault);
+    t.Commit();
     ShowTotals();
 }
 
 void MainMenuController::SetTotalGold(int gold) {
-    SaveStore::SetInt(SavedKeys::TotalGold, int(unsigned(GetTotalGold()) + unsigned(gold)));
+    SaveStore::Transaction t;
+    t.AddInt(SavedKeys::TotalGold, gold, SavedKeys::TotalGoldDefault);
+    t.Commit();
     ShowTotals();
 }
 

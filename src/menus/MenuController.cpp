@@ -1,5 +1,8 @@
 #include "menus/MenuController.h"
 
+#include <cstdint>
+#include <string_view>
+
 #include "core/Globals.h"
 #include "core/SavedKeys.h"
 #include "menus/LevelBtnController.h"
@@ -266,8 +269,10 @@ vk::Routine MenuController::MusicFadeOut() {
 // ---- dollars ------------------------------------------------------------------------------------------------
 
 void MenuController::EarnDollars(int amount, float startWait, const char* kind) {
-    int total = int(unsigned(SaveStore::GetInt(SavedKeys::Dollars, SavedKeys::DollarsDefault)) + unsigned(amount));
-    SaveStore::SetInt(SavedKeys::Dollars, total);
+    SaveStore::Transaction t;
+    if (std::string_view(kind) == "start") t.SetInt(SavedKeys::StartCashAwarded, 1);  // saved with its dollars
+    int total = t.AddInt(SavedKeys::Dollars, amount, SavedKeys::DollarsDefault);
+    t.Commit();
     vk::World::Current().Trace("reward", vk::Value::Object({{"kind", std::string(kind)}, {"amount", amount}, {"balance", total}}));
     StartRoutine("showAddCurrencyParticles", showAddCurrencyParticles(amount, startWait));
 }
@@ -284,7 +289,8 @@ vk::Routine MenuController::showAddCurrencyParticles(int amount, float startWait
     co_await vk::Seconds(0.5f);
     showSpendCurrencyParticles();
     SetActive(currencyToAdObj, false);
-    dollars = int(unsigned(dollars) + unsigned(amount));  // the saved total was written when earned
+    // The saved total was written when earned; only the shown number moves here.
+    dollars = amount > 0 && dollars > INT32_MAX - amount ? INT32_MAX : dollars + amount;
     ShowDollars();
 }
 
@@ -307,7 +313,6 @@ void MenuController::takeStartCashOnClick() {
         SetActive(welcomeMsgObj, false);  // a second press of a pop-up still closing pays nothing
         return;
     }
-    SaveStore::SetInt(SavedKeys::StartCashAwarded, 1);
     SetActive(welcomeMsgObj, false);
     EarnDollars(300, 0.f, "start");
 }

@@ -99,28 +99,27 @@ void WeaponsStore::SetBuyAndSelectButton() {
 
 // ---- buying and choosing ----------------------------------------------------------------------------------
 
+// Cash is tried first; gold pays only when cash does not cover the price. The payment and
+// the ownership key are one store transaction: a purchase is saved whole or not at all.
 void WeaponsStore::OnBuyButtonClick() {
     WeaponDetail* w = At(currentIndex);
     MainMenuController* menu = MainMenuController::Instance();
     if (!w || !menu) return;
-    const char* currency = nullptr;
-    int price = 0;
-    if (menu->GetTotalCash() >= w->price) {
-        currency = "cash";
-        price = w->price;
-        menu->SetTotalCash(-price);
-    } else if (menu->GetTotalGold() >= w->goldPrice) {
-        currency = "gold";
-        price = w->goldPrice;
-        menu->SetTotalGold(-price);
-    } else {
+    const bool byCash = menu->GetTotalCash() >= w->price;
+    if (!byCash && menu->GetTotalGold() < w->goldPrice) {
         if (notEnoughPanel) notEnoughPanel->SetActive(true);
         return;
     }
-    w->Purchased();
+    const char* key = byCash ? SavedKeys::TotalCash : SavedKeys::TotalGold;
+    const int price = byCash ? w->price : w->goldPrice;
+    SaveStore::Transaction t;
+    int balance = t.AddInt(key, -price, byCash ? SavedKeys::TotalCashDefault : SavedKeys::TotalGoldDefault);
+    t.SetInt(SavedKeys::Purchased(w->name), 1);
+    t.Commit();
+    menu->ShowTotals();
+    w->SetDetail();
     SetBuyAndSelectButton();
-    int balance = currency[0] == 'c' ? menu->GetTotalCash() : menu->GetTotalGold();
-    vk::World::Current().Trace("purchase", vk::Value::Object({{"weapon", w->name}, {"currency", std::string(currency)},
+    vk::World::Current().Trace("purchase", vk::Value::Object({{"weapon", w->name}, {"currency", std::string(byCash ? "cash" : "gold")},
                                                               {"price", price}, {"balance", balance}}));
 }
 

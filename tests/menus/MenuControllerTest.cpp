@@ -172,13 +172,15 @@ TEST_F(MenuTest, TheWholeWayFromTheMenuIntoTheChosenMissionAndBack) {
     ClickAt("Canvas/MainMenu/Play");
     ClickAt("Canvas/MissionSelection/Campaign1");
     ClickAt("Canvas/LevelSelection/Pages/Page1/Level2");
+    const double handOverAt = Time::timeAsDouble;
     ClickAt("Canvas/LevelSelection/Next");
     EXPECT_TRUE(Shown("Canvas/Loading"));
-    StepSeconds(3.8f);
+    StepSeconds(float(handOverAt + 3.8 - Time::timeAsDouble));
     EXPECT_FALSE(Shown("Canvas/CharacterSelection"));
     StepSeconds(0.3f);
     EXPECT_FALSE(Shown("Canvas/Loading"));
     ASSERT_TRUE(Shown("Canvas/CharacterSelection")) << "the hand-over opens the characters after 4 s";
+    EXPECT_TRUE(CloseAdvert()) << "and asks for another interstitial";
     ClickAt("Canvas/CharacterSelection/Start");
     EXPECT_TRUE(Shown("Canvas/Loading"));
     StepSeconds(2.1f);

@@ -40,6 +40,13 @@ protected:
         Text* t = e ? e->GetComponent<Text>() : nullptr;
         return t ? t->text : "<no text at " + path + ">";
     }
+    /// Waits for a house advert's close button and presses it, as a player would; false when
+    /// no advert came within `seconds`.
+    bool CloseAdvert(float seconds = 3.f) {
+        if (!StepUntil(seconds, [&] { return Shown("Adverts/HouseAdvert/Close"); })) return false;
+        ClickAt("Adverts/HouseAdvert/Close");
+        return true;
+    }
     /// Takes the start reward and lets its fly-in land.
     void TakeStartReward() {
         StepSeconds(1.2f);
