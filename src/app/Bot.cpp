@@ -15,6 +15,7 @@
 #include "app/BotMenu.h"
 #include "app/BotModes.h"
 #include "app/BotPress.h"
+#include "app/BotShip.h"
 #include "app/ProjectSettings.h"
 #include "core/GameController.h"
 #include "core/LevelHandler.h"
@@ -83,6 +84,8 @@ private:
     std::vector<Ref<Vornek::AircraftController>> flying_;
     bool lowAnnounced_ = false;
 
+    ShipBot ship_;  // plays kill-objective missions
+
     // Eye and hands.
     std::unique_ptr<AimHand> hand_;
     bool firePressed_ = false;
@@ -134,7 +137,9 @@ void MissionBot::Update() {
     if (Finish(*gc)) return;
     HealthOffer(*gc);
     if (Time::timeScale <= 0.f || offer_ == 1 || offer_ == 2) return;
-    if (InputControl* input = gc->inputControl.get()) Play(*gc, *input);
+    InputControl* input = gc->inputControl.get();
+    if (input && gc->currentLevel && gc->currentLevel->isKillEnemies) ship_.Play(*gc, *input);
+    else if (input) Play(*gc, *input);
 }
 
 // ---- what happens on the field -------------------------------------------------------------------

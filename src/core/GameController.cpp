@@ -84,6 +84,8 @@ void GameController::OnCreate() {
         return;
     }
     currentLevel = levels[std::size_t(level - 1)];
+    // A kill-objective mission is played on foot, whatever path the scene's other missions use.
+    if (currentLevel->isKillEnemies) pathType = PathType::Free;
     currentLevel->entity()->SetActive(true);
     if (FPSMAIN && currentLevel->playerStartPos) {
         FPSMAIN->transform()->SetPosition(currentLevel->playerStartPos->position());
@@ -118,6 +120,9 @@ void GameController::OnGameStart() {
     if (currentLevel && currentLevel->isKillEnemies && uiController) uiController->ShowTotalEnemies();
     // A hidden player rig (a skydive before its ground phase) starts its path when shown.
     if (pathType == PathType::Cover && inputControl && inputControl->isActiveAndEnabled()) inputControl->StartPath();
+    if (pathType == PathType::Free && inputControl)
+        for (auto* go : {inputControl->joystick.get(), inputControl->sprayBtn.get()})
+            if (go) go->SetActive(true);
 }
 
 void GameController::UpdateUI(int killedEnemies, int totalEnemies) {

@@ -1,0 +1,253 @@
+#include "app/BotShip.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/GameController.h"
+#include "core/UIController.h"
+#include "enemies/HitPoint.h"
+#include "enemies/ShipEnemy.h"
+#include "platform/input/Joystick.h"
+#include "platform/kit/FPSPlayer.h"
+#include "platform/kit/Weapon.h"
+#include "platform/kit/WeaponManager.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "platform/runtime/Time.h"
+#include "platform/runtime/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiRect.h"
+#include "player/InputControl.h"
+#include "player/SmoothMouseLook.h"
+#include "player/UI_Aim.h"
+
+namespace vk::app {
+namespace {
+
+constexpr float kAimGain = 0.35f;          // share of the aim error corrected per frame
+constexpr float kMaxTurnPerFrame = 6.f;    // degrees
+constexpr float kFireToleranceDeg = 1.2f;  // aim error below which it pulls the trigger
+constexpr float kFightRange = 30.f;        // an enemy in sight nearer than this is fought standing
+constexpr float kSprayReach = 4.f;         // an unaware enemy this near is sprayed instead
+constexpr int kBotPointer = 41;            // the finger on the joystick
+constexpr int kBotFireFinger = 42;         // the finger on a button
+
+float YawOf(Vec3 v) { return std::atan2(v.x, v.z) * math::RadToDeg; }
+float PitchOf(Vec3 v) { return std::atan2(v.y, std::sqrt(v.x * v.x + v.z * v.z)) * math::RadToDeg; }
+
+Button* HudButton(GameController& gc, const char* name) {
+    if (!gc.HUD) return nullptr;
+    Transform* t = gc.HUD->transform()->Find(name);
+    return t ? t->entity()->GetComponent<Button>() : nullptr;
+}
+
+Vec2 ScreenCentre(Entity* go) {
+    auto* rect = go ? go->GetComponent<UiRect>() : nullptr;
+    if (!rect) return {};
+    Vec2 c[4];
+    rect->GetScreenCorners(c);
+    return (c[0] + c[2]) * 0.5f;
+}
+
+}  // namespace
+
+ShipBot::Target ShipBot::PickTarget(const Vec3& eye) const {
+    Target best;
+    float bestScore = math::Infinity;
+    for (ShipEnemy* e : FindAll<ShipEnemy>()) {
+        if (e->Dead) continue;
+        Vec3 at = e->transform()->position() + Vec3{0, 1.25f, 0};
+        for (HitPoint* z : e->GetComponentsInChildren<HitPoint>())
+            if (z->entity()->name == "BodyZone") at = z->transform()->position();
+        Vec3 d = at - eye;
+        float dist = d.length();
+        RayHit hit;
+        bool visible = Physics::Raycast(eye, d, hit, dist + 0.5f, Physics::DefaultRaycastLayers, TriggerQuery::Ignore) &&
+                       hit.collider && hit.collider->GetComponentInParent<ShipEnemy>() == e;
+        float score = dist + (visible ? 0.f : 1000.f);
+        if (score < bestScore) {
+            bestScore = score;
+            best = {e, at, dist, visible};
+        }
+    }
+    return best;
+}
+
+void ShipBot::Look(GameController& gc, Vec3 point, bool levelPitch) {
+    UI_Aim* aim = gc.uiAim.get();
+    SmoothMouseLook* look = aim ? aim->PlayerAim.get() : nullptr;
+    if (!aim || !look || !gc.PlayerCamera) return;
+    aim->canMouseLook = true;
+    look->allowAim(true);
+    Vec3 eye = gc.PlayerCamera->transform()->position();
+    Vec3 want = (point - eye).normalized();
+    Vec3 have = look->ViewRotation() * Vec3::forward();
+    float dyaw = math::AngleDifference(YawOf(have), YawOf(want));
+    float dpitch = (levelPitch ? 0.f : PitchOf(want)) - PitchOf(have);
+    float perPixel = look->sensitivityAmt / 10.f;
+    if (perPixel <= 0.f) return;
+    look->setMouseData({math::Clamp(dyaw * kAimGain, -kMaxTurnPerFrame, kMaxTurnPerFrame) / perPixel,
+                        math::Clamp(dpitch * kAimGain, -kMaxTurnPerFrame, kMaxTurnPerFrame) / perPixel});
+}
+
+float ShipBot::AimError(GameController& gc, Vec3 point) const {
+    UI_Aim* aim = gc.uiAim.get();
+    if (!aim || !aim->PlayerAim || !gc.PlayerCamera) return 180.f;
+    Vec3 eye = gc.PlayerCamera->transform()->position();
+    return Vec3::Angle(aim->PlayerAim->ViewRotation() * Vec3::forward(), point - eye);
+}
+
+// The joystick takes a finger at its centre and a drag toward `value` (each axis -1..1).
+void ShipBot::Stick(Vec2 value) {
+    Joystick* stick = joystick_.get();
+    if (!stick || !stick->entity()->activeInHierarchy()) return;
+    Vec2 centre = ScreenCentre(stick->entity());
+    PointerEvent e;
+    e.pointerId = kBotPointer;
+    e.pressPosition = centre;
+    if (value.length() < 0.05f) {
+        if (stickHeld_) {
+            e.position = centre;
+            stick->OnPointerUp(e);
+            stickHeld_ = false;
+        }
+        return;
+    }
+    auto* rect = stick->entity()->GetComponent<UiRect>();
+    Vec2 c[4];
+    rect->GetScreenCorners(c);
+    float pixelsPerUnit = rect->sizeDelta.x > 0.f ? (c[2].x - c[0].x) / rect->sizeDelta.x : 1.f;
+    float range = (stick->movementRange > 0.f ? stick->movementRange : rect->sizeDelta.x * 0.5f) * pixelsPerUnit;
+    e.pressed = true;
+    if (!stickHeld_) {
+        e.position = centre;
+        stick->OnPointerDown(e);
+        stickHeld_ = true;
+    }
+    e.position = centre + value * range;
+    e.dragging = true;
+    stick->OnDrag(e);
+}
+
+void ShipBot::Press(Button* button, bool down) {
+    if (!button) return;
+    PointerEvent e;
+    e.pointerId = kBotFireFinger;
+    e.position = e.pressPosition = ScreenCentre(button->entity());
+    e.pressed = down;
+    if (down) button->OnPointerDown(e);
+    else {
+        button->OnPointerUp(e);
+        button->OnPointerClick(e);
+    }
+}
+
+void ShipBot::Walk(GameController& gc, InputControl& input, Vec3 to) {
+    Vec3 from = input.transform()->position();
+    if (Time::timeAsDouble - pathAt_ > 0.5 || path_.empty()) {
+        NavMeshPath path;
+        path_.clear();
+        if (NavMesh::CalculatePath(from, to, path)) path_ = path.corners;
+        pathAt_ = Time::timeAsDouble;
+    }
+    // The next corner more than a step away.
+    Vec3 next = to;
+    for (const Vec3& c : path_) {
+        Vec3 d = c - from;
+        d.y = 0.f;
+        if (d.length() > 0.6f) {
+            next = c;
+            break;
+        }
+    }
+    Vec3 eyeLevel = next;
+    eyeLevel.y = gc.PlayerCamera ? gc.PlayerCamera->transform()->position().y : from.y + 1.6f;
+    Look(gc, eyeLevel, true);
+    // Held against a corner: side-step for a moment, as a person would.
+    if ((from - lastPlace_).length() > 0.4f) {
+        lastPlace_ = from;
+        placeSince_ = Time::timeAsDouble;
+    } else if (Time::timeAsDouble - placeSince_ > 1.2) {
+        sidestepUntil_ = Time::timeAsDouble + 0.5;
+        sidestepSign_ = -sidestepSign_;
+        placeSince_ = Time::timeAsDouble;
+    }
+    if (Time::timeAsDouble < sidestepUntil_) {
+        Stick({sidestepSign_, -0.3f});
+        return;
+    }
+    // Push the stick toward the corner as seen from the player's heading.
+    Vec3 d = next - from;
+    float err = math::AngleDifference(input.transform()->eulerAngles().y, YawOf(d)) * math::DegToRad;
+    Stick({std::sin(err), std::cos(err)});
+}
+
+void ShipBot::Play(GameController& gc, InputControl& input) {
+    FPSPlayer* player = gc.fpsPlayer.get();
+    if (!player || player->isDead() || gc.missionEnded()) {
+        Stick({});
+        return;
+    }
+    if (!found_) {
+        found_ = true;
+        joystick_ = input.joystick ? input.joystick->GetComponent<Joystick>() : nullptr;
+        fire_ = HudButton(gc, "Fire");
+        reload_ = HudButton(gc, "Reload");
+        spray_ = input.sprayBtn ? input.sprayBtn->GetComponent<Button>() : nullptr;
+    }
+    if (gc.uiController && gc.uiController->tutorial && gc.uiController->tutorial->activeInHierarchy())
+        gc.uiController->SkipTutorial();
+    if (firePressed_) {
+        Press(fire_.get(), false);
+        firePressed_ = false;
+    }
+    Vec3 eye = gc.PlayerCamera ? gc.PlayerCamera->transform()->position() : input.transform()->position() + Vec3{0, 1.6f, 0};
+    Target target = PickTarget(eye);
+
+    if (sprayHeld_) {
+        bool over = !target.enemy || target.enemy->Dead || Time::timeAsDouble > sprayUntil_;
+        if (over) {
+            Press(spray_.get(), false);
+            sprayHeld_ = false;
+        } else {
+            Stick({});
+            Look(gc, target.aim, false);
+            return;
+        }
+    }
+    if (!target.enemy) {
+        Stick({});
+        return;
+    }
+
+    WeaponManager* weapons = player->weaponManager.get();
+    Weapon* weapon = weapons ? weapons->current() : nullptr;
+    if (weapon && !weapon->isReloading() && weapon->bulletsLeft == 0 && weapon->ammo > 0) Press(reload_.get(), true), Press(reload_.get(), false);
+
+    bool unaware = !target.enemy->Alerted;
+    if (unaware && target.visible && target.distance < kSprayReach && spray_ && spray_->entity()->activeInHierarchy()) {
+        std::printf("bot %7.1fs  spraying %s\n", Time::timeAsDouble, target.enemy->entity()->name.c_str());
+        Stick({});
+        Press(spray_.get(), true);
+        sprayHeld_ = true;
+        sprayUntil_ = Time::timeAsDouble + 2.5;
+        return;
+    }
+    if (target.visible && target.distance < kFightRange && !(unaware && spray_ && target.distance < 9.f)) {
+        Stick({});
+        Look(gc, target.aim, false);
+        bool ready = weapon && !weapon->isReloading() && weapon->CooldownLeft() <= 0.f && weapon->bulletsLeft > 0 &&
+                     Time::timeAsDouble >= nextFireAt_;
+        if (ready && AimError(gc, target.aim) < kFireToleranceDeg) {
+            Press(fire_.get(), true);
+            firePressed_ = true;
+            nextFireAt_ = Time::timeAsDouble + 0.1;
+        }
+        return;
+    }
+    Walk(gc, input, target.enemy->transform()->position());
+}
+
+}  // namespace vk::app

@@ -1,0 +1,56 @@
+#pragma once
+// The bot's hands on a kill-objective mission: walks a navigation path toward the nearest
+// living ship enemy with the on-screen joystick, turns with the look input, stops and fires
+// at an enemy in sight through the HUD's fire button, reloads through its reload button, and
+// sprays an enemy that stands unaware within reach. The mission bot (Bot.cpp) hands it each
+// frame of play; the result and the health offer stay with the mission bot.
+#include <vector>
+
+#include "platform/object/Math.h"
+#include "platform/object/Ref.h"
+
+class GameController;
+class InputControl;
+class ShipEnemy;
+namespace vk {
+class Button;
+class Joystick;
+}  // namespace vk
+
+namespace vk::app {
+
+class ShipBot {
+public:
+    /// One frame of play.
+    void Play(GameController& gc, InputControl& input);
+
+private:
+    struct Target {
+        ShipEnemy* enemy = nullptr;
+        Vec3 aim;
+        float distance = 0.f;
+        bool visible = false;
+    };
+    Target PickTarget(const Vec3& eye) const;
+    void Look(GameController& gc, Vec3 point, bool levelPitch);
+    float AimError(GameController& gc, Vec3 point) const;
+    void Stick(Vec2 value);
+    void Press(vk::Button* button, bool down);
+    void Walk(GameController& gc, InputControl& input, Vec3 to);
+
+    Ref<vk::Joystick> joystick_;
+    Ref<vk::Button> fire_, reload_, spray_;
+    bool stickHeld_ = false;
+    bool firePressed_ = false;
+    bool sprayHeld_ = false;
+    double sprayUntil_ = 0;
+    double nextFireAt_ = 0;
+    std::vector<Vec3> path_;
+    double pathAt_ = -100;
+    bool found_ = false;
+    Vec3 lastPlace_;
+    double placeSince_ = 0, sidestepUntil_ = 0;
+    float sidestepSign_ = 1.f;
+};
+
+}  // namespace vk::app

@@ -1,0 +1,111 @@
+// The freighter raid headless: the bot wins mission 6 from a fresh store with the real
+// executable, killing every enemy the level counts; a player who stands still at the bow is
+// found by a patrol, shot down, and the mission fails with its pop-up.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "WorldFixture.h"
+#include "core/GameController.h"
+#include "core/Globals.h"
+#include "core/LevelHandler.h"
+#include "core/UIController.h"
+#include "enemies/ShipEnemy.h"
+#include "platform/kit/FPSPlayer.h"
+#include "platform/kit/PlayerWalker.h"
+#include "platform/store/SaveStore.h"
+
+extern char** environ;
+
+namespace vk::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path TempDir(const std::string& name) {
+    fs::path d = fs::temp_directory_path() / ("vornek-ship-" + std::to_string(getpid()) + "-" + name);
+    fs::remove_all(d);
+    fs::create_directories(d);
+    return d;
+}
+
+std::string Slurp(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+int RunVornek(const std::vector<std::string>& args, const fs::path& log) {
+    std::vector<std::string> all{std::string(VORNEK_BINARY_DIR) + "/vornek"};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    pid_t pid = -1;
+    int status = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    if (pid <= 0 || waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int Count(const std::string& text, const std::string& needle) {
+    int n = 0;
+    for (auto at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
+    return n;
+}
+
+TEST(ShipRaid, TheBotWinsMissionSixFromAFreshStore) {
+    fs::path dir = TempDir("wins");
+    int code = RunVornek({"--headless", "--scene", "Gameplay1", "--mission", "6", "--bot", "--data-dir", (dir / "save").string(),
+                    "--trace", (dir / "trace.jsonl").string()},
+                   dir / "run.log");
+    std::string out = Slurp(dir / "run.log"), trace = Slurp(dir / "trace.jsonl");
+    ASSERT_EQ(code, 0) << out;
+    EXPECT_NE(out.find("result=won mission=6"), std::string::npos) << out;
+    EXPECT_NE(out.find("kills=8"), std::string::npos);
+    EXPECT_EQ(Count(trace, R"("event":"enemy_killed")"), 8);
+    EXPECT_EQ(Count(trace, R"("event":"mission_complete")"), 1);
+    EXPECT_GE(Count(trace, R"("event":"enemy_alerted")"), 4);
+    EXPECT_NE(trace.find(R"("by":"comrade")"), std::string::npos) << "the alarm spread";
+    EXPECT_EQ(out.find("[error]"), std::string::npos) << out;
+}
+
+class IdleOnTheFreighter : public WorldTest {};
+
+TEST_F(IdleOnTheFreighter, APatrolFindsAnIdlePlayerAndTheMissionFails) {
+    SaveStore::DeleteAll();
+    Globals::currentLevelNumber = 6;
+    std::vector<std::string> events;
+    world.SetTraceSink([&](const std::string& e, const Value&) { events.push_back(e); });
+    ASSERT_NE(world.LoadSceneNow("Gameplay1"), nullptr);
+    GameController* gc = GameController::Instance();
+    ASSERT_NE(gc, nullptr);
+    ASSERT_TRUE(gc->currentLevel && gc->currentLevel->isKillEnemies);
+    EXPECT_EQ(gc->pathType, PathType::Free) << "a kill-objective mission is played on foot";
+    for (int frame = 0; frame < 60 * 240 && !gc->missionEnded(); ++frame) StepFrames(1);
+    ASSERT_TRUE(gc->missionEnded()) << "hit points left: " << gc->fpsPlayer->hitPoints;
+    EXPECT_EQ(std::count(events.begin(), events.end(), "mission_failed"), 1);
+    EXPECT_GE(std::count(events.begin(), events.end(), "enemy_alerted"), 1);
+    EXPECT_EQ(gc->currentLevel->killedEnemies, 0);
+    StepFrames(2);
+    EXPECT_TRUE(gc->uiController->missionFailPopup->activeInHierarchy());
+    EXPECT_EQ(Time::timeScale, 0.f);
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace vk::test
