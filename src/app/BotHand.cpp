@@ -28,14 +28,15 @@ Vec3 HeadOf(const AIController& soldier) {
     return soldier.transform()->position() + Vec3{0, 1.7f, 0};
 }
 
-SeenTarget NearestSeenSoldier(Vec3 eye, LayerMask mask, float range) {
+SeenTarget NearestSeenSoldier(Vec3 eye, LayerMask mask, float range, const AIController* keep) {
     SeenTarget best;
     for (AIController* s : FindAll<AIController>()) {
         if (s->life.isDead || s->enemyType == AIController::Type::SkyDiver) continue;
+        if (best.soldier && best.soldier == keep) break;
         Vec3 head = HeadOf(*s);
         Vec3 d = head - eye;
         float dist = d.length();
-        if (dist > range || (best.soldier && dist >= best.distance)) continue;
+        if (dist > range || (s != keep && best.soldier && dist >= best.distance)) continue;
         RayHit hit;
         bool seen = Physics::Raycast(eye, d, hit, dist + 0.5f, mask, TriggerQuery::Ignore) && hit.collider &&
                     hit.collider->GetComponentInParent<AIController>() == s;

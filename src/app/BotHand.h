@@ -36,8 +36,9 @@ struct SeenTarget {
 };
 
 /// The nearest living soldier within `range` whose head a ray from `eye` against `mask`
-/// reaches without anything in between.
-SeenTarget NearestSeenSoldier(Vec3 eye, LayerMask mask, float range = 90.f);
+/// reaches without anything in between; `keep`, while it is still in sight, whatever the
+/// distances (a player stays on the soldier being fought rather than flicking between two).
+SeenTarget NearestSeenSoldier(Vec3 eye, LayerMask mask, float range = 90.f, const Vornek::AIController* keep = nullptr);
 
 class AimHand {
 public:
@@ -49,6 +50,8 @@ public:
     /// Past the reaction delay and aimed within the fire tolerance (as of the last Turn).
     bool OnTarget() const { return reacted_ && errorDegrees_ < limits_.fireToleranceDegrees; }
     const HumanLimits& limits() const { return limits_; }
+    /// The soldier the hand is on (nullptr: none).
+    const Vornek::AIController* target() const { return target_.get(); }
 
 private:
     HumanLimits limits_;

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -136,6 +137,64 @@ TEST(Battle, TheBotWinsMissionsOneToFourFromAFreshStore) {
         EXPECT_EQ(saved("UnlockedMission"), "2");
         EXPECT_EQ(saved("TotalCash"), std::to_string(100 + kills * heads * 50));
         EXPECT_EQ(saved("TotalGold"), std::to_string(10 + heads * 5));
+    }
+}
+
+/// Game time of each trace line with `event` (and, with `field`, that field's number too).
+std::vector<std::pair<double, double>> TraceTimes(const std::string& trace, const std::string& event,
+                                                  const std::string& field = "") {
+    std::vector<std::pair<double, double>> out;
+    std::istringstream in(trace);
+    static const std::regex time(R"("time":([-0-9.e]+))");
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("\"event\":\"" + event + "\"") == std::string::npos) continue;
+        std::smatch m, f;
+        double value = 0;
+        if (!field.empty() && std::regex_search(line, f, std::regex("\"" + field + "\":([-0-9.e]+)"))) value = std::stod(f[1]);
+        if (std::regex_search(line, m, time)) out.push_back({std::stod(m[1]), value});
+    }
+    return out;
+}
+
+TEST(Battle, AtTheDefaultSkillTheBotWinsHurtAndAnIdlePlayerFallsWithinAMinute) {
+    fs::path dir = TempDir("difficulty");
+    struct Run { int mission; int seed; bool idle; };
+    const Run plan[] = {{1, 1, false}, {1, 2, false}, {1, 3, false}, {4, 1, false}, {4, 2, false}, {4, 3, false},
+                        {4, 1, true}};
+    std::vector<ChildRun> runs(std::size(plan));
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const Run& p = plan[i];
+        std::vector<std::string> args{"--headless", "--scene", "Gameplay1", "--mission", std::to_string(p.mission),
+                                      "--seed", std::to_string(p.seed), "--data-dir", (dir / ("save" + std::to_string(i))).string(),
+                                      "--trace", (dir / ("t" + std::to_string(i) + ".jsonl")).string()};
+        if (p.idle) args.insert(args.end(), {"--seconds", "90"});
+        else args.push_back("--bot");
+        runs[i].Start(args, dir / ("run" + std::to_string(i) + ".log"));
+    }
+    for (ChildRun& r : runs) r.Wait();
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const Run& p = plan[i];
+        SCOPED_TRACE("mission " + std::to_string(p.mission) + " seed " + std::to_string(p.seed) + (p.idle ? " idle" : ""));
+        const std::string trace = Slurp(dir / ("t" + std::to_string(i) + ".jsonl"));
+        const auto hits = TraceTimes(trace, "player_damaged", "hit_points");
+        const auto starts = TraceTimes(trace, "encounter_started");
+        ASSERT_FALSE(starts.empty());
+        if (p.idle) {
+            auto fatal = std::find_if(hits.begin(), hits.end(), [](auto& h) { return h.second <= 0; });
+            ASSERT_NE(fatal, hits.end()) << "the idle player falls";
+            EXPECT_LE(fatal->first - starts.front().first, 60.0) << "within a minute of the first encounter";
+            EXPECT_EQ(TraceTimes(trace, "mission_failed").size(), 1u);
+            continue;
+        }
+        EXPECT_EQ(runs[i].exitCode, 0) << runs[i].out;
+        EXPECT_EQ(Summary(runs[i].out)["result"], "won");
+        EXPECT_FALSE(hits.empty()) << "the battle drew blood";
+        int hurt = 0;  // encounters in which the player was hit
+        for (std::size_t e = 0; e < starts.size(); ++e) {
+            const double until = e + 1 < starts.size() ? starts[e + 1].first : 1e9;
+            hurt += std::any_of(hits.begin(), hits.end(), [&](auto& h) { return h.first >= starts[e].first && h.first < until; });
+        }
+        EXPECT_GE(hurt, int(starts.size()) - 1) << "the player is hit in (nearly) every encounter";
     }
 }
 
