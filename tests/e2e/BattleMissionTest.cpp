@@ -157,7 +157,8 @@ std::vector<std::pair<double, double>> TraceTimes(const std::string& trace, cons
 }
 
 TEST(Battle, AtTheDefaultSkillTheBotWinsHurtAndAnIdlePlayerFallsWithinAMinute) {
-    fs::path dir = TempDir("difficulty");
+    vk::test::TempDir dirFolder("battle-difficulty");
+    const fs::path dir = dirFolder.path();
     struct Run { int mission; int seed; bool idle; };
     const Run plan[] = {{1, 1, false}, {1, 2, false}, {1, 3, false}, {4, 1, false}, {4, 2, false}, {4, 3, false},
                         {4, 1, true}};

@@ -1,7 +1,11 @@
 // The battle's threat, in the game's own first mission: the jets bomb at and around the
-// player's cover (every bomb falls within its blast of it and hurts the player), and every
-// hit the player takes is in the trace with its amount, its source and the hit points left.
+// player's cover (every bomb falls within its blast of it and hurts the player), every hit
+// the player takes is in the trace with its amount, its source and the hit points left, and
+// a soldier opens fire within its reload wait of reaching its spot.
+#include <algorithm>
+
 #include "WorldFixture.h"
+#include "enemies/AIController.h"
 #include "core/GameController.h"
 #include "core/Globals.h"
 #include "enemies/AircraftBomb.h"
@@ -73,6 +77,42 @@ TEST_F(BattleThreat, BombsFallWithinTheirBlastOfThePlayersCoverAndEveryHitIsTrac
         if (h.source.rfind("Bomb", 0) == 0) EXPECT_NEAR(h.left, hp - h.amount, 0.01f) << "hit points left after the hit";
         hp = h.left;
     }
+}
+
+
+TEST_F(BattleThreat, ASoldierOpensFireWithinItsReloadWaitOfReachingItsSpot) {
+    SaveStore::DeleteAll();
+    Globals::currentLevelNumber = 1;
+    ASSERT_NE(world.LoadSceneNow("Gameplay1"), nullptr);
+    GameController* gc = GameController::Instance();
+    gc->fpsPlayer->hitPoints = 10000.f;  // an idle player who lives through the watch
+    struct Watch { Ref<Vornek::AIController> soldier; Vornek::State last; double arrivedAt = -1, firedAt = -1; };
+    std::vector<Watch> watched;
+    for (int frame = 0; frame < 60 * 45; ++frame) {
+        StepFrames(1);
+        for (auto* s : FindAll<Vornek::AIController>()) {
+            auto it = std::find_if(watched.begin(), watched.end(), [&](const Watch& w) { return w.soldier.get() == s; });
+            if (it == watched.end()) {
+                watched.push_back({s, s->state});
+                continue;
+            }
+            if (it->arrivedAt < 0 && it->last == Vornek::State::RUN && s->state == Vornek::State::RELOAD)
+                it->arrivedAt = Time::timeAsDouble;
+            if (it->arrivedAt >= 0 && it->firedAt < 0 && (s->currentAmmo > 0 || s->currentClip > 0))
+                it->firedAt = Time::timeAsDouble;
+            it->last = s->state;
+        }
+    }
+    int arrived = 0;
+    for (const Watch& w : watched) {
+        if (!w.soldier || w.arrivedAt < 0) continue;
+        ++arrived;
+        SCOPED_TRACE(w.soldier->entity()->name);
+        ASSERT_GE(w.firedAt, 0.0) << "it never fired";
+        EXPECT_LE(w.firedAt - w.arrivedAt, w.soldier->reloadTime + 2.5 + 0.1) << "the first shot comes within its reload wait";
+        EXPECT_LE(w.firedAt - w.arrivedAt, 3.5) << "a few seconds after reaching its spot";
+    }
+    EXPECT_GE(arrived, 2) << "the helicopter's soldiers reached their spots";
 }
 
 }  // namespace
