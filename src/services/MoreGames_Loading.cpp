@@ -10,6 +10,8 @@ VORNEK_REFLECT(MoreGames_Loading, FIELD(account), FIELD(title), FIELD(icon), FIE
 void MoreGames_Loading::OnEnable() { RestartRoutine("ShowFeaturedGame", ShowFeaturedGame()); }
 
 vk::Routine MoreGames_Loading::ShowFeaturedGame() {
+    // The star bar is a fill whatever the scene says: scene files cannot name an image's kind.
+    if (stars) stars->type = vk::Image::Type::Filled;
     if (download) {
         download->onClick.RemoveAllListeners();
         download->onClick.AddListener([this] { OnDownloadButtonClick(); });
