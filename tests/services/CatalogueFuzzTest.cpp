@@ -2,6 +2,7 @@
 // of real inputs must be refused or read, never crash, hang or break the limits. Runs for
 // VORNEK_FUZZ_SECONDS (default 8) per target; CI runs it under AddressSanitizer.
 #include <gtest/gtest.h>
+#include <stb_image_write.h>  // Required for: stbi_write_png_to_func [a seed wider than the limit]
 
 #include <chrono>
 #include <cstdlib>
@@ -88,6 +89,13 @@ TEST(CatalogueFuzz, MutatedPicturesAreDecodedWithinTheirLimitsOrRefused) {
     std::vector<std::string> seeds = {ReadAsset("catalogue/pictures/tidewalker_icon.png"),
                                       ReadAsset("catalogue/pictures/quarry_bloom_screenshot.png")};
     ASSERT_FALSE(seeds[0].empty());
+    {  // a real picture one pixel wider than allowed: the limit, not the data, must refuse it
+        std::vector<unsigned char> rgb(2049 * 4 * 3, 90);
+        std::string wide;
+        stbi_write_png_to_func([](void* out, void* data, int n) { static_cast<std::string*>(out)->append(static_cast<char*>(data), n); },
+                               &wide, 2049, 4, 3, rgb.data(), 2049 * 3);
+        seeds.push_back(wide);
+    }
     std::vector<std::string> tokens = {"IHDR", "IDAT", "IEND", "PLTE", "tRNS", std::string("\x00\x00\xea\x60", 4),
                                        std::string("\xff\xd8\xff\xe0", 4), std::string("\xff\xc0", 2)};
     ImageLimits limits{.maxBytes = 2u << 20, .maxSide = 2048};
