@@ -37,7 +37,7 @@ vk::Routine MoreGames_Loading::ShowFeaturedGame() {
     if (title) title->text = myData.title;
     if (icon) icon->sprite = myData.icon;
     if (stars) stars->fillAmount = myData.rateValue;
-    if (splash) splash->sprite = myData.splash;
+    ShowSplash();
     // The screenshot may arrive after the icon: show it when it does.
     int featured = data->gameIndex;
     co_await vk::Until([featured] {
@@ -46,9 +46,15 @@ vk::Routine MoreGames_Loading::ShowFeaturedGame() {
     });
     if (MoreGameData* d = MoreGameData::Instance.get(); d && d->gameIndex == featured) {
         myData.splash = d->LoadingData().splash;
-        if (splash) splash->sprite = myData.splash;
+        ShowSplash();
     }
     co_await vk::NextFrame();
+}
+
+void MoreGames_Loading::ShowSplash() {
+    if (!splash || !myData.splash) return;
+    splash->sprite = myData.splash;
+    splash->color = vk::Color::white();  // the panel's placeholder tint would darken the picture
 }
 
 void MoreGames_Loading::OnDownloadButtonClick() {

@@ -48,6 +48,7 @@ public:
 
 private:
     vk::Routine ShowFeaturedGame();
+    void ShowSplash();
 };
 
 }  // namespace Ostrel

@@ -195,7 +195,7 @@ void LocalAdsService::CloseInterstitial() {
 void LocalAdsService::BuildInterstitialScreen(const HouseAdvert& ad) {
     Entity* screen = Screen("HouseAdvert", Root()->transform());
     Transform* t = screen->transform();
-    Label("Kind", t, {-560, 320}, {200, 40}, "Advert", 22, TextAnchor::MiddleLeft);
+    Label("Kind", t, {-525, 320}, {200, 40}, "Advert", 22, TextAnchor::MiddleLeft);
     Image* pic = Panel("Picture", t, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 70}, {720, 405}, Color{0.2f, 0.22f, 0.26f, 1});
     if (ad.picture) {
         pic->sprite = ad.picture;
