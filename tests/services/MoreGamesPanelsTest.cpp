@@ -1,3 +1,5 @@
+#include <chrono>
+
 #include "LoopbackServer.h"
 #include "WorldFixture.h"
 #include "platform/net/Http.h"
@@ -35,6 +37,17 @@ protected:
         ASSERT_NE(cards, nullptr);
         ASSERT_NE(featured, nullptr);
     }
+    /// Steps frames until `done()` holds or `seconds` of wall time pass: transfers take real
+    /// time, however fast headless frames run.
+    template <class Pred>
+    bool WaitFor(double seconds, Pred done) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            StepFrames(1);
+        }
+        return true;
+    }
     std::vector<std::string> CardNames() {
         std::vector<std::string> names;
         for (auto& c : cards->gamesList) names.push_back(c ? c->entity()->name : "(gone)");
@@ -50,7 +63,7 @@ protected:
 
 TEST_F(PanelsTest, OfflineTheMenuShowsTheShippedCatalogue) {
     LoadMenu(RefusedAddress());
-    ASSERT_TRUE(StepUntil(5.f, [&] { return !cards->gamesList.empty(); }));
+    ASSERT_TRUE(WaitFor(5, [&] { return !cards->gamesList.empty(); }));
     EXPECT_EQ(MoreGameData::Instance->catalogueSource, "bundled");
     // Cards exist for the games whose icons were in when the catalogue became ready.
     for (const std::string& name : CardNames())
@@ -63,13 +76,13 @@ TEST_F(PanelsTest, OfflineTheMenuShowsTheShippedCatalogue) {
     EXPECT_EQ(cards->currentGame->title->text, cards->currentGame->entity()->name);
 
     // The featured panel fills, with the stars at rating x 2 / 10, and never features this game.
-    ASSERT_TRUE(StepUntil(3.f, [&] { return featured->hasData; }));
+    ASSERT_TRUE(WaitFor(3, [&] { return featured->hasData; }));
     EXPECT_EQ(featured->account->text, "Tallow Bay Games");
     EXPECT_NE(featured->title->text, "Vornek Strike");
     int i = MoreGameData::Instance->gameIndex;
     EXPECT_FLOAT_EQ(featured->stars->fillAmount, MoreGameData::ParseRating(MoreGameData::Instance->RattingNum[i]) * 0.2f);
     EXPECT_TRUE(featured->icon->sprite);
-    EXPECT_TRUE(StepUntil(3.f, [&] { return bool(featured->splash->sprite); }));
+    EXPECT_TRUE(WaitFor(3, [&] { return bool(featured->splash->sprite); }));
 
     // Pressing the card opens its store address; the download button opens the featured one.
     std::string link = cards->currentGame->myData.path;
@@ -102,11 +115,11 @@ TEST_F(PanelsTest, WithTheServerTheMenuShowsTheDownloadedCatalogue) {
     server.server.Get("/catalogue.xml", [&](const httplib::Request&, httplib::Response& r) { r.set_content(xml, "application/xml"); });
     server.server.Get("/i.png", [&](const httplib::Request&, httplib::Response& r) { r.set_content(png, "image/png"); });
     LoadMenu(base + "/catalogue.xml");
-    ASSERT_TRUE(StepUntil(5.f, [&] { return !cards->gamesList.empty(); }));
+    ASSERT_TRUE(WaitFor(5, [&] { return !cards->gamesList.empty(); }));
     EXPECT_EQ(MoreGameData::Instance->catalogueSource, "network");
     // Cards are made for the icons already in when the catalogue turned ready: one or both.
     for (const std::string& name : CardNames()) EXPECT_TRUE(name == "Served One" || name == "Served Two") << name;
-    ASSERT_TRUE(StepUntil(3.f, [&] { return featured->hasData; }));
+    ASSERT_TRUE(WaitFor(3, [&] { return featured->hasData; }));
     EXPECT_EQ(featured->account->text, "Served House");
     EXPECT_FLOAT_EQ(featured->stars->fillAmount, 0.8f);
 }
@@ -115,7 +128,7 @@ TEST_F(PanelsTest, WithTheServerTheMenuShowsTheDownloadedCatalogue) {
 TEST_F(PanelsTest, TheRotatorSlidesACardInEverySwipeTime) {
     LoadMenu("");
     MoreGameData* data = MoreGameData::Instance.get();
-    ASSERT_TRUE(StepUntil(5.f, [&] { return data->IsReady() && Http::ActiveTransfers() == 0; }));
+    ASSERT_TRUE(WaitFor(5, [&] { return data->IsReady() && Http::ActiveTransfers() == 0; }));
     world.Destroy(cards->entity());  // a fresh rotator over a catalogue cut to one game
     StepFrames(1);
     data->ElementLength = 1;
@@ -124,7 +137,7 @@ TEST_F(PanelsTest, TheRotatorSlidesACardInEverySwipeTime) {
     for (auto* c : FindAll<MoreGames_MainMenu>()) cards = c;
     ASSERT_NE(cards, nullptr);
     cards->swipeTime = 2.f;
-    ASSERT_TRUE(StepUntil(1.f, [&] { return !cards->gamesList.empty(); }));
+    ASSERT_TRUE(WaitFor(1, [&] { return !cards->gamesList.empty(); }));
     ASSERT_EQ(cards->gamesList.size(), 1u);
     auto* rect = dynamic_cast<UiRect*>(cards->currentGame->transform());
     ASSERT_NE(rect, nullptr);
@@ -154,7 +167,7 @@ TEST_F(PanelsTest, EnablingTheLoadingPanelAgainDrawsAgain) {
         featured->entity()->SetActive(false);
         featured->entity()->SetActive(true);
         EXPECT_FALSE(featured->hasData && i == 0);
-        ASSERT_TRUE(StepUntil(5.f, [&] { return featured->hasData; }));
+        ASSERT_TRUE(WaitFor(5, [&] { return featured->hasData; }));
         titles.insert(featured->title->text);
         featured->hasData = false;
     }
