@@ -177,3 +177,30 @@ TEST_F(PanelsTest, EnablingTheLoadingPanelAgainDrawsAgain) {
 
 }  // namespace
 }  // namespace vk::test
+
+namespace vk::test {
+namespace {
+
+// The real menu, from a fresh data folder and no network: the more-games screen shows the
+// shipped catalogue's cards and the loading screen features one of its games.
+TEST_F(PanelsTest, TheMainMenuShowsTheShippedCatalogueOffline) {
+    ASSERT_NE(world.LoadSceneNow("Main Menu"), nullptr);
+    ASSERT_TRUE(MoreGameData::Instance);
+    MoreGameData::Instance->URL = RefusedAddress();
+    ASSERT_TRUE(Press("Menu", "OnMoreGameClick"));  // the more-games button's screen change
+    cards = FindFirst<MoreGames_MainMenu>();
+    ASSERT_NE(cards, nullptr) << "the more-games screen holds the card rotator";
+    ASSERT_TRUE(WaitFor(5, [&] { return cards->currentGame && cards->currentGame->entity()->activeInHierarchy(); }));
+    EXPECT_EQ(MoreGameData::Instance->catalogueSource, "bundled");
+    EXPECT_EQ(cards->currentGame->title->text, cards->currentGame->entity()->name);
+
+    featured = FindFirst<MoreGames_Loading>(true);
+    ASSERT_NE(featured, nullptr) << "the loading screen holds the featured-game panel";
+    featured->transform()->parent()->entity()->SetActive(true);
+    ASSERT_TRUE(WaitFor(3, [&] { return featured->hasData; }));
+    EXPECT_EQ(featured->account->text, "Tallow Bay Games");
+    EXPECT_NE(featured->title->text, "Vornek Strike");
+}
+
+}  // namespace
+}  // namespace vk::test
