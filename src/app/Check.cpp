@@ -12,13 +12,55 @@
 
 namespace vk::app {
 namespace {
-std::vector<std::filesystem::path> JsonFilesUnder(const std::filesystem::path& dir) {
-    std::vector<std::filesystem::path> out;
-    if (!std::filesystem::is_directory(dir)) return out;
-    for (auto& e : std::filesystem::recursive_directory_iterator(dir))
-        if (e.is_regular_file() && e.path().extension() == ".json") out.push_back(e.path());
+/// The .json files under `dir`, sorted. A folder that cannot be read, or an entry that
+/// cannot be looked at (a link loop), is a problem for `problems`, never an abort.
+std::vector<std::filesystem::path> JsonFilesUnder(const std::filesystem::path& dir, std::vector<std::string>& problems) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> out;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return out;
+    fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec), end;
+    if (ec) problems.push_back("SCENE: " + dir.string() + ": cannot be read (" + ec.message() + ")");
+    for (; !ec && it != end; it.increment(ec)) {
+        std::error_code entryError;
+        const bool regular = it->is_regular_file(entryError);
+        if (entryError) {
+            problems.push_back("SCENE: " + it->path().string() + ": cannot be read (" + entryError.message() + ")");
+            continue;
+        }
+        if (it->is_directory(entryError)) {
+            std::error_code listError;
+            fs::directory_iterator probe(it->path(), listError);  // skipped silently by the walk otherwise
+            if (listError)
+                problems.push_back("SCENE: " + it->path().string() + ": the folder cannot be read (" + listError.message() + ")");
+        }
+        if (regular && it->path().extension() == ".json") out.push_back(it->path());
+    }
+    if (ec) problems.push_back("SCENE: " + dir.string() + ": could not be listed to the end (" + ec.message() + ")");
     std::sort(out.begin(), out.end());
     return out;
+}
+
+/// What keeps the game from starting: no build list, or one without a first scene; a
+/// broken project settings file.
+void CheckStartFiles(const std::filesystem::path& assets, std::vector<std::string>& reports) {
+    Value doc;
+    std::string err;
+    if (!ReadJsonFile(assets / "build.json", doc, err)) {
+        reports.push_back("SCENE: build.json: cannot be read (" + err + "); the game has no first scene to start");
+    } else if (const Value* scenes = doc.isObject() ? doc.find("scenes") : nullptr; !scenes || !scenes->isArray()) {
+        reports.push_back("SCENE: build.json: needs \"scenes\": a list of scene names, the first one starting the game");
+    } else if (scenes->items().empty()) {
+        reports.push_back("SCENE: build.json: \"scenes\" is empty; the game has no first scene to start");
+    } else {
+        for (std::size_t i = 0; i < scenes->items().size(); ++i)
+            if (!scenes->items()[i].isString() || scenes->items()[i].asString().empty())
+                reports.push_back("SCENE: build.json: scenes[" + std::to_string(i) + "] must be a scene name, got " +
+                                  scenes->items()[i].describe());
+    }
+    std::error_code ec;
+    if (std::filesystem::exists(assets / "project.json", ec) && !ReadJsonFile(assets / "project.json", doc, err))
+        reports.push_back("SCENE: project.json: cannot be read (" + err + "); its layers and gravity would not apply");
 }
 }  // namespace
 
@@ -43,14 +85,26 @@ int RunCheck(const std::filesystem::path& assetsArg) {
         wo.assetsDir = assetsArg;
         World world(wo);
         assets = world.assetsDir();
+        std::error_code ec;
+        if (!std::filesystem::is_directory(assets, ec)) {
+            std::printf("check: the assets folder %s does not exist (pass --assets FOLDER)\n", assets.c_str());
+            Log::RemoveListener(listener);
+            return 1;
+        }
         ApplyProjectSettings(world);
         std::vector<std::string> reports;
+        CheckStartFiles(assets, reports);
         for (auto& name : world.buildList())
             if (!std::filesystem::exists(assets / "scenes" / (name + ".json")))
                 reports.push_back("SCENE: build.json lists \"" + name + "\" but scenes/" + name + ".json is missing");
         report("build.json", reports);
     }
-    for (auto& file : JsonFilesUnder(assets / "scenes")) {
+    std::vector<std::string> unreadable;
+    const auto sceneFiles = JsonFilesUnder(assets / "scenes", unreadable);
+    const auto prefabFiles = JsonFilesUnder(assets / "prefabs", unreadable);
+    const auto animatorFiles = JsonFilesUnder(assets / "animators", unreadable);
+    if (!unreadable.empty()) report("assets", unreadable);
+    for (auto& file : sceneFiles) {
         WorldOptions wo;
         wo.assetsDir = assets;
         World world(wo);
@@ -60,7 +114,7 @@ int RunCheck(const std::filesystem::path& assetsArg) {
         world.StepFrames(1);  // Start and one frame: wiring errors show up here
         report(file.string(), reports);
     }
-    for (auto& file : JsonFilesUnder(assets / "prefabs")) {
+    for (auto& file : prefabFiles) {
         WorldOptions wo;
         wo.assetsDir = assets;
         World world(wo);
@@ -69,7 +123,7 @@ int RunCheck(const std::filesystem::path& assetsArg) {
         world.LoadPrefab(rel, &reports);
         report(file.string(), reports);
     }
-    for (auto& file : JsonFilesUnder(assets / "animators")) {
+    for (auto& file : animatorFiles) {
         WorldOptions wo;
         wo.assetsDir = assets;
         World world(wo);

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <system_error>
 
 #include "app/Bot.h"
 #include "app/Options.h"
@@ -61,6 +62,10 @@ int RunGame(const Options& o) {
             std::fprintf(stderr, "vornek: --screenshot needs a display or the offscreen video driver (try xvfb-run)\n");
             return 2;
         }
+        // The old picture goes now, so that a run that could not write the new one cannot
+        // pass it off as its own.
+        std::error_code ec;
+        std::filesystem::remove(o.screenshot, ec);
         RequestScreenshot(o.screenshot, o.screenshotFrame);
     }
 
@@ -98,8 +103,19 @@ int RunGame(const Options& o) {
         realSeconds += dt;
         ++frames;
         if (!o.screenshot.empty() && ScreenshotDone()) break;
+        if (!trace.error().empty()) break;  // a run asked to trace must not go on untraced
     }
     Log::Info("vornek: stopped after " + std::to_string(frames) + " frames (" + std::to_string(Time::time) + " s of game time)");
+    if (!trace.error().empty()) {
+        std::fprintf(stderr, "vornek: could not write the trace file %s (%s); the trace is incomplete\n", o.trace.c_str(),
+                     trace.error().c_str());
+        return 2;
+    }
+    if (!o.screenshot.empty() && !std::filesystem::exists(o.screenshot)) {
+        std::fprintf(stderr, "vornek: no screenshot was written to %s (check the folder exists and is writable)\n",
+                     o.screenshot.c_str());
+        return 2;
+    }
     return ExitCode();
 }
 

@@ -8,6 +8,12 @@
 
 namespace vk::app {
 
+/// The missions of the mission list, numbered from 1 (the one after the last is the first).
+inline constexpr int kMissions = 15;
+/// Run limits the frame counter can reach: about a year of frames at 60 a second.
+inline constexpr int kMaxFrames = 2'000'000'000;
+inline constexpr double kMaxSeconds = 30'000'000;
+
 struct Options {
     bool headless = false;
     std::string scene;                  ///< Empty: the build list's first scene.

@@ -1,6 +1,8 @@
 #include "app/Trace.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "platform/runtime/Time.h"
 
@@ -23,8 +25,12 @@ void TraceFile::Write(const std::string& event, const Value& fields) {
     if (fields.isObject())
         for (auto& [k, v] : fields.members()) line.set(k, v);
     std::string text = line.ToJson();
-    std::fprintf(file_, "%s\n", text.c_str());
-    std::fflush(file_);  // a crash or kill still leaves every line written so far
+    // Flushed: a crash or kill still leaves every line written so far.
+    if (std::fprintf(file_, "%s\n", text.c_str()) < 0 || std::fflush(file_) != 0) {
+        error_ = std::strerror(errno);
+        std::fclose(file_);
+        file_ = nullptr;
+    }
 }
 
 }  // namespace vk::app

@@ -15,8 +15,11 @@ public:
     ~TraceFile();
     void Write(const std::string& event, const Value& fields);
     bool isOpen() const { return file_ != nullptr; }
+    /// Why a write failed (the file is closed then and takes no more lines); empty while fine.
+    const std::string& error() const { return error_; }
 
 private:
+    std::string error_;
     std::FILE* file_ = nullptr;
 };
 

@@ -1,6 +1,8 @@
 // vornek: plays the game (windowed or headless), checks the content, reads a save.
 #include <CLI/CLI.hpp>  // Required for: the command line
 
+#include <cmath>
+#include <cstdlib>
 #include <iostream>
 
 #include "app/Options.h"
@@ -13,17 +15,29 @@ int main(int argc, char** argv) {
     std::string logLevel = "info";
     cli.add_flag("--headless", o.headless, "Run without a window, at fixed 1/60 s frames as fast as possible");
     cli.add_option("--scene", o.scene, "Scene to start in (default: the first of assets/build.json)");
-    cli.add_option("--frames", o.frames, "Stop after N frames");
-    cli.add_option("--seconds", o.seconds, "Stop after S seconds of frames (headless: S x 60 frames)");
+    // A limit that could never be reached (negative, NaN, infinite, past the frame counter)
+    // would run forever: refused before anything starts.
+    cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::Range(0, vk::app::kMaxFrames));
+    cli.add_option("--seconds", o.seconds, "Stop after S seconds of frames (headless: S x 60 frames)")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                double s = std::strtod(text.c_str(), nullptr);
+                if (std::isfinite(s) && s >= 0 && s <= vk::app::kMaxSeconds) return {};
+                return "must be a number of seconds from 0 to " + std::to_string(int(vk::app::kMaxSeconds)) +
+                       ", got " + text;
+            },
+            "SECONDS"));
     cli.add_option("--seed", o.seed, "Seed of the game's random numbers");
     cli.add_option("--data-dir", o.dataDir, "Folder of the save (default: $VORNEK_DATA_DIR or ~/.local/share/vornek-strike)");
     cli.add_option("--log-level", logLevel, "Lowest debug-log level printed: info or error")->check(CLI::IsMember({"info", "error"}));
     cli.add_option("--trace", o.trace, "Write notable events to FILE as JSON Lines");
     cli.add_option("--assets", o.assets, "Folder of the game's content (default: the game's own)");
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of one frame (see --screenshot-frame) and exit");
-    cli.add_option("--screenshot-frame", o.screenshotFrame, "Frame the screenshot shows (default 1)");
+    cli.add_option("--screenshot-frame", o.screenshotFrame, "Frame the screenshot shows (default 1)")
+        ->check(CLI::Range(1, vk::app::kMaxFrames));
     cli.add_flag("--inspector", o.inspector, "Allow the developer inspector (F1) in release builds");
-    cli.add_option("--mission", o.mission, "Mission number to play (sets it before the first scene loads)");
+    cli.add_option("--mission", o.mission, "Mission number to play (sets it before the first scene loads)")
+        ->check(CLI::Range(1, vk::app::kMissions));
     cli.add_flag("--bot", o.bot, "Let the bot play the loaded mission");
     cli.add_option("--bot-skill", o.botSkill, "How good the bot is, 0 (clumsy) to 1 (sharp); default 0.5")->check(CLI::Range(0.0, 1.0));
 

@@ -6,6 +6,7 @@
 #include "enemies/AircraftController.h"
 #include "enemies/SpawnHidden.h"
 #include "enemies/WavesManager.h"
+#include "platform/runtime/Log.h"
 #include "platform/runtime/Random.h"
 #include "platform/runtime/Reflection.h"
 #include "platform/runtime/World.h"
@@ -27,6 +28,11 @@ void AircraftCR::OnCreate() { AddAircraftForce(); }
 
 void AircraftCR::AddAircraftForce() {
     if (aircrafts.empty()) return;
+    if (totalForce > kMaxForce) {
+        vk::Log::Error("AIRCRAFT: " + entity()->name + ": totalForce " + std::to_string(totalForce) + " is more than " +
+                       std::to_string(kMaxForce) + " aircraft; building " + std::to_string(kMaxForce) + ". Lower it in the scene");
+        totalForce = kMaxForce;
+    }
     std::size_t t = 0;
     for (int i = 0; i < totalForce; ++i) {
         aircraftPos += 7.f;

@@ -25,7 +25,9 @@ public:
     vk::Ref<vk::Entity> soldierTemplate;         ///< The commando the helicopters drop.
     vk::Ref<vk::Transform> startAirbases;            ///< Where every flight starts.
     vk::Ref<vk::Transform> endAirbases;              ///< Where every flight ends.
-    int totalForce = 0;                              ///< Aircraft copies to build.
+    int totalForce = 0;                              ///< Aircraft copies to build (at most kMaxForce).
+    /// More copies than any raid needs; a larger totalForce is a content error, capped.
+    static constexpr int kMaxForce = 200;
     std::vector<vk::Ref<AircraftController>> aircraftController;  ///< The fleet, in build order.
     float aircraftSpeed = 0.f;                       ///< Units per second of every flight.
     std::vector<vk::Ref<vk::Transform>> targetPoints;  ///< Indexed by the level's currentWaveIndex.

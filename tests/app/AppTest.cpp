@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "TempDir.h"
 #include "platform/store/SaveStore.h"
@@ -143,6 +145,95 @@ TEST(App, PrefsReportsADamagedSaveAndLeavesItAsItIs) {
         EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1)
             << "prefs made or moved a file";
     }
+}
+
+TEST(App, BadArgumentsExitBeforeAnythingRuns) {
+    vk::test::TempDir dir("app-args");
+    const std::string save = " --headless --data-dir " + dir.path().string();
+    struct Case {
+        std::string args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"--frames -1", "not in range 0"},
+        {"--seconds nan", "must be a number of seconds"},
+        {"--seconds inf", "must be a number of seconds"},
+        {"--seconds -1", "must be a number of seconds"},
+        {"--seconds 1e300", "must be a number of seconds"},
+        {"--frames 30 --mission 0", "not in range 1 to 15"},
+        {"--frames 30 --mission -1", "not in range 1 to 15"},
+        {"--frames 30 --mission 999", "not in range 1 to 15"},
+    };
+    for (const Case& c : cases) {
+        RunResult r = Vornek(c.args + save);
+        EXPECT_NE(r.exitCode, 0) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
+        EXPECT_EQ(r.out.find("SCENE: loaded"), std::string::npos) << c.args << " ran anyway";
+    }
+}
+
+TEST(App, ATraceThatCannotBeWrittenOrTextThatIsNotUtf8IsHandled) {
+    vk::test::TempDir dir("app-trace-bad");
+    const std::string save = " --headless --data-dir " + dir.path().string();
+    RunResult full = Vornek("--frames 5 --trace /dev/full" + save);
+    EXPECT_EQ(full.exitCode, 2) << full.out;
+    EXPECT_NE(full.out.find("could not write the trace file /dev/full"), std::string::npos) << full.out;
+
+    RunResult odd = Vornek("--frames 5 --scene '\xff' --trace " + (dir / "t.jsonl").string() + save);
+    EXPECT_EQ(odd.exitCode, 2) << odd.out;  // no such scene: a clear error, not an abort
+    const std::string trace = Slurp(dir / "t.jsonl");
+    EXPECT_NE(trace.find("no scene named \\\"\xef\xbf\xbd\\\""), std::string::npos) << trace;
+}
+
+TEST(App, CheckFailsWhatTheGameCannotStartOrLoad) {
+    const std::string scene = R"({"objects": [{"name": "A"}]})";
+    std::string deep;
+    for (int i = 0; i < 10000; ++i) deep += R"({"name": "A", "children": [)";
+    for (int i = 0; i < 10000; ++i) deep += "]}";
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> files;  // relative path, text ("" = absent)
+        const char* says;
+    };
+    const std::string good = R"({"scenes": ["One"]})";
+    const Case cases[] = {
+        {"no build.json", {{"scenes/One.json", scene}}, "build.json: cannot be read"},
+        {"empty build.json", {{"build.json", " "}, {"scenes/One.json", scene}}, "build.json: cannot be read"},
+        {"truncated build.json", {{"build.json", R"({"scenes": ["On)"}, {"scenes/One.json", scene}}, "build.json: cannot be read"},
+        {"binary build.json", {{"build.json", std::string("\x00\xff\x10", 3)}, {"scenes/One.json", scene}}, "build.json: cannot be read"},
+        {"scenes a string", {{"build.json", R"({"scenes": "One"})"}, {"scenes/One.json", scene}}, "needs \"scenes\""},
+        {"scenes empty", {{"build.json", R"({"scenes": []})"}}, "\"scenes\" is empty"},
+        {"broken project.json", {{"build.json", good}, {"project.json", "{"}, {"scenes/One.json", scene}}, "project.json: cannot be read"},
+        {"number beyond double range", {{"build.json", good}, {"scenes/One.json", R"({"objects": [{"name": "A", "transform": {"position": [1e999, 0, 0]}}]})"}}, "number overflow"},
+        {"position beyond float range", {{"build.json", good}, {"scenes/One.json", R"({"objects": [{"name": "A", "transform": {"position": [1e39, 0, 0]}}]})"}}, "within float range"},
+        {"int beyond 32 bits", {{"build.json", good}, {"scenes/One.json", R"({"objects": [{"name": "A", "components": [{"type": "AircraftCR", "totalForce": 1e10}]}]})"}}, "a whole number from"},
+        {"float beyond float range", {{"build.json", good}, {"scenes/One.json", R"({"objects": [{"name": "A", "components": [{"type": "AircraftCR", "aircraftSpeed": 1e39}]}]})"}}, "within float range"},
+        {"count field past its maximum", {{"build.json", good}, {"scenes/One.json", R"({"objects": [{"name": "Jet", "id": "jet", "active": false}, {"name": "Raid", "components": [{"type": "AircraftCR", "aircrafts": ["#jet"], "totalForce": 1000000000}]}]})"}}, "is more than 200"},
+        {"children 10000 deep", {{"build.json", good}, {"scenes/One.json", R"({"objects": [)" + deep + "]}"}}, "nested deeper than"},
+        {"lists 30000 deep", {{"build.json", good}, {"scenes/One.json", std::string(30000, '[') + std::string(30000, ']')}}, "nested deeper than"},
+        {"animator layer not an object", {{"build.json", good}, {"scenes/One.json", scene}, {"animators/a.json", R"({"layers": [1]})"}}, "a layer must be an object"},
+        {"animator layer without states", {{"build.json", good}, {"scenes/One.json", scene}, {"animators/a.json", R"({"layers": [{}]})"}}, "needs at least one state"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vk::test::TempDir assets("app-check-bad");
+        for (auto& [file, text] : c.files) Write(assets / file, text);
+        RunResult r = Vornek("check --assets " + assets.path().string());
+        EXPECT_EQ(r.exitCode, 1) << r.out.substr(0, 2000);
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out.substr(0, 2000);
+    }
+
+    RunResult none = Vornek("check --assets /nonexistent");
+    EXPECT_EQ(none.exitCode, 1) << none.out;
+    EXPECT_NE(none.out.find("does not exist"), std::string::npos) << none.out;
+
+    vk::test::TempDir loop("app-check-loop");
+    Write(loop / "build.json", good);
+    Write(loop / "scenes/One.json", scene);
+    fs::create_symlink("loop.json", loop / "scenes/loop.json");
+    RunResult looped = Vornek("check --assets " + loop.path().string());
+    EXPECT_EQ(looped.exitCode, 1) << looped.out;
+    EXPECT_NE(looped.out.find("loop.json: cannot be read"), std::string::npos) << looped.out;
 }
 
 TEST(App, UnknownSceneIsAClearError) {

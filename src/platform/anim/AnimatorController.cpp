@@ -345,6 +345,7 @@ private:
                 for (std::size_t i = 0; i < states->items().size(); ++i) ReadState(layer, states->items()[i], at + ", states[" + std::to_string(i) + "]");
         }
         layer.defaultState = layer.states.empty() ? -1 : 0;
+        if (layer.states.empty()) Report(at, "a layer needs at least one state in \"states\" (this one plays nothing)");
         if (const Value* d = v.find("defaultState")) {
             int s = d->isString() ? layer.FindState(d->asString()) : -1;
             if (s >= 0) layer.defaultState = s;

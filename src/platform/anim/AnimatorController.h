@@ -77,7 +77,7 @@ struct AnimatorLayer {
     std::string name;
     float defaultWeight = 1.f; ///< The base layer always plays at weight 1.
     bool ikPass = false;       ///< OnIKPass(layer) is called after this layer's pose is applied.
-    int defaultState = 0;
+    int defaultState = -1;  ///< -1: the layer has no states and plays nothing.
     std::vector<AnimatorState> states;
     std::vector<AnimatorTransition> transitions;
     int FindState(const std::string& name) const;

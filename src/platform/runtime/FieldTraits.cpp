@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdio>
 #include <set>
 
@@ -23,6 +24,8 @@ bool ReadFloats(const Value& v, float* out, int minCount, int maxCount, LoadCont
     for (std::size_t i = 0; i < v.items().size(); ++i) {
         if (!v.items()[i].isNumber()) { ReportBad(ctx, v, want); return false; }
         out[i] = float(v.items()[i].asNumber());
+        // Beyond float range a coordinate becomes infinite, and a position NaN soon after.
+        if (!std::isfinite(out[i])) { ReportBad(ctx, v, std::string(want) + " within float range"); return false; }
     }
     return true;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <cmath>
+#include <limits>
 // How each field type is read from a scene value, written back, copied and remapped.
 // Included by Reflection.h; a module that adds a field type (an asset, say) specialises
 // FieldTraits in its own header.
@@ -40,8 +42,16 @@ struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_
     static bool Read(const Value& v, T& out, LoadContext& ctx) {
         double d;
         if (!detail::ReadNumber(v, d, ctx, Name())) return false;
+        // Out of the type's range a conversion is undefined: refused, the field keeps its value.
         if constexpr (std::is_integral_v<T>) {
-            if (d != double(static_cast<long long>(d))) { detail::ReportBad(ctx, v, "a whole number"); return false; }
+            constexpr double lo = double(std::numeric_limits<T>::min()), hi = double(std::numeric_limits<T>::max());
+            if (!(d >= lo && d <= hi) || d != std::floor(d)) {
+                detail::ReportBad(ctx, v, "a whole number from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
+                                              std::to_string(std::numeric_limits<T>::max()));
+                return false;
+            }
+        } else {
+            if (!std::isfinite(static_cast<T>(d))) { detail::ReportBad(ctx, v, "a number within float range"); return false; }
         }
         out = static_cast<T>(d);
         return true;

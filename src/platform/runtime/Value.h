@@ -44,8 +44,13 @@ public:
     /// Short description for error messages ("a number", "a string \"x\"").
     std::string describe() const;
 
+    /// Lists and objects nest at most this deep in parsed text: deeper content is refused
+    /// before anything walks it recursively (no content of ours comes near it).
+    static constexpr int kMaxDepth = 256;
     /// Parses JSON text; on failure returns false and sets `error` (with line and column).
+    /// Numbers beyond double range and nesting past kMaxDepth are errors, not crashes.
     static bool Parse(const std::string& text, Value& out, std::string& error);
+    /// JSON text; bytes of strings that are not UTF-8 come out as U+FFFD.
     std::string ToJson(int indent = -1) const;
 
 private:
