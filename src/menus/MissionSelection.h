@@ -9,11 +9,9 @@
 #include "platform/object/Math.h"
 #include "platform/object/Ref.h"
 #include "platform/runtime/Reflection.h"
+#include "platform/ui/Image.h"  // Required for: the record's reflection list [Used in MissionPopUp]
+#include "platform/ui/Text.h"
 
-namespace vk {
-class Image;
-class Text;
-}  // namespace vk
 class MissionDetail;
 
 class MissionSelection : public vk::Behaviour {
