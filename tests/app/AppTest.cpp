@@ -4,10 +4,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -66,8 +68,13 @@ TEST(App, HeadlessRunShowsSplashThenMainMenuInTheTrace) {
     EXPECT_TRUE(fs::exists(dir / "save" / "progress.db"));
 }
 
-TEST(App, CheckPassesOnTheGamesContentAndFailsOnBrokenContent) {
-    RunResult good = Vornek("check");
+TEST(App, CheckPassesCleanContentAndFailsOnBrokenContent) {
+    // The game's own content is checked by the content.check test; here, the two verdicts.
+    vk::test::TempDir cleanFolder("app-cleanassets");
+    const fs::path clean = cleanFolder.path();
+    Write(clean / "build.json", R"({"scenes": ["One"]})");
+    Write(clean / "scenes/One.json", R"({"objects": [{"name": "A", "components": [{"type": "SplashScreen"}]}]})");
+    RunResult good = Vornek("check --assets " + clean.string());
     EXPECT_EQ(good.exitCode, 0) << good.out;
     EXPECT_NE(good.out.find(", 0 problems"), std::string::npos) << good.out;
 
@@ -242,6 +249,46 @@ TEST(App, UnknownSceneIsAClearError) {
     RunResult r = Vornek("--headless --frames 1 --scene Atlantis --data-dir " + dir.string());
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.out.find("no scene named \"Atlantis\""), std::string::npos) << r.out;
+}
+
+// Wall-clock figures (load and build times) are the one thing two runs may differ in.
+std::string WithoutWallClock(const std::string& text) {
+    static const std::regex ms(R"([0-9]+(\.[0-9]+)? ms)");
+    return std::regex_replace(text, ms, "N ms");
+}
+
+TEST(App, TheSameSeedGivesTheSameRunAndAnotherSeedAnother) {
+    vk::test::TempDir folder("app-seed");
+    const fs::path dir = folder.path();
+    auto run = [&](const std::string& name, int seed) {
+        RunResult r = Vornek("--headless --scene Gameplay1 --mission 1 --bot --seconds 15 --seed " + std::to_string(seed) +
+                             " --data-dir " + (dir / name).string() + " --trace " + (dir / (name + ".jsonl")).string());
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        return WithoutWallClock(r.out + Slurp(dir / (name + ".jsonl")));
+    };
+    std::string first = run("a", 7), again = run("b", 7), other = run("c", 8);
+    EXPECT_NE(first.find("enemy down"), std::string::npos) << "the run got as far as a fight:\n" << first;
+    EXPECT_EQ(first, again);
+    EXPECT_NE(first, other) << "the seed reaches the game's random numbers";
+}
+
+TEST(App, ScreenshotWritesAPictureOfTheAskedFrameAndExits) {
+    vk::test::TempDir folder("app-shot");
+    const fs::path png = folder.path() / "shot.png";
+    RunResult r = Vornek("--headless --scene Gameplay1 --mission 1 --screenshot " + png.string() +
+                         " --screenshot-frame 12 --data-dir " + (folder.path() / "save").string());
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("stopped after 12 frames"), std::string::npos) << r.out;
+    std::string bytes = Slurp(png);
+    ASSERT_GT(bytes.size(), 24u) << "no picture at " << png;
+    EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    auto be32 = [&](std::size_t at) {
+        return (unsigned(std::uint8_t(bytes[at])) << 24) | (unsigned(std::uint8_t(bytes[at + 1])) << 16) |
+               (unsigned(std::uint8_t(bytes[at + 2])) << 8) | unsigned(std::uint8_t(bytes[at + 3]));
+    };
+    EXPECT_EQ(be32(16), 1280u);  // IHDR width and height
+    EXPECT_EQ(be32(20), 720u);
+    EXPECT_GT(bytes.size(), 20000u) << "a rendered scene compresses far worse than a blank picture";
 }
 
 }  // namespace
