@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <fstream>
@@ -275,8 +276,16 @@ TEST(App, TheSameSeedGivesTheSameRunAndAnotherSeedAnother) {
 TEST(App, ScreenshotWritesAPictureOfTheAskedFrameAndExits) {
     vk::test::TempDir folder("app-shot");
     const fs::path png = folder.path() / "shot.png";
+    // The software GL driver leaves allocations that LeakSanitizer reports from an unknown
+    // module once the driver is unloaded at exit; they are not ours, so leaks are not looked
+    // for in this one child (the in-process render tests keep the driver's suppressions).
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string savedAsan = asan ? asan : "";
+    setenv("ASAN_OPTIONS", (savedAsan + (savedAsan.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
     RunResult r = Vornek("--headless --scene Gameplay1 --mission 1 --screenshot " + png.string() +
                          " --screenshot-frame 12 --data-dir " + (folder.path() / "save").string());
+    if (asan) setenv("ASAN_OPTIONS", savedAsan.c_str(), 1);
+    else unsetenv("ASAN_OPTIONS");
     ASSERT_EQ(r.exitCode, 0) << r.out;
     EXPECT_NE(r.out.find("stopped after 12 frames"), std::string::npos) << r.out;
     std::string bytes = Slurp(png);
