@@ -13,6 +13,7 @@
 
 #include "app/BotHand.h"
 #include "app/BotMenu.h"
+#include "app/BotMiniGames.h"
 #include "app/BotModes.h"
 #include "app/BotPress.h"
 #include "app/BotShip.h"
@@ -88,6 +89,7 @@ private:
 
     // Eye and hands.
     std::unique_ptr<AimHand> hand_;
+    BotMiniGames miniGames_;  // locked doors and their locks
     bool firePressed_ = false;
     bool tutorialTapped_ = false;
     int burstLeft_ = kBurstShots;
@@ -137,6 +139,7 @@ void MissionBot::Update() {
     if (Finish(*gc)) return;
     HealthOffer(*gc);
     if (Time::timeScale <= 0.f || offer_ == 1 || offer_ == 2) return;
+    if (miniGames_.Step(*gc)) return;
     InputControl* input = gc->inputControl.get();
     if (input && gc->currentLevel && gc->currentLevel->isKillEnemies) ship_.Play(*gc, *input);
     else if (input) Play(*gc, *input);

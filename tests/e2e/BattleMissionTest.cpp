@@ -119,7 +119,7 @@ TEST(Battle, TheBotWinsMissionsOneToFourFromAFreshStore) {
         EXPECT_LE(covers, 5);
         EXPECT_EQ(Count(r.out, "helicopter inbound"), covers);
         EXPECT_GE(Count(r.out, "jet inbound"), covers);
-        EXPECT_EQ(Count(r.out, "in cover "), covers);
+        EXPECT_EQ(Count(r.out, "in cover "), covers + Count(r.out, "swings open")) << "and the covers at locked doors";
         EXPECT_EQ(Count(r.out, "moving on"), 0) << "each cover's wave manager moved the player on at its last kill";
         EXPECT_NE(r.out.find("mission complete"), std::string::npos);
         EXPECT_EQ(r.out.find("closing the tutorial") != std::string::npos, m == 2) << "only mission 2 shows the tutorial";
