@@ -113,9 +113,9 @@ TEST_F(PinLockTest, TheFifthPinStopsTheCountdownAndReportsSuccessOnce) {
 TEST_F(PinLockTest, TheCountdownShowsWholeSecondsAndFailsTheFirstFrameBelowZero) {
     Open(2.f);
     Listener* door = Listen(LockScript::OnPinOverCallBack);
-    StepSeconds(0.5f);
-    EXPECT_EQ(lock->timer->text, "Remaining Time : 1");
-    StepSeconds(1.f);
+    StepSeconds(0.25f);  // 1.7 s left
+    EXPECT_EQ(lock->timer->text, "Remaining Time : 1") << "whole seconds, cut toward zero";
+    StepSeconds(1.f);    // 0.7 s left
     EXPECT_EQ(lock->timer->text, "Remaining Time : 0") << "the last second reads 0";
     EXPECT_TRUE(door->reports.empty());
     ASSERT_TRUE(StepUntil(1.f, [&] { return !door->reports.empty(); }));

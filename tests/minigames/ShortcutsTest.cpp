@@ -116,6 +116,16 @@ TEST_F(ShortcutsTest, TheVideoButtonReportsOnlyAfterTheAdvertIsWatchedToTheEnd) 
         EXPECT_EQ(door->reports, skipped ? std::vector<bool>{} : std::vector<bool>{true});
         Close(s);
     }
+    // A lock closed while its video plays takes no late reward.
+    Entity* s = OpenLock(kLocks[1]);
+    Listener* door = Listen(CodePanel::OnCodeOverCallBack);
+    ButtonCaptioned(s, "WATCH VIDEO")->Press();
+    StepFrames(2);
+    s->SetActive(false);
+    StepSeconds(ads->standInLoadSeconds + ads->standInVideoSeconds + 1.f);
+    EXPECT_TRUE(door->reports.empty());
+    Close(s);
+
     ads->ShowRewardedVideo(RewardType::Health, 100);  // another screen's video
     StepSeconds(ads->standInLoadSeconds + ads->standInVideoSeconds + 1.f);
     EXPECT_EQ(ads->OnRewardedVideoCallBack.size(), 0) << "the closed lock's button listens no more";

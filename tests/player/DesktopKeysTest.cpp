@@ -2,6 +2,7 @@
 #include <SDL_scancode.h>
 
 #include "CoverPathFixture.h"
+#include "minigames/MiniGameKeys.h"
 #include "platform/input/InputFeed.h"
 #include "player/DesktopKeys.h"
 
@@ -48,6 +49,18 @@ TEST_F(DesktopKeysTest, KeysDoNothingWhileTimeStandsStill) {
     Time::timeScale = 1.f;
     StepFrames(1);
     EXPECT_EQ(input->currentPoint, 0);
+}
+
+TEST_F(DesktopKeysTest, KeysDoNothingWhileALockScreenShows) {
+    input->entity()->AddComponent<DesktopKeys>();
+    ReachFirstCover();
+    Entity* lock = Make("PinLockScreen");
+    lock->AddComponent<MiniGameKeys>();  // Space belongs to the lock's pick now
+    Tap(SDL_SCANCODE_SPACE);
+    EXPECT_EQ(input->currentPoint, 0);
+    lock->SetActive(false);
+    Tap(SDL_SCANCODE_SPACE);
+    EXPECT_EQ(input->currentPoint, 1) << "the lock closed, Space moves on again";
 }
 
 }  // namespace
