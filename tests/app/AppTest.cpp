@@ -1,8 +1,6 @@
 // The vornek executable as a player or CI meets it: the splash-to-menu run with its trace,
 // `vornek check` on good and broken content, and `vornek prefs` on healthy and damaged saves.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "TempDir.h"
 #include "platform/store/SaveStore.h"
 
@@ -28,16 +27,18 @@ struct RunResult {
     std::string out;
 };
 
+/// Runs vornek with `args`, split at spaces (no shell: every other byte passes as it is).
 RunResult Vornek(const std::string& args) {
-    std::string cmd = std::string(VORNEK_BINARY_DIR) + "/vornek " + args + " 2>&1";
-    RunResult r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
-    int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    std::vector<std::string> argv{std::string(VORNEK_BINARY_DIR) + "/vornek"};
+    std::size_t start = 0;
+    for (std::size_t end; start <= args.size(); start = end + 1) {
+        end = args.find(' ', start);
+        if (end == std::string::npos) end = args.size();
+        if (end > start) argv.push_back(args.substr(start, end - start));
+    }
+    vk::test::ChildProcess child(argv);
+    child.Wait();
+    return {child.ExitCode(), child.Output()};
 }
 
 void Write(const fs::path& p, const std::string& text) {
@@ -187,7 +188,7 @@ TEST(App, ATraceThatCannotBeWrittenOrTextThatIsNotUtf8IsHandled) {
     EXPECT_EQ(full.exitCode, 2) << full.out;
     EXPECT_NE(full.out.find("could not write the trace file /dev/full"), std::string::npos) << full.out;
 
-    RunResult odd = Vornek("--frames 5 --scene '\xff' --trace " + (dir / "t.jsonl").string() + save);
+    RunResult odd = Vornek("--frames 5 --scene \xff --trace " + (dir / "t.jsonl").string() + save);
     EXPECT_EQ(odd.exitCode, 2) << odd.out;  // no such scene: a clear error, not an abort
     const std::string trace = Slurp(dir / "t.jsonl");
     EXPECT_NE(trace.find("no scene named \\\"\xef\xbf\xbd\\\""), std::string::npos) << trace;

@@ -2,16 +2,13 @@
 // executable and wins each (its summary, payout and saved progress agree); with 4 hit
 // points and no rewarded video it loses and says so in its exit code; and a player who
 // never fires is worn down by the flanking soldier until the failure pop-up shows.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -27,8 +24,8 @@
 #include "platform/store/SaveStore.h"
 #include "player/InputControl.h"
 
-extern char** environ;
 
+#include "ChildProcess.h"
 #include "TempDir.h"
 
 namespace vk::test {
@@ -45,29 +42,19 @@ std::string Slurp(const fs::path& p) {
 
 /// A child vornek run: started with an argument list (no shell), its output kept in a file.
 struct ChildRun {
-    pid_t pid = -1;
-    fs::path output;
+    std::unique_ptr<ChildProcess> child;
     int exitCode = -1;
     std::string out;
 
     void Start(const std::vector<std::string>& args, const fs::path& log) {
-        output = log;
         std::vector<std::string> all{std::string(VORNEK_BINARY_DIR) + "/vornek"};
         all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
+        child = std::make_unique<ChildProcess>(all, true, log);
     }
     void Wait() {
-        int status = 0;
-        if (pid > 0 && waitpid(pid, &status, 0) == pid) exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        out = Slurp(output);
+        child->Wait();
+        exitCode = child->ExitCode();
+        out = child->Output();
     }
 };
 

@@ -1,12 +1,7 @@
 // A write the store acknowledged is on disk: a writer killed with SIGKILL at random moments,
 // over and over on the same file, never loses one and never leaves a file needing recovery.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -18,10 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "platform/store/SaveStore.h"
 #include "platform/store/StoreTestSupport.h"
-
-extern char** environ;
 
 namespace vk {
 namespace {
@@ -50,48 +44,28 @@ struct KillAt {
 /// Starts the writer (in `mode` when given), kills it at `at` and returns all it reported.
 RunResult RunAndKill(const std::filesystem::path& folder, long first, KillAt at, const char* mode = nullptr) {
     RunResult result;
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) return result;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    std::string tool = VORNEK_BINARY_DIR "/tests/store_kill_writer";
-    std::string folderArg = folder.string(), firstArg = std::to_string(first), modeArg = mode ? mode : "";
-    char* argv[] = {tool.data(), folderArg.data(), firstArg.data(), mode ? modeArg.data() : nullptr, nullptr};
-    pid_t pid = -1;
+    std::vector<std::string> argv{VORNEK_BINARY_DIR "/tests/store_kill_writer", folder.string(), std::to_string(first)};
+    if (mode) argv.push_back(mode);
     const auto started = Clock::now();
-    int rc = posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[1]);
-    if (rc != 0) {
-        ::close(fds[0]);
-        result.output = "ERR could not start " + tool + "\n";
-        return result;
-    }
+    test::ChildProcess writer(argv, /*withStderr=*/false);
 
     // Keep the pipe drained so the writer never blocks on it; the kill must find it busy.
     // The 5 s bound only matters if the writer hangs before its first report.
     auto deadline = at.afterFirstAck ? started + std::chrono::seconds(5) : started + at.delay;
     bool sawAck = false;
-    char buffer[4096];
     for (;;) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() < 0) break;
-        pollfd p{fds[0], POLLIN, 0};
-        if (::poll(&p, 1, int(left.count())) <= 0) continue;
-        ssize_t n = ::read(fds[0], buffer, sizeof buffer);
-        if (n <= 0) break;  // the writer ended by itself: the status will say why
-        result.output.append(buffer, size_t(n));
-        if (!sawAck && result.output.find('\n') != std::string::npos) {
+        if (!writer.ReadFor(left)) break;  // the writer ended by itself: the status will say why
+        if (!sawAck && writer.Output().find('\n') != std::string::npos) {
             sawAck = true;
             result.firstAckAfter = std::chrono::duration_cast<Micros>(Clock::now() - started);
             if (at.afterFirstAck) deadline = Clock::now() + at.delay;
         }
     }
-    ::kill(pid, SIGKILL);
-    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) result.output.append(buffer, size_t(n));
-    ::close(fds[0]);
-    ::waitpid(pid, &result.status, 0);
+    writer.Kill();
+    result.status = writer.Wait();
+    result.output = writer.Output();
     return result;
 }
 
