@@ -9,6 +9,7 @@
 #include "platform/runtime/Time.h"
 #include "platform/runtime/World.h"
 #include "platform/store/SaveStore.h"
+#include "platform/ui/UiRect.h"
 
 using vk::SaveStore;
 
@@ -25,6 +26,14 @@ WeaponDetail* WeaponsStore::At(int index) const {
 }
 
 void WeaponsStore::Start() {
+    // UI weapons and markers take their placement from the scene first, so the slides' moves
+    // of the local positions are what the next layout keeps.
+    auto settle = [](vk::Transform* t) {
+        if (auto* r = dynamic_cast<vk::UiRect*>(t)) r->SyncPlacement();
+    };
+    for (auto& w : weapons)
+        if (w) settle(w->transform());
+    for (vk::Transform* marker : {mainPos.get(), startPos.get(), endPos.get()}) settle(marker);
     int selected = SaveStore::GetInt(SavedKeys::CurrentGun, SavedKeys::CurrentGunDefault) - 2;
     if (WeaponDetail* w = selected >= 0 ? At(selected) : nullptr) w->isSelected = true;
     currentIndex = int(weapons.size()) - 1;

@@ -6,6 +6,7 @@
 #include "menus/MenuPlayer.h"
 #include "menus/WeaponDetail.h"
 #include "menus/WeaponsStore.h"
+#include "platform/ui/UiRect.h"
 
 namespace vk::test {
 namespace {
@@ -100,6 +101,8 @@ TEST_F(WeaponsStoreTest, BrowsingWrapsAtBothEndsAndTheFigureHoldsTheLastChoice) 
     int last = int(store->weapons.size()) - 1;
     ASSERT_GE(last, 5) << "at least six weapons";
     EXPECT_EQ(store->currentIndex, 0) << "opens on the first weapon";
+    auto centreX = [](Transform* t) { return static_cast<UiRect*>(t)->screenRect().center().x; };
+    EXPECT_NEAR(centreX(store->weapons[0]->transform()), centreX(store->mainPos.get()), 1.f) << "slid in where the player sees it";
     ClickAt("Canvas/WeaponStore/Previous");
     EXPECT_EQ(store->currentIndex, last);
     ClickAt("Canvas/WeaponStore/Following");
@@ -129,6 +132,10 @@ TEST_F(WeaponsStoreTest, BrowsingWrapsAtBothEndsAndTheFigureHoldsTheLastChoice) 
     EXPECT_FALSE(store->isNextLerp);
     EXPECT_EQ(store->weapons[3]->transform()->localPosition, store->mainPos->localPosition);
     EXPECT_EQ(store->weapons[2]->transform()->localPosition, store->endPos->localPosition);
+    // ... where the player sees it, drawn around the centre marker, after the layout has run.
+    StepFrames(2);
+    EXPECT_NEAR(centreX(store->weapons[3]->transform()), centreX(store->mainPos.get()), 1.f);
+    EXPECT_LT(centreX(store->weapons[2]->transform()), 0.f) << "the one before it is off screen";
 }
 
 TEST_F(WeaponsStoreTest, PlayRecordsEveryOwnedWeaponOnceAndOpensTheMissions) {
