@@ -134,6 +134,7 @@ TEST_F(PinLockTest, TheCountdownShowsWholeSecondsAndFailsTheFirstFrameBelowZero)
 TEST_F(PinLockTest, TipsAndPinHintsShowOnlyUntilTheFirstLockHasStarted) {
     Open();
     EXPECT_TRUE(pick->TipTexts[0]->activeSelf());
+    for (PinUnlock* p : pins) EXPECT_TRUE(p->Img->activeSelf()) << "the pins read the key before the pick saves it";
     EXPECT_EQ(SaveStore::GetInt(SavedKeys::TutorialShown), 1);
     lockGo->SetActive(false);
     Open();  // a later run: the key is saved
