@@ -1,5 +1,7 @@
 #include "app/BotShip.h"
 
+#include "app/BotPress.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -19,6 +21,7 @@
 #include "platform/runtime/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/UiSystem.h"
 #include "player/InputControl.h"
 #include "player/SmoothMouseLook.h"
 #include "player/UI_Aim.h"
@@ -31,25 +34,12 @@ constexpr float kMaxTurnPerFrame = 6.f;    // degrees
 constexpr float kFireToleranceDeg = 1.2f;  // aim error below which it pulls the trigger
 constexpr float kFightRange = 30.f;        // an enemy in sight nearer than this is fought standing
 constexpr float kSprayReach = 4.f;         // an unaware enemy this near is sprayed instead
-constexpr int kBotPointer = 41;            // the finger on the joystick
-constexpr int kBotFireFinger = 42;         // the finger on a button
+// Its fingers on the screen (pointer ids clear of the mouse's, the touch screen's and the
+// cover-path bot's).
+constexpr int kStickFinger = 110, kFireFinger = 111, kTapFinger = 112, kSprayFinger = 113;
 
 float YawOf(Vec3 v) { return std::atan2(v.x, v.z) * math::RadToDeg; }
 float PitchOf(Vec3 v) { return std::atan2(v.y, std::sqrt(v.x * v.x + v.z * v.z)) * math::RadToDeg; }
-
-Button* HudButton(GameController& gc, const char* name) {
-    if (!gc.HUD) return nullptr;
-    Transform* t = gc.HUD->transform()->Find(name);
-    return t ? t->entity()->GetComponent<Button>() : nullptr;
-}
-
-Vec2 ScreenCentre(Entity* go) {
-    auto* rect = go ? go->GetComponent<UiRect>() : nullptr;
-    if (!rect) return {};
-    Vec2 c[4];
-    rect->GetScreenCorners(c);
-    return (c[0] + c[2]) * 0.5f;
-}
 
 }  // namespace
 
@@ -99,49 +89,30 @@ float ShipBot::AimError(GameController& gc, Vec3 point) const {
     return Vec3::Angle(aim->PlayerAim->ViewRotation() * Vec3::forward(), point - eye);
 }
 
-// The joystick takes a finger at its centre and a drag toward `value` (each axis -1..1).
+// A finger goes down on the joystick's centre and drags toward `value` (each axis -1..1),
+// through the UI's own pointer events; a value near zero lifts it.
 void ShipBot::Stick(Vec2 value) {
     Joystick* stick = joystick_.get();
-    if (!stick || !stick->entity()->activeInHierarchy()) return;
-    Vec2 centre = ScreenCentre(stick->entity());
-    PointerEvent e;
-    e.pointerId = kBotPointer;
-    e.pressPosition = centre;
-    if (value.length() < 0.05f) {
-        if (stickHeld_) {
-            e.position = centre;
-            stick->OnPointerUp(e);
-            stickHeld_ = false;
-        }
+    if (!stick || !stick->entity()->activeInHierarchy()) {
+        stickHeld_ = false;
         return;
     }
     auto* rect = stick->entity()->GetComponent<UiRect>();
+    if (!rect) return;
     Vec2 c[4];
     rect->GetScreenCorners(c);
+    Vec2 centre = (c[0] + c[2]) * 0.5f;
+    UiSystem& ui = UiSystem::Get();
+    if (value.length() < 0.05f) {
+        if (stickHeld_) ui.PostPointerUp(kStickFinger, centre);
+        stickHeld_ = false;
+        return;
+    }
     float pixelsPerUnit = rect->sizeDelta.x > 0.f ? (c[2].x - c[0].x) / rect->sizeDelta.x : 1.f;
     float range = (stick->movementRange > 0.f ? stick->movementRange : rect->sizeDelta.x * 0.5f) * pixelsPerUnit;
-    e.pressed = true;
-    if (!stickHeld_) {
-        e.position = centre;
-        stick->OnPointerDown(e);
-        stickHeld_ = true;
-    }
-    e.position = centre + value * range;
-    e.dragging = true;
-    stick->OnDrag(e);
-}
-
-void ShipBot::Press(Button* button, bool down) {
-    if (!button) return;
-    PointerEvent e;
-    e.pointerId = kBotFireFinger;
-    e.position = e.pressPosition = ScreenCentre(button->entity());
-    e.pressed = down;
-    if (down) button->OnPointerDown(e);
-    else {
-        button->OnPointerUp(e);
-        button->OnPointerClick(e);
-    }
+    if (!stickHeld_) ui.PostPointerDown(kStickFinger, centre);
+    stickHeld_ = true;
+    ui.PostPointerMove(kStickFinger, centre + value * range);
 }
 
 void ShipBot::Walk(GameController& gc, InputControl& input, Vec3 to) {
@@ -193,14 +164,14 @@ void ShipBot::Play(GameController& gc, InputControl& input) {
     if (!found_) {
         found_ = true;
         joystick_ = input.joystick ? input.joystick->GetComponent<Joystick>() : nullptr;
-        fire_ = HudButton(gc, "Fire");
-        reload_ = HudButton(gc, "Reload");
+        fire_ = FindButton("Canvas/HUD/Fire");
+        reload_ = FindButton("Canvas/HUD/Reload");
         spray_ = input.sprayBtn ? input.sprayBtn->GetComponent<Button>() : nullptr;
     }
     if (gc.uiController && gc.uiController->tutorial && gc.uiController->tutorial->activeInHierarchy())
-        gc.uiController->SkipTutorial();
+        TapButton(FindButton("Canvas/Tutorial/Close"), kTapFinger);
     if (firePressed_) {
-        Press(fire_.get(), false);
+        ReleaseFinger(kFireFinger);
         firePressed_ = false;
     }
     Vec3 eye = gc.PlayerCamera ? gc.PlayerCamera->transform()->position() : input.transform()->position() + Vec3{0, 1.6f, 0};
@@ -209,7 +180,7 @@ void ShipBot::Play(GameController& gc, InputControl& input) {
     if (sprayHeld_) {
         bool over = !target.enemy || target.enemy->Dead || Time::timeAsDouble > sprayUntil_;
         if (over) {
-            Press(spray_.get(), false);
+            ReleaseFinger(kSprayFinger);
             sprayHeld_ = false;
         } else {
             Stick({});
@@ -224,14 +195,13 @@ void ShipBot::Play(GameController& gc, InputControl& input) {
 
     WeaponManager* weapons = player->weaponManager.get();
     Weapon* weapon = weapons ? weapons->current() : nullptr;
-    if (weapon && !weapon->isReloading() && weapon->bulletsLeft == 0 && weapon->ammo > 0) Press(reload_.get(), true), Press(reload_.get(), false);
+    if (weapon && !weapon->isReloading() && weapon->bulletsLeft == 0 && weapon->ammo > 0) TapButton(reload_.get(), kTapFinger);
 
     bool unaware = !target.enemy->Alerted;
     if (unaware && target.visible && target.distance < kSprayReach && spray_ && spray_->entity()->activeInHierarchy()) {
         std::printf("bot %7.1fs  spraying %s\n", Time::timeAsDouble, target.enemy->entity()->name.c_str());
         Stick({});
-        Press(spray_.get(), true);
-        sprayHeld_ = true;
+        sprayHeld_ = PressButton(spray_.get(), kSprayFinger);
         sprayUntil_ = Time::timeAsDouble + 2.5;
         return;
     }
@@ -240,8 +210,7 @@ void ShipBot::Play(GameController& gc, InputControl& input) {
         Look(gc, target.aim, false);
         bool ready = weapon && !weapon->isReloading() && weapon->CooldownLeft() <= 0.f && weapon->bulletsLeft > 0 &&
                      Time::timeAsDouble >= nextFireAt_;
-        if (ready && AimError(gc, target.aim) < kFireToleranceDeg) {
-            Press(fire_.get(), true);
+        if (ready && AimError(gc, target.aim) < kFireToleranceDeg && PressButton(fire_.get(), kFireFinger)) {
             firePressed_ = true;
             nextFireAt_ = Time::timeAsDouble + 0.1;
         }

@@ -35,7 +35,6 @@ private:
     void Look(GameController& gc, Vec3 point, bool levelPitch);
     float AimError(GameController& gc, Vec3 point) const;
     void Stick(Vec2 value);
-    void Press(vk::Button* button, bool down);
     void Walk(GameController& gc, InputControl& input, Vec3 to);
 
     Ref<vk::Joystick> joystick_;

@@ -30,9 +30,10 @@ int RunGame(const Options& o) {
     wo.assetsDir = o.assets;
     wo.headless = o.headless;
     wo.seed = o.seed;
+    // The trace outlives the world: objects that go with the world may still report.
+    TraceFile trace;
     World world(wo);
 
-    TraceFile trace;
     if (!o.trace.empty()) {
         if (!trace.Open(o.trace)) {
             std::fprintf(stderr, "vornek: cannot write the trace file %s (check the folder exists and is writable)\n", o.trace.c_str());
