@@ -1,5 +1,5 @@
 // The freighter raid headless: the bot wins mission 6 from a fresh store with the real
-// executable, killing every enemy the level counts; a player who stands still at the bow is
+// executable, killing every enemy the level counts (the last through the kill-cam); a player who stands still at the bow is
 // found by a patrol, shot down, and the mission fails with its pop-up.
 #include <fcntl.h>
 #include <spawn.h>
@@ -81,6 +81,9 @@ TEST(ShipRaid, TheBotWinsMissionSixFromAFreshStore) {
     EXPECT_EQ(Count(trace, R"("event":"mission_complete")"), 1);
     EXPECT_GE(Count(trace, R"("event":"enemy_alerted")"), 4);
     EXPECT_NE(trace.find(R"("by":"comrade")"), std::string::npos) << "the alarm spread";
+    // The shot at the last enemy with the crosshair on it is the kill-cam; every one ends.
+    EXPECT_GE(Count(trace, R"("event":"killcam_started")"), 1);
+    EXPECT_EQ(Count(trace, R"("event":"killcam_started")"), Count(trace, R"("event":"killcam_ended")"));
     EXPECT_EQ(out.find("[error]"), std::string::npos) << out;
 }
 
