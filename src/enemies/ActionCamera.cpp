@@ -166,11 +166,11 @@ void ActionCamera::SequenceEnded(bool hitEnemy) {
 }
 
 void ActionCamera::OnDisable() {
-    // Leaving the scene (or the level) mid-sequence leaves no slow motion behind.
+    // Leaving the scene (or the level) mid-sequence leaves no slow motion behind. (No trace
+    // line here: the world may be going away, and with it whoever listens.)
     if (running_) {
         running_ = false;
         StartActionCamera = false;
         vk::Time::timeScale = 1.f;
-        vk::World::Current().Trace("killcam_ended", vk::Value::Object({{"result", "miss"}}));
     }
 }

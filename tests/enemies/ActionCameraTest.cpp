@@ -62,6 +62,8 @@ protected:
         Entity* go = Spawn(Prefab("prefabs/ship_enemy"), at, Quat::Euler(0, 180, 0));
         auto* e = go->GetComponent<ShipEnemy>();
         e->canDetectPlayer = false;
+        e->deadReplacement.reset();  // the body stays (for a minute) where it falls
+        e->destroyTime = 60.f;
         return e;
     }
     /// A trigger box across the line of fire at distance z.
