@@ -9,6 +9,7 @@
 #include "core/UIController.h"
 #include "enemies/HitPoint.h"
 #include "enemies/ShipEnemy.h"
+#include "modes/Swim_Cylinder.h"
 #include "platform/input/Joystick.h"
 #include "platform/kit/FPSPlayer.h"
 #include "platform/kit/Weapon.h"
@@ -189,7 +190,9 @@ void ShipBot::Play(GameController& gc, InputControl& input) {
         }
     }
     if (!target.enemy) {
-        Stick({});
+        // The deck is clear: a revealed swim kit is the way out.
+        if (Swim_Cylinder* kit = FindFirst<Swim_Cylinder>()) Walk(gc, input, kit->transform()->position());
+        else Stick({});
         return;
     }
 

@@ -5,6 +5,7 @@
 
 #include "app/Options.h"
 #include "app/ProjectSettings.h"
+#include "modes/SkyDiver.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/SceneFile.h"
@@ -62,6 +63,12 @@ void CheckStartFiles(const std::filesystem::path& assets, std::vector<std::strin
     if (std::filesystem::exists(assets / "project.json", ec) && !ReadJsonFile(assets / "project.json", doc, err))
         reports.push_back("SCENE: project.json: cannot be read (" + err + "); its layers and gravity would not apply");
 }
+
+// Rules a load cannot see: these objects sleep in an inactive level or in a prefab.
+void CheckDivers(const std::vector<SkyDiver::SkyDiver*>& divers, const std::string& where, std::vector<std::string>& reports) {
+    for (const SkyDiver::SkyDiver* d : divers)
+        if (std::string problem = d->FollowPointsProblem(); !problem.empty()) reports.push_back("SCENE: " + where + ": " + problem);
+}
 }  // namespace
 
 int RunCheck(const std::filesystem::path& assetsArg) {
@@ -112,6 +119,10 @@ int RunCheck(const std::filesystem::path& assetsArg) {
         if (!world.LoadSceneFile(file, LoadMode::Single, &reports) && reports.empty())
             reports.push_back("SCENE: " + file.string() + ": did not load");
         world.StepFrames(1);  // Start and one frame: wiring errors show up here
+        std::vector<SkyDiver::SkyDiver*> divers;
+        for (SkyDiver::SkyDiver* d : world.FindAll<SkyDiver::SkyDiver>(true))
+            if (d->entity()->scene() == world.activeScene()) divers.push_back(d);
+        CheckDivers(divers, file.stem().string(), reports);
         report(file.string(), reports);
     }
     for (auto& file : prefabFiles) {
@@ -120,7 +131,8 @@ int RunCheck(const std::filesystem::path& assetsArg) {
         World world(wo);
         std::vector<std::string> reports;
         auto rel = std::filesystem::relative(file, assets).replace_extension("").generic_string();
-        world.LoadPrefab(rel, &reports);
+        if (Entity* root = world.LoadPrefab(rel, &reports))
+            CheckDivers(root->GetComponentsInChildren<SkyDiver::SkyDiver>(true), rel, reports);
         report(file.string(), reports);
     }
     for (auto& file : animatorFiles) {

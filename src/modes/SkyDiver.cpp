@@ -63,6 +63,14 @@ vk::Transform* SkyDiver::FollowPoint(int index) const {
     return cameraFollowTransform[std::size_t(index)].get();
 }
 
+std::string SkyDiver::FollowPointsProblem() const {
+    if (cameraFollowTransform.size() >= 4) return {};
+    std::string path;
+    for (const vk::Transform* t = transform(); t; t = t->parent()) path = "/" + t->entity()->name + path;
+    return "SkyDiver on " + path + " has " + std::to_string(cameraFollowTransform.size()) +
+           " camera follow points: give cameraFollowTransform four (jump, parachute, ground, door)";
+}
+
 vk::Entity* SkyDiver::CameraObject() const { return autoCam ? autoCam->entity() : nullptr; }
 
 void SkyDiver::SetRigTarget(int index) {
@@ -76,9 +84,7 @@ void SkyDiver::Start() {
     rb = GetComponent<vk::Rigidbody>();
     agent = GetComponent<vk::NavAgent>();
     autoCam = vk::FindFirst<vk::FollowCamera>();
-    if (cameraFollowTransform.size() < 4)
-        vk::Log::Error("SkyDiver: " + entity()->name + " has " + std::to_string(cameraFollowTransform.size()) +
-                       " camera follow points: give cameraFollowTransform four (jump, parachute, ground, door)");
+    if (std::string problem = FollowPointsProblem(); !problem.empty()) vk::Log::Error(problem);
     if (currentState == States::Idle) RestartRoutine("Controller", Controller());
     NextController(false);
 }

@@ -109,6 +109,9 @@ public:
     static SkyDiver* Instance();
     /// A follow point by index, clamped to the list (nullptr only when the list is empty).
     vk::Transform* FollowPoint(int index) const;
+    /// The content error of a diver with fewer than four follow points ("" when it has them),
+    /// naming the object; `vornek check` reports it for divers asleep in a level or a prefab.
+    std::string FollowPointsProblem() const;
     /// True between ReadyForJump and the jump: the jump command is taken only then.
     bool readyToJump() const { return readyToJump_; }
 

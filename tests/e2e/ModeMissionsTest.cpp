@@ -1,7 +1,7 @@
-// The special missions end to end: the bot wins the skydive (mission 5) and the swim
-// (mission 11) with the real executable, through the on-screen controls, and the trace tells
-// the story of each; a diver who jumps over the sea and never opens the parachute fails
-// mission 5 with the failure pop-up.
+// The special missions end to end: the bot wins the skydive (mission 5), the swim (mission
+// 11) and the raid that ends at a swim kit (mission 8) with the real executable, through the
+// on-screen controls, and the trace tells the story of each; a diver who jumps over the sea
+// and never opens the parachute fails mission 5 with the failure pop-up.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -85,14 +85,15 @@ std::vector<std::string> Story(const fs::path& trace, const std::vector<std::str
     return story;
 }
 
-TEST(ModeMissions, TheBotWinsTheSkydiveAndTheSwimThroughTheControls) {
+TEST(ModeMissions, TheBotWinsTheSkydiveTheSwimAndTheSwimKitRaidThroughTheControls) {
     fs::path dir = TempDir("wins");
     struct Case { int mission; std::vector<std::string> story; };
     const std::vector<std::string> wanted{"skydive_jump", "parachute_opened", "touchdown", "handover", "swim_started",
                                           "metal_touched", "swim_exit", "mission_complete", "mission_failed"};
     std::vector<Case> cases{
         {5, {"skydive_jump", "parachute_opened", "touchdown:target", "mission_complete", "handover"}},
-        {11, {"swim_started", "swim_exit", "mission_complete"}}};
+        {11, {"swim_started", "swim_exit", "mission_complete"}},
+        {8, {"swim_exit", "mission_complete"}}};  // the last kill reveals the kit, the kit ends the raid
     std::vector<GameRun> runs(cases.size());
     for (std::size_t i = 0; i < cases.size(); ++i) {
         std::string m = std::to_string(cases[i].mission);
