@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/Bake.h"
 #include "app/Options.h"
 #include "app/ProjectSettings.h"
 #include "modes/SkyDiver.h"
@@ -142,6 +143,16 @@ int RunCheck(const std::filesystem::path& assetsArg) {
         std::vector<std::string> reports;
         CheckAnimatorFile(file, reports);
         report(file.string(), reports);
+    }
+    {
+        // A scene whose geometry changed since the last bake would build its mesh at every load.
+        std::vector<std::string> reports;
+        for (auto& b : CollectNavBuilds(assets, false))
+            if (!b.baked)
+                reports.push_back("NAV: scenes/" + b.scene + ".navbake has no mesh for " +
+                                  (b.mission > 0 ? "mission " + std::to_string(b.mission) : std::string("the scene")) +
+                                  " (its geometry or settings changed); run `vornek bake`");
+        report("navigation bakes", reports);
     }
     Log::RemoveListener(listener);
     std::printf("check: %d files, %d problems\n", files, problems);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/Bake.h"
 #include "app/Options.h"
 
 int main(int argc, char** argv) {
@@ -45,6 +46,10 @@ int main(int argc, char** argv) {
     std::filesystem::path checkAssets;
     check->add_option("--assets", checkAssets, "Folder of the content to check");
 
+    auto* bake = cli.add_subcommand("bake", "Build the navigation mesh of every scene and mission and store it next to the scene");
+    std::filesystem::path bakeAssets;
+    bake->add_option("--assets", bakeAssets, "Folder of the content to bake");
+
     auto* prefs = cli.add_subcommand("prefs", "List every saved key with its type and value");
     std::filesystem::path prefsDir;
     std::string prefsKey;
@@ -58,6 +63,7 @@ int main(int argc, char** argv) {
     o.logLevel = logLevel == "error" ? vk::LogLevel::Error : vk::LogLevel::Info;
 
     if (*check) return vk::app::RunCheck(checkAssets.empty() ? o.assets : checkAssets);
+    if (*bake) return vk::app::RunBake(bakeAssets.empty() ? o.assets : bakeAssets);
     if (*prefs) return vk::app::RunPrefs(prefsDir.empty() ? o.dataDir : prefsDir, *get ? prefsKey : std::string());
     return vk::app::RunGame(o);
 }

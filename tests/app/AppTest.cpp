@@ -302,3 +302,27 @@ TEST(App, ScreenshotWritesAPictureOfTheAskedFrameAndExits) {
 }
 
 }  // namespace
+
+TEST(App, CheckReportsAStaleNavigationBakeUntilBakeStoresIt) {
+    fs::path assets = TempDir("navbake");
+    Write(assets / "build.json", R"({"scenes": ["Deck"]})");
+    auto writeDeck = [&](int size) {
+        Write(assets / "scenes/Deck.json", R"({"objects": [{"name": "Ground", "components": [{"type": "NavMeshSource",
+              "shape": "Plane", "size": [)" + std::to_string(size) + ", 0, " + std::to_string(size) + "]}]}]}");
+    };
+    writeDeck(30);
+    RunResult stale = Vornek("check --assets " + assets.string());
+    EXPECT_EQ(stale.exitCode, 1) << stale.out;
+    EXPECT_NE(stale.out.find("scenes/Deck.navbake has no mesh for the scene"), std::string::npos) << stale.out;
+    EXPECT_NE(stale.out.find("run `vornek bake`"), std::string::npos) << stale.out;
+
+    RunResult bake = Vornek("bake --assets " + assets.string());
+    EXPECT_EQ(bake.exitCode, 0) << bake.out;
+    EXPECT_TRUE(fs::exists(assets / "scenes/Deck.navbake"));
+    RunResult fresh = Vornek("check --assets " + assets.string());
+    EXPECT_EQ(fresh.exitCode, 0) << fresh.out;
+
+    writeDeck(32);
+    EXPECT_EQ(Vornek("check --assets " + assets.string()).exitCode, 1) << "a changed level makes the bake stale";
+    fs::remove_all(assets);
+}

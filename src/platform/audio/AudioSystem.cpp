@@ -296,7 +296,7 @@ struct AudioSystem::Impl {
     }
 };
 
-AudioSystem::AudioSystem() : AudioSystem(Application::isHeadless() ? Backend::Loopback : Backend::Device) {}
+AudioSystem::AudioSystem() : AudioSystem(Application::isHeadless() ? Backend::Timing : Backend::Device) {}
 
 AudioSystem::AudioSystem(Backend preferred) : impl_(std::make_unique<Impl>()) { impl_->Open(preferred); }
 

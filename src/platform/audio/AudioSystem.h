@@ -6,8 +6,9 @@
 // Backends, chosen when it is created:
 //  - Device: the default OpenAL output (windowed runs); sounds run on the device's clock.
 //  - Loopback: OpenAL mixes into memory, exactly the frame's real seconds per Update
-//    (headless and tests, or windowed with no sound card). Deterministic; silent.
-//  - Timing: no OpenAL at all; each voice is a clock with the same observable state.
+//    (tests that listen to the mix, or windowed with no sound card). Deterministic; silent.
+//  - Timing: no OpenAL at all; each voice is a clock with the same observable state
+//    (headless runs: bots, benchmarks, tests).
 // Audio follows real (unscaled) time: sounds and music keep playing while the time scale is 0.
 #include <cstdint>
 #include <memory>
@@ -25,7 +26,8 @@ class AudioSystem : public AudioService {
 public:
     enum class Backend { Device, Loopback, Timing };
 
-    /// Opens the backend that fits the run: headless → Loopback, windowed → Device; each
+    /// Opens the backend that fits the run: headless → Timing (nobody hears it, so nothing is
+    /// mixed), windowed → Device; each
     /// falls back to the next (Device → Loopback → Timing) with one "AUDIO: ..." log line.
     AudioSystem();
     /// Opens `preferred`, falling back as above when it cannot (tests force Timing this way).

@@ -12,8 +12,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 #include "platform/nav/NavAgent.h"
+#include "platform/nav/NavBake.h"
 #include "platform/nav/NavMeshBuilder.h"
 #include "platform/nav/NavMeshSettings.h"
 #include "platform/nav/NavMeshSource.h"
@@ -151,6 +153,9 @@ struct NavigationWorld::Impl {
     int crowdCapacity = 0;
     int polygons = 0;
     double buildMs = 0.0;
+    std::uint64_t lastKey = 0;
+    TileSource lastSource = TileSource::None;
+    bool keysOnly = false;
     nav::BuildSettings settings;
 
     std::vector<NavAgent*> agents;  // enrolled: enabled and active
@@ -282,6 +287,58 @@ void NavigationWorld::Clear() {
     for (NavAgent* a : impl_->agents) a->ClearPathState();
 }
 
+// ---- tiles: built, reused in this run, or baked ----------------------------------------------
+
+namespace {
+
+// Tiles built or read in this run, by key, so a restart of the same scene never rebuilds.
+// Bounded: a run visits a handful of levels.
+constexpr std::size_t kRememberedTiles = 32;
+std::map<std::uint64_t, std::vector<std::uint8_t>>& RememberedTiles() {
+    static std::map<std::uint64_t, std::vector<std::uint8_t>> tiles;
+    return tiles;
+}
+
+void RememberTile(std::uint64_t key, const std::vector<std::uint8_t>& bytes) {
+    auto& tiles = RememberedTiles();
+    if (tiles.size() >= kRememberedTiles && !tiles.count(key)) tiles.erase(tiles.begin());
+    tiles[key] = bytes;
+}
+
+const char* SourceWord(NavigationWorld::TileSource s) {
+    switch (s) {
+        case NavigationWorld::TileSource::Built: return "built now";
+        case NavigationWorld::TileSource::Baked: return "baked";
+        case NavigationWorld::TileSource::Reused: return "reused from earlier in this run";
+        default: return "none";
+    }
+}
+
+/// The tile of `key` from this run or from the scene's bake file; None when neither has it.
+NavigationWorld::TileSource FindTile(const std::string& scene, std::uint64_t key, std::vector<std::uint8_t>& bytes) {
+    auto& tiles = RememberedTiles();
+    if (auto it = tiles.find(key); it != tiles.end()) {
+        bytes = it->second;
+        return NavigationWorld::TileSource::Reused;
+    }
+    nav::BakedTiles baked;
+    std::string error;
+    const auto file = nav::BakePath(World::Current().assetsDir(), scene);
+    if (!nav::ReadBake(file, baked, error)) Log::Error("NAV: " + error);
+    auto it = baked.find(key);
+    if (it == baked.end()) return NavigationWorld::TileSource::None;
+    bytes = std::move(it->second);
+    RememberTile(key, bytes);
+    return NavigationWorld::TileSource::Baked;
+}
+
+}  // namespace
+
+std::uint64_t NavigationWorld::lastBuildKey() const { return impl_->lastKey; }
+NavigationWorld::TileSource NavigationWorld::lastTileSource() const { return impl_->lastSource; }
+void NavigationWorld::SetKeysOnly(bool on) { impl_->keysOnly = on; }
+void NavigationWorld::ForgetRememberedTiles() { RememberedTiles().clear(); }
+
 bool NavigationWorld::Build(const std::string& label, bool reportEmpty) {
     Impl& m = *impl_;
     const auto started = std::chrono::steady_clock::now();
@@ -329,21 +386,36 @@ bool NavigationWorld::Build(const std::string& label, bool reportEmpty) {
         return false;
     }
 
-    nav::TileData tile;
-    std::string error;
-    if (!nav::BuildTile(soup, bs, tile, error)) {
-        Log::Error("NAV: could not build a navigation mesh for scene " + label + ": " + error);
-        return false;
+    const std::uint64_t key = nav::BakeKey(soup, bs);
+    m.lastKey = key;
+    std::vector<std::uint8_t> bytes;
+    m.lastSource = FindTile(label, key, bytes);
+    if (m.keysOnly) return false;
+    if (m.lastSource == TileSource::None) {
+        nav::TileData tile;
+        std::string error;
+        if (!nav::BuildTile(soup, bs, tile, error)) {
+            Log::Error("NAV: could not build a navigation mesh for scene " + label + ": " + error);
+            return false;
+        }
+        bytes.assign(tile.bytes(), tile.bytes() + tile.size());
+        m.lastSource = TileSource::Built;
+        RememberTile(key, bytes);
     }
-    const int polygons = tile.polygonCount();
     m.mesh = dtAllocNavMesh();
     m.query = dtAllocNavMeshQuery();
-    if (!m.mesh || !m.query || dtStatusFailed(m.mesh->init(tile.bytes(), tile.size(), DT_TILE_FREE_DATA))) {
-        Log::Error("NAV: Detour rejected the navigation mesh built for scene " + label);
+    // Detour owns the tile's memory from here on and frees it with its own allocator.
+    auto* data = static_cast<unsigned char*>(dtAlloc(int(bytes.size()), DT_ALLOC_PERM));
+    if (data) std::memcpy(data, bytes.data(), bytes.size());
+    if (!m.mesh || !m.query || !data || dtStatusFailed(m.mesh->init(data, int(bytes.size()), DT_TILE_FREE_DATA))) {
+        if (data) dtFree(data);  // a failed init never takes the data
+        Log::Error("NAV: Detour rejected the navigation mesh " + std::string(SourceWord(m.lastSource)) +
+                   " for scene " + label + (m.lastSource == TileSource::Baked ? "; run `vornek bake`" : ""));
         m.DropMesh();
         return false;
     }
-    tile.Release();  // the mesh frees it now
+    int polygons = 0;
+    if (const dtMeshTile* t = static_cast<const dtNavMesh*>(m.mesh)->getTile(0); t && t->header) polygons = t->header->polyCount;
     if (dtStatusFailed(m.query->init(m.mesh, 2048))) {
         Log::Error("NAV: could not create navigation queries for scene " + label);
         m.DropMesh();
@@ -366,8 +438,10 @@ bool NavigationWorld::Build(const std::string& label, bool reportEmpty) {
     m.buildMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     char ms[32];
     std::snprintf(ms, sizeof ms, "%.1f", m.buildMs);
-    Log::Info("NAV: built navigation mesh for scene " + label + " in " + ms + " ms (" + std::to_string(polygons) +
-               " polygons)");
+    Log::Info("NAV: " + std::string(m.lastSource == TileSource::Built ? "built" : "loaded") + " navigation mesh for scene " +
+              label + " in " + ms + " ms (" + std::to_string(polygons) + " polygons, " + SourceWord(m.lastSource) + ", key " +
+              nav::KeyText(key) + ")" +
+              (m.lastSource == TileSource::Built ? "; `vornek bake` stores it so later loads skip the build" : ""));
     return true;
 }
 

@@ -31,6 +31,16 @@ public:
     /// Agents move onto the new mesh where they stand and ask again for their destinations.
     /// Without any geometry there is no mesh afterwards; `reportEmpty` logs that.
     bool Build(const std::string& label, bool reportEmpty = false);
+    /// Where the tile of the last Build came from.
+    enum class TileSource { None, Built, Baked, Reused };
+    TileSource lastTileSource() const;
+    /// Key of the geometry and settings of the last Build (0 before any); see NavBake.h.
+    std::uint64_t lastBuildKey() const;
+    /// For `vornek check`: a Build computes its key and looks for a tile, but builds nothing.
+    void SetKeysOnly(bool on);
+    /// Tiles built or read earlier in this run are reused by key (a restart never rebuilds);
+    /// this forgets them (tests, `vornek bake`).
+    static void ForgetRememberedTiles();
     /// Drops the mesh and takes every agent off it.
     void Clear();
 

@@ -11,13 +11,13 @@ TEST_F(NavMeshTest, BuildLogsSceneTimeAndPolygonCount) {
     Floor({0, 0, 0}, 20, 20);
     Build();
     ASSERT_GT(NavMesh::polygonCount(), 0);
-    const std::string expected = "(" + std::to_string(NavMesh::polygonCount()) + " polygons)";
+    const std::string expected = "(" + std::to_string(NavMesh::polygonCount()) + " polygons, built now, key ";
     bool found = false;
     for (auto& l : log.lines)
         if (l.message.rfind("NAV: built navigation mesh for scene Untitled in ", 0) == 0 &&
             l.message.find(" ms " + expected) != std::string::npos)
             found = true;
-    EXPECT_TRUE(found) << "no build line ending in " << expected;
+    EXPECT_TRUE(found) << "no build line with " << expected;
 }
 
 TEST_F(NavMeshTest, BuildWithoutGeometryMakesNoMeshAndSaysSo) {
