@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/object/ComponentKind.h"
 #include "platform/object/Object.h"
 #include "platform/object/Ref.h"
 #include "platform/runtime/Routine.h"
@@ -43,6 +44,10 @@ public:
     /// The registered type name, or "Component" when unreflected.
     std::string typeName() const;
     std::uint32_t hookMask() const { return hookMask_; }
+    /// The concrete class of this component, as the lookups see it.
+    ComponentKind* kind() const { return kind_ ? kind_ : (kind_ = ComponentKind::Of(typeid(*this))); }
+    /// This component as a T, or nullptr when it is not one. The answer is cached per class.
+    template <class T> T* As() const;
 
     /// Calls operation `method` on every behaviour of this object that has one by that name.
     void CallByName(const std::string& method) const;
@@ -57,7 +62,24 @@ private:
     Entity* entity_ = nullptr;
     const TypeInfo* typeInfo_ = nullptr;
     std::uint32_t hookMask_ = 0;
+    mutable ComponentKind* kind_ = nullptr;
+    int registrySlot_ = -1;  // place in the world's list of live components of its kind
 };
+
+template <class T>
+T* Component::As() const {
+    const int query = QueryOf<T>();
+    ComponentKind* k = kind();
+    std::int8_t a = k->Answer(query);
+    auto* self = const_cast<Component*>(this);
+    if (a < 0) {
+        a = dynamic_cast<T*>(self) != nullptr;
+        k->Learn(query, a);
+    }
+    if (!a) return nullptr;
+    if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(self);
+    else return dynamic_cast<T*>(self);  // an interface beside Component: a cross-cast
+}
 
 class Behaviour : public Component {
 public:

@@ -54,6 +54,7 @@ void Entity::ReplaceTransform(std::unique_ptr<Transform> t) {
     old->parent_ = nullptr;
     old->children_.clear();
     transform_ = t.get();
+    World::Current().OnTransformReplaced(old, t.get());
     components_[0] = std::move(t);  // frees the old transform; Refs to it test absent
 }
 

@@ -86,7 +86,7 @@ T* Entity::AddComponent() {
 template <class T>
 T* Entity::GetComponent() const {
     for (auto& c : components_)
-        if (auto* p = dynamic_cast<T*>(c.get()); p && !c->IsDestroyRequested()) return p;
+        if (T* p = c->template As<T>(); p && !c->IsDestroyRequested()) return p;
     return nullptr;
 }
 
@@ -94,7 +94,7 @@ template <class T>
 std::vector<T*> Entity::GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-        if (auto* p = dynamic_cast<T*>(c.get()); p && !c->IsDestroyRequested()) out.push_back(p);
+        if (T* p = c->template As<T>(); p && !c->IsDestroyRequested()) out.push_back(p);
     return out;
 }
 

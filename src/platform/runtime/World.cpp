@@ -185,11 +185,13 @@ Entity* World::CreateObject(const std::string& name, Scene* scene) {
     t->entity_ = raw;
     t->typeInfo_ = Reflection::Find(typeid(Transform));
     raw->transform_ = t.get();
+    AddToRegistry(t.get());
     raw->components_.push_back(std::move(t));
     return raw;
 }
 
 void World::OnComponentAttached(Component* c) {
+    AddToRegistry(c);
     auto* b = dynamic_cast<Behaviour*>(c);
     if (!b) return;
     std::uint32_t m = b->hookMask();
@@ -324,7 +326,58 @@ void World::DestroyAtOnce(Object* obj) {
     if (!passRunning_) RemoveDead();
 }
 
+void World::OnTransformReplaced(Component* old, Component* replacement) {
+    RemoveFromRegistry(old);
+    AddToRegistry(replacement);
+}
+
+void World::AddToRegistry(Component* c) {
+    const int k = c->kind()->index();
+    if (k >= int(byKind_.size())) byKind_.resize(std::size_t(k) + 1);
+    c->registrySlot_ = int(byKind_[std::size_t(k)].size());
+    byKind_[std::size_t(k)].push_back(c);
+}
+
+void World::RemoveFromRegistry(Component* c) {
+    if (c->registrySlot_ < 0) return;
+    auto& list = byKind_[std::size_t(c->kind()->index())];
+    Component* last = list.back();
+    list[std::size_t(c->registrySlot_)] = last;
+    last->registrySlot_ = c->registrySlot_;
+    list.pop_back();
+    c->registrySlot_ = -1;
+}
+
+void World::CollectOfType(int query, bool (*isA)(const Component*), bool includeInactive, bool firstOnly,
+                          std::vector<Component*>& out) const {
+    auto visible = [&](const Component* c) {
+        const Entity* go = c->entity();
+        return !c->IsDestroyRequested() && !go->IsDestroyRequested() && go->scene() != prefabScene_ &&
+               (includeInactive || go->activeInHierarchy());
+    };
+    // Scans of the object list met objects in creation order, and components in the order
+    // they were added; object and component ids grow in that order.
+    auto earlier = [](const Component* a, const Component* b) {
+        auto ea = a->entity()->GetInstanceID(), eb = b->entity()->GetInstanceID();
+        return ea != eb ? ea < eb : a->GetInstanceID() < b->GetInstanceID();
+    };
+    for (const auto& members : byKind_) {
+        if (members.empty()) continue;
+        std::int8_t a = members.front()->kind()->Answer(query);
+        if (a < 0) a = isA(members.front());  // learns the answer for the whole kind
+        if (!a) continue;
+        for (Component* c : members) {
+            if (!visible(c)) continue;
+            if (!firstOnly) out.push_back(c);
+            else if (out.empty()) out.push_back(c);
+            else if (earlier(c, out.front())) out.front() = c;
+        }
+    }
+    if (!firstOnly) std::sort(out.begin(), out.end(), earlier);
+}
+
 void World::Unregister(Component* c) {
+    RemoveFromRegistry(c);
     auto* b = dynamic_cast<Behaviour*>(c);
     if (!b) return;
     routines_->StopAll(b);

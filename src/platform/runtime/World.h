@@ -115,6 +115,8 @@ public:
     void ResumeWake(const std::vector<Entity*>& roots);
     Scene* prefabScene() const { return prefabScene_; }
     void OnComponentAttached(Component* c);
+    /// Entity::UseTransform swapped `old` (freed next) for `replacement`.
+    void OnTransformReplaced(Component* old, Component* replacement);
     void OnActivationChanged(Entity* go);
     void OnParentChanged(Entity* go, bool wasActiveInHierarchy);
     void OnBehaviourEnabledChanged(Behaviour* b);
@@ -137,6 +139,13 @@ private:
     void DestroyNow(Entity* go);
     void DestroyComponentNow(Component* c);
     void Unregister(Component* c);
+    // The live components of each kind (ComponentKind::index), for FindAll/FindFirst.
+    void AddToRegistry(Component* c);
+    void RemoveFromRegistry(Component* c);
+    /// Live, visible components of the kinds `isA` accepts, in creation order of their
+    /// objects (and of the components on one object), as a scan of the objects would find them.
+    void CollectOfType(int query, bool (*isA)(const Component*), bool includeInactive, bool firstOnly,
+                       std::vector<Component*>& out) const;
     Scene* LoadSceneFrom(const std::filesystem::path& file, const std::string& name, int buildIndex, LoadMode mode,
                          std::vector<std::string>* reports);
 
@@ -160,6 +169,7 @@ private:
     std::vector<std::tuple<std::weak_ptr<LifeToken>, Object*, double>> delayedDestroy_;  // due in game time
     std::vector<std::pair<std::weak_ptr<LifeToken>, Object*>> destroyQueue_;
     std::vector<std::unique_ptr<Component>> deadComponents_;  // freed after the current pass
+    std::vector<std::vector<Component*>> byKind_;  // live components by kind index (unordered)
     bool passRunning_ = false;
     bool listsDirty_ = false;  // something was destroyed: lists hold nullptrs, objects_ holds the dead
     int wakeSuspended_ = 0;  // > 0 while a scene or copy is being built: OnCreate waits for the whole
@@ -246,23 +256,19 @@ T& World::ServiceOf() {
 
 template <class T>
 std::vector<T*> World::FindAll(bool includeInactive) const {
+    std::vector<Component*> found;
+    CollectOfType(QueryOf<T>(), [](const Component* c) { return c->As<T>() != nullptr; }, includeInactive, false, found);
     std::vector<T*> out;
-    for (auto& go : objects_) {
-        if (go->IsDestroyRequested() || go->scene() == prefabScene_) continue;
-        if (!includeInactive && !go->activeInHierarchy()) continue;
-        for (T* c : go->GetComponents<T>()) out.push_back(c);
-    }
+    out.reserve(found.size());
+    for (Component* c : found) out.push_back(c->As<T>());
     return out;
 }
 
 template <class T>
 T* World::FindFirst(bool includeInactive) const {
-    for (auto& go : objects_) {
-        if (go->IsDestroyRequested() || go->scene() == prefabScene_) continue;
-        if (!includeInactive && !go->activeInHierarchy()) continue;
-        if (T* c = go->GetComponent<T>()) return c;
-    }
-    return nullptr;
+    std::vector<Component*> found;
+    CollectOfType(QueryOf<T>(), [](const Component* c) { return c->As<T>() != nullptr; }, includeInactive, true, found);
+    return found.empty() ? nullptr : found.front()->As<T>();
 }
 
 /// Scene-wide look-up of the first active component of type T (nullptr when none).
