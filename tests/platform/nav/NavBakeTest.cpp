@@ -23,7 +23,7 @@ struct TempFolder {
 
 nav::TriangleSoup Ground(float size) {
     nav::TriangleSoup soup;
-    soup.AddPlane(Matrix4x4::identity(), {0, 0, 0}, {size, 0, size}, true);
+    soup.AddPlane(Mat4::identity(), {0, 0, 0}, {size, 0, size}, true);
     return soup;
 }
 
