@@ -223,7 +223,8 @@ void MixChannel(V& av, float& aw, const V& bv, float bw, float w, Mix mix) {
     float total = aw * (1.f - w) + bw * w;
     if (total <= 0.f) { aw = 0.f; return; }
     float f = bw * w / total;
-    av = mix(av, bv, f);
+    if (f >= 1.f) av = bv;
+    else if (f > 0.f) av = mix(av, bv, f);
     aw = total;
 }
 
@@ -257,10 +258,14 @@ void Animator::BuildPose() {
         }
         // Override blending: the layer replaces what lies below by its weight, channel by
         // channel, and leaves alone what its clips do not animate.
+        // A full weight replaces outright: most channels of the base layer, every frame.
         for (std::size_t i = 0; i < n; ++i) {
-            if (layerPose_.wPosition[i] > 0.f) pose_.position[i] = Vec3::LerpUnclamped(pose_.position[i], layerPose_.position[i], lw * layerPose_.wPosition[i]);
-            if (layerPose_.wRotation[i] > 0.f) pose_.rotation[i] = Quat::Slerp(pose_.rotation[i], layerPose_.rotation[i], lw * layerPose_.wRotation[i]);
-            if (layerPose_.wScale[i] > 0.f) pose_.scale[i] = Vec3::LerpUnclamped(pose_.scale[i], layerPose_.scale[i], lw * layerPose_.wScale[i]);
+            if (float w = lw * layerPose_.wPosition[i]; w >= 1.f) pose_.position[i] = layerPose_.position[i];
+            else if (w > 0.f) pose_.position[i] = Vec3::LerpUnclamped(pose_.position[i], layerPose_.position[i], w);
+            if (float w = lw * layerPose_.wRotation[i]; w >= 1.f) pose_.rotation[i] = layerPose_.rotation[i];
+            else if (w > 0.f) pose_.rotation[i] = Quat::Slerp(pose_.rotation[i], layerPose_.rotation[i], w);
+            if (float w = lw * layerPose_.wScale[i]; w >= 1.f) pose_.scale[i] = layerPose_.scale[i];
+            else if (w > 0.f) pose_.scale[i] = Vec3::LerpUnclamped(pose_.scale[i], layerPose_.scale[i], w);
         }
     }
 }
