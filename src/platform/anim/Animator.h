@@ -185,6 +185,7 @@ private:
     std::vector<Quat> bindRotation_;
     std::vector<std::uint8_t> channels_;  // by slot: 1 position, 2 rotation, 4 scale animated by some clip
     std::vector<Ref<Transform>> humanBones_;
+    std::vector<Component*> ikTargets_;   // scratch of RunIKPass (kept to avoid a new list a frame)
     std::vector<std::pair<Ref<Transform>, Quat>> ikRestore_;  // local rotations before last frame's IK
     int generation_ = 0;  // bumps on every bind, so a pass notices an event that rebound
     Pose pose_, layerPose_, fromPose_, toPose_;

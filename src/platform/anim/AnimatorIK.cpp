@@ -49,11 +49,13 @@ void Animator::RunIKPass(int layer) {
     lookClamp_ = 0.5f;
 
     inIKPass_ = true;
-    std::vector<Component*> targets;
-    for (auto& c : entity()->components()) targets.push_back(c.get());
+    // A copy of the component list, as a receiver may add or remove components; the storage
+    // is kept from frame to frame.
+    ikTargets_.clear();
+    for (auto& c : entity()->components()) ikTargets_.push_back(c.get());
     int generation = generation_;
-    for (Component* c : targets) {
-        auto* b = dynamic_cast<Behaviour*>(c);
+    for (Component* c : ikTargets_) {
+        auto* b = c->As<Behaviour>();
         if (!b || b == this || b->IsDestroyRequested() || !b->isActiveAndEnabled()) continue;
         b->OnIKPass(layer);
         if (generation != generation_ || Gone()) { inIKPass_ = false; return; }
