@@ -33,6 +33,11 @@ bool ValidGoal(IkGoal g) { return int(g) >= 0 && int(g) < 4; }
 }  // namespace
 
 void Animator::RunIKPass(int layer) {
+    // The pass costs the world placement of five bones: skip it when nobody would set a goal.
+    ikTargets_.clear();
+    for (auto& c : entity()->components())
+        if (c.get() != this && (c->hookMask() & HookOnIKPass)) ikTargets_.push_back(c.get());
+    if (ikTargets_.empty()) return;
     for (int g = 0; g < 4; ++g) {
         IKGoalState& s = goals_[g];
         Transform* end = GetBoneTransform(ChainOf(IkGoal(g)).end);
@@ -49,14 +54,12 @@ void Animator::RunIKPass(int layer) {
     lookClamp_ = 0.5f;
 
     inIKPass_ = true;
-    // A copy of the component list, as a receiver may add or remove components; the storage
+    // ikTargets_ is a copy of the receivers, as one may add or remove components; its storage
     // is kept from frame to frame.
-    ikTargets_.clear();
-    for (auto& c : entity()->components()) ikTargets_.push_back(c.get());
     int generation = generation_;
     for (Component* c : ikTargets_) {
-        auto* b = c->As<Behaviour>();
-        if (!b || b == this || b->IsDestroyRequested() || !b->isActiveAndEnabled()) continue;
+        auto* b = static_cast<Behaviour*>(c);  // only behaviours have hooks
+        if (b->IsDestroyRequested() || !b->isActiveAndEnabled()) continue;
         b->OnIKPass(layer);
         if (generation != generation_ || Gone()) { inIKPass_ = false; return; }
     }

@@ -22,6 +22,7 @@ class Arg;
 enum HookBits : std::uint32_t {
     HookOnCreate = 1u << 0, HookOnEnable = 1u << 1, HookStart = 1u << 2, HookOnFixedStep = 1u << 3,
     HookUpdate = 1u << 4, HookOnAfterUpdate = 1u << 5, HookOnDisable = 1u << 6, HookOnDestroy = 1u << 7,
+    HookOnIKPass = 1u << 8,
 };
 
 class Component : public Object {
@@ -156,6 +157,7 @@ constexpr std::uint32_t HookMaskOf() {
         if constexpr (!std::is_same_v<decltype(&T::OnAfterUpdate), void (B::*)()>) m |= HookOnAfterUpdate;
         if constexpr (!std::is_same_v<decltype(&T::OnDisable), void (B::*)()>) m |= HookOnDisable;
         if constexpr (!std::is_same_v<decltype(&T::OnDestroy), void (B::*)()>) m |= HookOnDestroy;
+        if constexpr (!std::is_same_v<decltype(&T::OnIKPass), void (B::*)(int)>) m |= HookOnIKPass;
         return m;
     }
 }

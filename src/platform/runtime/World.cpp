@@ -1,6 +1,7 @@
 #include "platform/runtime/World.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cassert>
 
 #include "platform/runtime/CallScheduler.h"
@@ -74,7 +75,30 @@ World::~World() {
 // ---------------------------------------------------------------------------------------
 // The frame, in order. Everything that happens once a frame happens here.
 
+namespace {
+/// Adds the time since the last mark to one part of the frame's cost (nothing when unmeasured).
+class CostClock {
+public:
+    explicit CostClock(World::FrameCost* cost) : cost_(cost) {
+        if (cost_) { ++cost_->frames; last_ = std::chrono::steady_clock::now(); }
+    }
+    void Mark(double World::FrameCost::*part) {
+        if (!cost_) return;
+        auto now = std::chrono::steady_clock::now();
+        cost_->*part += std::chrono::duration<double>(now - last_).count();
+        last_ = now;
+    }
+
+private:
+    World::FrameCost* cost_;
+    std::chrono::steady_clock::time_point last_;
+};
+}  // namespace
+
 void World::Frame(float realSeconds) {
+    using C = FrameCost;
+    CostClock clock(frameCost_);
+
     // 1. Input events; network transfers advance; a pending scene load.
     ++Time::frameCount;
     Time::unscaledDeltaTime = realSeconds;
@@ -87,32 +111,43 @@ void World::Frame(float realSeconds) {
     if (input_ && !input_->PollEvents()) quitRequested_ = true;
     if (net_) net_->Pump();
     ApplyPendingSceneLoad();
+    clock.Mark(&C::input);
 
     // 2. Start for behaviours that have not started.
     RunStarts();
+    clock.Mark(&C::starts);
 
     // 3. Fixed steps: OnFixedStep, physics with its callbacks, fixed-step routines.
     RunFixedSteps();
+    clock.Mark(&C::fixedSteps);
 
     // 4. Update.
     RunPass(update_, &Behaviour::Update);
+    clock.Mark(&C::update);
 
     // 5. Routines and delayed calls whose wait is over.
     routines_->ResumeFrameWaits(Time::frameCount, Time::timeAsDouble, Time::realtimeSinceStartup);
     delayedCalls_->RunDue(Time::timeAsDouble);
+    clock.Mark(&C::routines);
 
     // 6. Navigation agents, animation, OnAfterUpdate.
     if (nav_) nav_->Step(Time::deltaTime);
+    clock.Mark(&C::navigation);
     if (anim_) anim_->Evaluate(Time::deltaTime);
+    clock.Mark(&C::animation);
     RunPass(lateUpdate_, &Behaviour::OnAfterUpdate);
+    clock.Mark(&C::afterUpdate);
     if (audio_) audio_->Update(Time::unscaledDeltaTime);
+    clock.Mark(&C::audio);
 
     // 7. Render; end-of-frame routines.
     if (render_) render_->Render();
     routines_->ResumeEndOfFrame(Time::frameCount);
+    clock.Mark(&C::render);
 
     // 8. Destroyed objects are removed.
     RemoveDestroyed();
+    clock.Mark(&C::removal);
 }
 
 void World::StepFrames(int frames) {

@@ -44,6 +44,15 @@ public:
 
     /// Runs one frame in which `realSeconds` passed (headless callers pass 1/60).
     void Frame(float realSeconds);
+    /// Wall-clock seconds spent in each part of the frame, summed over the frames since set.
+    struct FrameCost {
+        double input = 0, starts = 0, fixedSteps = 0, update = 0, routines = 0, navigation = 0, animation = 0,
+               afterUpdate = 0, audio = 0, render = 0, removal = 0;
+        int frames = 0;
+    };
+    /// While set (benchmarks, the inspector), Frame adds what each part costs to `*cost`.
+    /// Not owned; nullptr (the default) measures nothing.
+    void MeasureFrameCost(FrameCost* cost) { frameCost_ = cost; }
     /// Runs `frames` headless frames.
     void StepFrames(int frames);
     /// Runs headless frames until `seconds` of real (unscaled) time have passed.
@@ -197,6 +206,7 @@ private:
     float fixedAccumulator_ = 0.f;
     float smoothDelta_ = 0.f;
     bool quitRequested_ = false;
+    FrameCost* frameCost_ = nullptr;
     TraceSink trace_;
     int logListener_ = 0;
 };

@@ -1,0 +1,108 @@
+// A fixed, seeded fight headless: mission 1's level with 10 to 150 soldiers spawned on a ring
+// around the player, each taking a spot where it stands and firing at the player (who cannot
+// die). Prints microseconds a frame by part of the frame and allocations a frame, so the cost
+// per soldier shows as a curve. Run: build/release/bench/bench_battle_bench [frames]
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "core/GameController.h"
+#include "core/Globals.h"
+#include "enemies/AIController.h"
+#include "enemies/WavesPoint.h"
+#include "platform/kit/FPSPlayer.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/Random.h"
+#include "platform/runtime/World.h"
+
+namespace {
+std::size_t g_allocations = 0;
+}  // namespace
+
+void* operator new(std::size_t n) {
+    ++g_allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+struct Result {
+    int soldiers = 0, alive = 0, atSpot = 0;  // at its spot: reloading or firing
+    vk::World::FrameCost cost;
+    double allocationsPerFrame = 0;
+};
+
+Result Fight(int soldiers, int frames) {
+    Globals::currentLevelNumber = 1;
+    vk::WorldOptions o;
+    o.headless = true;
+    o.seed = 7;
+    vk::World world(o);
+    world.LoadSceneNow("Gameplay1");
+    world.StepFrames(2);
+    GameController* gc = GameController::Instance();
+    vk::Entity* soldierTemplate = world.LoadPrefab("soldier");
+    if (!gc || !gc->fpsPlayer || !soldierTemplate) {
+        std::fprintf(stderr, "battle_bench: Gameplay1 or the soldier prefab did not load\n");
+        std::exit(1);
+    }
+    gc->fpsPlayer->maximumHitPoints = gc->fpsPlayer->hitPoints = 1e9f;
+    const vk::Vec3 centre = gc->fpsPlayer->transform()->position();
+    for (int i = 0; i < soldiers; ++i) {
+        float angle = 6.2831853f * float(i) / float(soldiers);
+        float radius = 14.f + float(i % 5) * 3.f;
+        vk::Vec3 at = centre + vk::Vec3{std::cos(angle) * radius, 0.f, std::sin(angle) * radius};
+        vk::Entity* spot = vk::Entity::Create("BenchSpot" + std::to_string(i));
+        spot->transform()->SetPosition(at);
+        auto* point = spot->AddComponent<Vornek::WavesPoint>();
+        vk::Entity* s = vk::Spawn(soldierTemplate, at, vk::Quat::identity());
+        if (auto* ai = s->GetComponent<Vornek::AIController>()) {
+            ai->coverPoint = point;
+            ai->state = Vornek::State::IDLE;
+            ai->life.health = ai->life.currentHealth = 1e9f;
+        }
+    }
+    world.StepFrames(240);  // everyone at a spot and firing
+    Result r;
+    r.soldiers = soldiers;
+    world.MeasureFrameCost(&r.cost);
+    std::size_t before = g_allocations;
+    world.StepFrames(frames);
+    r.allocationsPerFrame = double(g_allocations - before) / frames;
+    world.MeasureFrameCost(nullptr);
+    for (auto* ai : world.FindAll<Vornek::AIController>()) {
+        r.alive += !ai->life.isDead;
+        r.atSpot += ai->state == Vornek::State::FIRE || ai->state == Vornek::State::RELOAD;
+    }
+    return r;
+}
+
+double Us(double seconds, int frames) { return seconds * 1e6 / frames; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int frames = argc > 1 ? std::atoi(argv[1]) : 600;
+    vk::Log::SetPrintLevel(vk::LogLevel::Error);
+    std::printf("| soldiers | frame µs | µs/soldier | fixed+physics | update | routines | navigation | animation | after | audio | other | allocs/frame |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+    for (int n : {10, 25, 50, 100, 150}) {
+        Result r = Fight(n, frames);
+        const auto& c = r.cost;
+        double total = c.input + c.starts + c.fixedSteps + c.update + c.routines + c.navigation + c.animation +
+                       c.afterUpdate + c.audio + c.render + c.removal;
+        std::printf("| %d (%d at a spot) | %.0f | %.2f | %.0f | %.0f | %.0f | %.0f | %.0f | %.0f | %.0f | %.0f | %.1f |\n",
+                    n, r.atSpot, Us(total, c.frames), Us(total, c.frames) / n, Us(c.fixedSteps, c.frames),
+                    Us(c.update, c.frames), Us(c.routines, c.frames), Us(c.navigation, c.frames),
+                    Us(c.animation, c.frames), Us(c.afterUpdate, c.frames), Us(c.audio, c.frames),
+                    Us(c.input + c.starts + c.render + c.removal, c.frames), r.allocationsPerFrame);
+    }
+    return 0;
+}
