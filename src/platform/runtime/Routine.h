@@ -11,6 +11,7 @@
 // Waiting allocates nothing: each awaiter lives in the coroutine frame and the scheduler
 // keeps only indices. A routine ends with its object's deactivation or destruction.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -46,6 +47,10 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        // Frames come from per-size free lists: a routine that awaits a step routine every
+        // frame (a soldier's state loop) reuses the frame the last step left.
+        static void* operator new(std::size_t bytes);
+        static void operator delete(void* frame, std::size_t bytes) noexcept;
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -75,6 +80,8 @@ private:
 };
 
 namespace detail {
+/// Routine frames taken from the heap on this thread so far (the rest were reused).
+std::size_t RoutineFramesFromHeap();
 enum class WaitKind : std::uint8_t { NextFrame, Seconds, RealSeconds, Until, EndOfFrame, FixedStep };
 /// Parks the currently running routine (whose innermost frame is `leaf`) on a wait.
 void ParkCurrentRoutine(std::coroutine_handle<> leaf, WaitKind kind, double seconds,

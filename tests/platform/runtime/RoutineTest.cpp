@@ -266,3 +266,30 @@ TEST_F(RoutineTest, DelayedCallOfADestroyedObjectIsDropped) {
 
 }  // namespace
 }  // namespace vk::test
+
+namespace vk::test {
+namespace {
+class StepLooper : public Behaviour {
+public:
+    int steps = 0;
+    Routine Step() {
+        ++steps;
+        co_await NextFrame();
+    }
+    Routine Loop() {
+        for (;;) co_await Step();
+    }
+};
+}  // namespace
+
+TEST_F(WorldTest, ARoutineAwaitingAStepEveryFrameReusesTheStepsFrame) {
+    auto* looper = Make("looper")->AddComponent<StepLooper>();
+    looper->StartRoutine("Loop", looper->Loop());
+    StepFrames(3);
+    const std::size_t before = detail::RoutineFramesFromHeap();
+    StepFrames(100);
+    EXPECT_GE(looper->steps, 100);
+    EXPECT_EQ(detail::RoutineFramesFromHeap(), before) << "each step's frame should come back for the next step";
+}
+
+}  // namespace vk::test
