@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <system_error>
+#include <thread>
 
 #include "app/Bot.h"
 #include "app/Options.h"
@@ -49,6 +50,7 @@ int RunGame(const Options& o) {
         WindowOptions w;
         w.dataDir = dataDir;
         w.hidden = o.headless;  // a screenshot from a headless run still needs a GL surface
+        w.vsync = o.vsync;
 #ifdef NDEBUG
         w.inspectorAvailable = o.inspector;
 #else
@@ -99,7 +101,12 @@ int RunGame(const Options& o) {
             last = now;
             dt = std::min(std::max(dt, 0.0005f), 0.1f);  // a stall (debugger, drag) must not jump the game
         }
+        const auto frameStart = std::chrono::steady_clock::now();
         world.Frame(dt);
+        // Without a display refresh to wait for (vsync off or ignored, as under software GL)
+        // a window would spin as fast as it can: keep it to maxFps.
+        if (!fixedFrames && o.maxFps > 0)
+            std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(1.0 / o.maxFps));
         SaveStore::RetryWhenDue();  // progress kept in memory while the save could not be written
         realSeconds += dt;
         ++frames;

@@ -30,6 +30,8 @@ struct Options {
     int mission = -1;                   ///< Sets the mission number before the first scene loads.
     bool bot = false;
     float botSkill = 0.5f;              ///< The bot's skill, 0..1.
+    bool vsync = true;                  ///< Windowed: wait for the display's refresh at each frame.
+    int maxFps = 60;                    ///< Windowed: at most this many frames a second (0: no cap).
 };
 
 /// Runs the game; returns the process exit code.

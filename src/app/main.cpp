@@ -40,6 +40,9 @@ int main(int argc, char** argv) {
     cli.add_option("--mission", o.mission, "Mission number to play (sets it before the first scene loads)")
         ->check(CLI::Range(1, vk::app::kMissions));
     cli.add_flag("--bot", o.bot, "Let the bot play the loaded mission");
+    cli.add_flag("!--no-vsync", o.vsync, "Windowed: do not wait for the display's refresh");
+    cli.add_option("--max-fps", o.maxFps, "Windowed: at most this many frames a second (default 60; 0 for no cap)")
+        ->check(CLI::Range(0, 1000));
     cli.add_option("--bot-skill", o.botSkill, "How good the bot is, 0 (clumsy) to 1 (sharp); default 0.5")->check(CLI::Range(0.0, 1.0));
 
     auto* check = cli.add_subcommand("check", "Load every scene and prefab and report content problems (exit 1 on any)");

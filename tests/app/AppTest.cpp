@@ -304,7 +304,8 @@ TEST(App, ScreenshotWritesAPictureOfTheAskedFrameAndExits) {
 }  // namespace
 
 TEST(App, CheckReportsAStaleNavigationBakeUntilBakeStoresIt) {
-    fs::path assets = TempDir("navbake");
+    vk::test::TempDir folder("app-navbake");
+    const fs::path assets = folder.path();
     Write(assets / "build.json", R"({"scenes": ["Deck"]})");
     auto writeDeck = [&](int size) {
         Write(assets / "scenes/Deck.json", R"({"objects": [{"name": "Ground", "components": [{"type": "NavMeshSource",
@@ -324,5 +325,4 @@ TEST(App, CheckReportsAStaleNavigationBakeUntilBakeStoresIt) {
 
     writeDeck(32);
     EXPECT_EQ(Vornek("check --assets " + assets.string()).exitCode, 1) << "a changed level makes the bake stale";
-    fs::remove_all(assets);
 }

@@ -4,7 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
+
+#include "TempDir.h"
 
 #include "platform/nav/NavBake.h"
 #include "platform/nav/NavigationWorld.h"
@@ -15,10 +16,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+/// A content folder with a scenes/ folder in it, removed afterwards.
 struct TempFolder {
-    fs::path path = fs::temp_directory_path() / ("vornek-navbake-" + std::to_string(getpid()));
-    TempFolder() { fs::remove_all(path); fs::create_directories(path / "scenes"); }
-    ~TempFolder() { std::error_code ec; fs::remove_all(path, ec); }
+    TempDir dir{"navbake"};
+    fs::path path = dir.path();
+    TempFolder() { fs::create_directories(path / "scenes"); }
 };
 
 nav::TriangleSoup Ground(float size) {
