@@ -50,7 +50,22 @@ Quat Quat::AngleAxis(float degrees, Vec3 axis) {
 }
 
 Quat Quat::Euler(float ex, float ey, float ez) {
-    return From(glm::quat_cast(glm::eulerAngleYXZ(glm::radians(ey), glm::radians(ex), glm::radians(ez))));
+    // y * x * z in closed form (animation samples every rotation key through here, so no
+    // matrix on the way). Of q and -q it returns the one whose largest component (first of
+    // w, x, y, z on a tie) is positive, as a conversion from the matrix does but for ties.
+    const float hx = glm::radians(ex) * 0.5f, hy = glm::radians(ey) * 0.5f, hz = glm::radians(ez) * 0.5f;
+    const float cx = std::cos(hx), sx = std::sin(hx), cy = std::cos(hy), sy = std::sin(hy);
+    const float cz = std::cos(hz), sz = std::sin(hz);
+    float c[4] = {cy * cx * cz + sy * sx * sz,   // w
+                  cy * sx * cz + sy * cx * sz,   // x
+                  sy * cx * cz - cy * sx * sz,   // y
+                  cy * cx * sz - sy * sx * cz};  // z
+    int big = 0;
+    for (int i = 1; i < 4; ++i)
+        if (std::fabs(c[i]) > std::fabs(c[big])) big = i;
+    if (c[big] < 0.f)
+        for (float& v : c) v = -v;
+    return {c[1], c[2], c[3], c[0]};
 }
 
 Vec3 Quat::eulerAngles() const {

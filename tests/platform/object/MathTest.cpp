@@ -3,6 +3,9 @@
 // can hand in (zero directions, looking straight up, opposite directions, singular matrices).
 #include <gtest/gtest.h>
 
+#include <glm/gtc/quaternion.hpp>     // Required for: the matrix route the closed form must match
+#include <glm/gtx/euler_angles.hpp>
+
 #include "platform/object/Math.h"
 
 namespace vk {
@@ -30,6 +33,22 @@ TEST(Math, EulerTurnsZThenXThenYInDegrees) {
         Quat q = Quat::Euler(c.euler);
         ExpectNear(q * Vec3::forward(), c.forward);
         ExpectNear(q * Vec3::up(), c.up);
+    }
+}
+
+TEST(Math, EulerMatchesTheRotationMatrixRouteWithItsLargestComponentPositive) {
+    const Vec3 angles[] = {{0, 0, 0},     {10, 20, 30},  {-45, 170, 5},  {90, 90, 90},   {179, -179, 1},
+                           {0, 180, 0},   {180, 0, 0},   {0, 0, 180},    {-90, 0, 0},    {33, 271, -12}};
+    for (Vec3 e : angles) {
+        glm::quat m = glm::quat_cast(glm::eulerAngleYXZ(glm::radians(e.y), glm::radians(e.x), glm::radians(e.z)));
+        Quat q = Quat::Euler(e);
+        // The same rotation: q is m or -m.
+        float dot = q.w * m.w + q.x * m.x + q.y * m.y + q.z * m.z;
+        EXPECT_NEAR(std::fabs(dot), 1.f, 1e-5f) << e.x << " " << e.y << " " << e.z;
+        float largest = q.w;
+        for (float c : {q.x, q.y, q.z})
+            if (std::fabs(c) > std::fabs(largest)) largest = c;
+        EXPECT_GE(largest, 0.f) << e.x << " " << e.y << " " << e.z;
     }
 }
 
