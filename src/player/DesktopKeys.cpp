@@ -1,6 +1,7 @@
 #include "player/DesktopKeys.h"
 
 #include "core/GameController.h"
+#include "core/Paused.h"
 #include "core/UIController.h"
 #include "minigames/MiniGameKeys.h"
 #include "platform/input/Input.h"
@@ -18,9 +19,25 @@ void DesktopKeys::OnCreate() {
     if (!input) input = GetComponent<InputControl>();
 }
 
+namespace {
+/// Escape toggles the pause panel; losing the window only ever pauses. Nothing happens while
+/// another pop-up holds time still (a result screen, the health offer).
+void PauseKeys(UIController& ui) {
+    const bool escape = Input::GetKeyDown(Key::Escape), background = Input::focusLostThisFrame();
+    if (!escape && !background) return;
+    Vornek::Paused* panel = ui.pausePanel ? ui.pausePanel->GetComponent<Vornek::Paused>() : nullptr;
+    if (panel && ui.pausePanel->activeInHierarchy()) {
+        if (escape) panel->ResumeButton();
+    } else if (vk::Time::timeScale > 0.f) {
+        ui.OnPauseButtonClick();
+    }
+}
+}  // namespace
+
 void DesktopKeys::Update() {
     GameController* gc = GameController::Instance();
     UIController* ui = gc ? gc->uiController.get() : nullptr;
+    if (ui && !MiniGameKeys::AnyOpen()) PauseKeys(*ui);
     if (!input || !ui || vk::Time::timeScale <= 0.f) return;
     if (MiniGameKeys::AnyOpen()) return;  // a lock screen has the keys (Space taps its pick)
     if (input->FPSPlayerComponent && input->FPSPlayerComponent->restarting) return;

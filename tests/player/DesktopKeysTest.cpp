@@ -4,6 +4,7 @@
 #include "CoverPathFixture.h"
 #include "minigames/MiniGameKeys.h"
 #include "platform/input/InputFeed.h"
+#include "core/Paused.h"
 #include "player/DesktopKeys.h"
 
 namespace vk::test {
@@ -61,6 +62,41 @@ TEST_F(DesktopKeysTest, KeysDoNothingWhileALockScreenShows) {
     lock->SetActive(false);
     Tap(SDL_SCANCODE_SPACE);
     EXPECT_EQ(input->currentPoint, 1) << "the lock closed, Space moves on again";
+}
+
+TEST_F(DesktopKeysTest, EscapeTogglesThePausePanelAndLosingTheWindowOnlyPauses) {
+    input->entity()->AddComponent<DesktopKeys>();
+    ASSERT_TRUE(gc->uiController);
+    Entity* panel = Make("PausePanel");
+    panel->AddComponent<Vornek::Paused>();
+    panel->SetActive(false);
+    gc->uiController->pausePanel = panel;
+    StepFrames(2);
+
+    enum class Act { Escape, LoseWindow, OtherPopup };
+    struct Step { Act act; bool paused; const char* what; };
+    const Step steps[] = {
+        {Act::Escape, true, "Escape opens the pause panel"},
+        {Act::Escape, false, "Escape again resumes"},
+        {Act::LoseWindow, true, "a window sent to the background pauses"},
+        {Act::LoseWindow, true, "losing it again while paused does not resume"},
+        {Act::Escape, false, "Escape resumes after a background pause"},
+        {Act::OtherPopup, false, "Escape leaves another pop-up's stopped time alone"},
+    };
+    for (const Step& s : steps) {
+        if (s.act == Act::OtherPopup) Time::timeScale = 0.f;
+        if (s.act == Act::LoseWindow) {
+            InputFeed::FocusLost();
+            StepFrames(1);
+            InputFeed::FocusGained();
+            StepFrames(1);
+        } else {
+            Tap(SDL_SCANCODE_ESCAPE);
+        }
+        EXPECT_EQ(panel->activeSelf(), s.paused) << s.what;
+        EXPECT_EQ(Time::timeScale, s.act == Act::OtherPopup ? 0.f : (s.paused ? 0.f : 1.f)) << s.what;
+    }
+    Time::timeScale = 1.f;
 }
 
 }  // namespace

@@ -10,6 +10,8 @@ class AudioListener : public Behaviour {
 public:
     /// Master volume of all sound, 0..1 (values outside are clamped). Kept across scenes.
     static inline float volume = 1.f;
+    /// Silences all sound without changing `volume` (the window is in the background).
+    static inline bool muted = false;
 
     void OnEnable() override;
     void OnDisable() override;

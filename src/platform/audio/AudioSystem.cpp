@@ -190,7 +190,7 @@ struct AudioSystem::Impl {
     }
 
     void ApplyListener() {
-        alListenerf(AL_GAIN, math::Clamp01(std::isfinite(AudioListener::volume) ? AudioListener::volume : 1.f));
+        alListenerf(AL_GAIN, AudioListener::muted ? 0.f : math::Clamp01(std::isfinite(AudioListener::volume) ? AudioListener::volume : 1.f));
         for (auto& l : listeners) {
             AudioListener* listener = l.get();
             if (!listener || !listener->isActiveAndEnabled()) continue;

@@ -23,6 +23,8 @@ bool Input::GetButtonUp(const std::string& name) { auto* s = Sys(); return s && 
 bool Input::GetKey(Key key) { auto* s = Sys(); return s && s->Held(key); }
 bool Input::GetKeyDown(Key key) { auto* s = Sys(); return s && s->KeyDown(key); }
 bool Input::GetKeyUp(Key key) { auto* s = Sys(); return s && s->KeyUp(key); }
+bool Input::hasFocus() { auto* s = Sys(); return !s || s->hasFocus(); }
+bool Input::focusLostThisFrame() { auto* s = Sys(); return s && s->focusLostThisFrame(); }
 bool Input::anyKey() { auto* s = Sys(); return s && s->AnyKey(); }
 bool Input::anyKeyDown() { auto* s = Sys(); return s && s->AnyKeyDown(); }
 
@@ -153,6 +155,7 @@ void Acceleration(float x, float y, float z) {
 void WindowSize(int widthPixels, int heightPixels) { Screen::SetSize(widthPixels, heightPixels); }
 
 void FocusLost() { Feed(InputSystem::Event{Kind::FocusLost}); }
+void FocusGained() { Feed(InputSystem::Event{Kind::FocusGained}); }
 
 void BeginFrame() {
     if (auto* s = Sys()) s->BeginFrame();

@@ -47,6 +47,10 @@ public:
     static bool GetKeyDown(Key key);
     /// The key went up this frame.
     static bool GetKeyUp(Key key);
+    /// The window has the keyboard (always true headless).
+    static bool hasFocus();
+    /// The window lost the keyboard this frame (a game pauses then).
+    static bool focusLostThisFrame();
     static bool anyKey();
     static bool anyKeyDown();
 

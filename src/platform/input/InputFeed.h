@@ -29,6 +29,8 @@ void Acceleration(float x, float y, float z);
 void WindowSize(int widthPixels, int heightPixels);
 /// The window lost focus: every held key and button is released.
 void FocusLost();
+/// The window has the keyboard again.
+void FocusGained();
 
 /// Starts the frame's input: clears last frame's down/up edges and per-frame deltas, then
 /// applies every event queued since, and delivers the pointer events to the user interface.

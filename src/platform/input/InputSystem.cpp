@@ -131,6 +131,7 @@ void InputSystem::BeginFrame() {
 
     down_.fill(false);
     up_.fill(false);
+    focusLost_ = false;
     mouseDelta_ = {};
     wheel_ = 0.f;
     std::erase_if(virtualAxes_, [](auto& kv) { return kv.second.perFrame; });
@@ -197,7 +198,10 @@ void InputSystem::Apply(const Event& e) {
             deviceAcceleration_ = {e.x, e.y, e.z};
             break;
         case Event::Kind::VirtualButton: VirtualButton(e.name, e.down); break;
+        case Event::Kind::FocusGained: focused_ = true; break;
         case Event::Kind::FocusLost:
+            focusLost_ = focused_;
+            focused_ = false;
             for (std::size_t i = 1; i < held_.size(); ++i)
                 if (held_[i]) SetKey(Key(i), false);
             UiSystem::Get().PostPointerUp(kMousePointerId, mouse_);

@@ -27,7 +27,7 @@ public:
     static void Ensure() { Get(); }
 
     struct Event {
-        enum class Kind { Key, MouseMove, MouseButton, Wheel, Touch, Acceleration, VirtualButton, FocusLost } kind;
+        enum class Kind { Key, MouseMove, MouseButton, Wheel, Touch, Acceleration, VirtualButton, FocusLost, FocusGained } kind;
         int code = 0;          // key, mouse button, touch phase
         bool down = false;
         float x = 0, y = 0, z = 0;
@@ -43,6 +43,8 @@ public:
     // ---- state (read through Input) ----
     bool Held(Key k) const { return held_[Index(k)]; }
     bool KeyDown(Key k) const { return down_[Index(k)]; }
+    bool hasFocus() const { return focused_; }
+    bool focusLostThisFrame() const { return focusLost_; }
     bool KeyUp(Key k) const { return up_[Index(k)]; }
     bool AnyKey() const;
     bool AnyKeyDown() const;
@@ -82,6 +84,8 @@ private:
     int begunFrame_ = -1;
 
     std::array<bool, std::size_t(Key::Count)> held_{}, down_{}, up_{};
+    bool focused_ = true;     // the window has the keyboard (always, headless)
+    bool focusLost_ = false;  // it lost it this frame
     Vec2 mouse_;
     Vec2 mouseDelta_;
     float wheel_ = 0.f;

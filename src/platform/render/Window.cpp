@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/audio/AudioListener.h"
 #include "platform/input/InputFeed.h"
 #include "platform/object/Entity.h"
 #include "platform/render/Camera.h"
@@ -255,6 +256,10 @@ void ForwardToGameInput(SDL_Window* window, const SDL_Event& e, bool inspectorHa
                 InputFeed::WindowSize(w, h);
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 InputFeed::FocusLost();
+                AudioListener::muted = true;  // nobody is listening to a window in the background
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                InputFeed::FocusGained();
+                AudioListener::muted = false;
             }
             break;
         default: break;
