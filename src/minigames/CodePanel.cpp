@@ -136,7 +136,7 @@ void CodePanel::Report(bool isClear, const char* how) {
     if (reported_) return;  // one report per opening
     reported_ = true;
     MiniGame::TraceResult(kKind, isClear, how);
-    OnCodeOverCallBack.Invoke(isClear);
+    OnCodeOverCallBack.Fire(isClear);
 }
 
 // The shortcuts grant access as a right code does: the door hears of it and the keypad locks.

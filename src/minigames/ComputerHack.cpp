@@ -148,7 +148,7 @@ void ComputerHack::Report(bool isHacked, const char* how) {
     if (reported_) return;  // one report per opening
     reported_ = true;
     MiniGame::TraceResult(kKind, isHacked, how);
-    OnSystemHackCallBack.Invoke(isHacked);
+    OnSystemHackCallBack.Fire(isHacked);
     entity()->SetActive(false);
 }
 

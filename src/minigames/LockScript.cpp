@@ -47,7 +47,7 @@ void LockScript::Report(bool isClear, const char* how) {
     if (reported_) return;  // one report per opening
     reported_ = true;
     MiniGame::TraceResult(kKind, isClear, how);
-    OnPinOverCallBack.Invoke(isClear);
+    OnPinOverCallBack.Fire(isClear);
     if (!isClear) entity()->SetActive(false);
 }
 

@@ -20,7 +20,7 @@ int MiniGameEvent::size() const {
     return int(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return bool(e.owner); }));
 }
 
-void MiniGameEvent::Invoke(bool outcome) {
+void MiniGameEvent::Fire(bool outcome) {
     std::erase_if(entries_, [](const Entry& e) { return !e.owner; });
     std::vector<Entry> now = entries_;  // handlers unsubscribe while they run
     for (auto& e : now)

@@ -21,7 +21,7 @@ public:
     int size() const;
     /// Tells every live subscriber, in subscription order. A handler may unsubscribe itself
     /// (or others) while it runs; those removed meanwhile are not told.
-    void Invoke(bool outcome);
+    void Fire(bool outcome);
 
 private:
     struct Entry {
