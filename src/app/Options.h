@@ -8,8 +8,9 @@
 
 namespace vk::app {
 
-/// The missions of the mission list, numbered from 1 (the one after the last is the first).
-inline constexpr int kMissions = 15;
+/// The missions the level selection offers, numbered from 1 (its twenty buttons; the result
+/// screen's next button wraps after the fifteenth).
+inline constexpr int kMissions = 20;
 /// Run limits the frame counter can reach: about a year of frames at 60 a second.
 inline constexpr int kMaxFrames = 2'000'000'000;
 inline constexpr double kMaxSeconds = 30'000'000;

@@ -169,9 +169,9 @@ TEST(App, BadArgumentsExitBeforeAnythingRuns) {
         {"--seconds inf", "must be a number of seconds"},
         {"--seconds -1", "must be a number of seconds"},
         {"--seconds 1e300", "must be a number of seconds"},
-        {"--frames 30 --mission 0", "not in range 1 to 15"},
-        {"--frames 30 --mission -1", "not in range 1 to 15"},
-        {"--frames 30 --mission 999", "not in range 1 to 15"},
+        {"--frames 30 --mission 0", "not in range 1 to 20"},
+        {"--frames 30 --mission -1", "not in range 1 to 20"},
+        {"--frames 30 --mission 999", "not in range 1 to 20"},
     };
     for (const Case& c : cases) {
         RunResult r = Vornek(c.args + save);
