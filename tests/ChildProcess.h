@@ -98,4 +98,19 @@ private:
     std::string output_;
 };
 
+/// The game's own binary with `args`: `vornek args...` as a child.
+inline std::vector<std::string> VornekArgs(std::vector<std::string> args) {
+    args.insert(args.begin(), std::string(VORNEK_BINARY_DIR) + "/vornek");
+    return args;
+}
+
+/// Runs `vornek args...` to its end with its output (stdout and stderr) in `log`; returns its
+/// exit code (-1 when it did not exit normally) and, with `output`, what it printed.
+inline int RunVornek(std::vector<std::string> args, const std::filesystem::path& log, std::string* output = nullptr) {
+    ChildProcess child(VornekArgs(std::move(args)), true, log);
+    child.Wait();
+    if (output) *output = child.Output();
+    return child.ExitCode();
+}
+
 }  // namespace vk::test

@@ -3,6 +3,8 @@
 // folder, removed with everything in it when the object dies, so runs leave nothing behind.
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
 
@@ -33,5 +35,11 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+/// The whole of a (small) file; empty when it cannot be read.
+inline std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 }  // namespace vk::test

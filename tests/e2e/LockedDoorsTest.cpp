@@ -1,17 +1,14 @@
 // Mission 3's locked doors, whole: the bot (the real executable) opens all three by playing
 // their locks and wins; and in the loaded scene a pin lock left to run out shows the door's
 // failure pop-up, restores the view and leaves the door shut.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
+#include "TempDir.h"
 #include "WorldFixture.h"
 #include "core/GameController.h"
 #include "core/Globals.h"
@@ -24,35 +21,10 @@
 #include "platform/store/SaveStore.h"
 #include "platform/ui/Button.h"
 
-extern char** environ;
-
 namespace vk::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-/// Runs `vornek args...` to its end; returns its exit code and fills `out` with its output.
-int RunVornek(const std::vector<std::string>& args, const fs::path& log, std::string& out) {
-    std::vector<std::string> all{std::string(VORNEK_BINARY_DIR) + "/vornek"};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    pid_t pid = -1;
-    int status = 0, code = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0 && waitpid(pid, &status, 0) == pid)
-        code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    posix_spawn_file_actions_destroy(&actions);
-    std::ifstream in(log);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return code;
-}
 
 std::vector<std::string> Lines(const fs::path& file, const std::string& needle) {
     std::vector<std::string> found;
@@ -63,13 +35,12 @@ std::vector<std::string> Lines(const fs::path& file, const std::string& needle) 
 }
 
 TEST(LockedDoors, TheBotOpensMissionThreesThreeDoorsByPlayingTheirLocks) {
-    fs::path dir = fs::temp_directory_path() / ("vornek-doors-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    TempDir folder("doors");
+    const fs::path dir = folder.path();
     std::string out;
     const int code = RunVornek({"--headless", "--scene", "Gameplay1", "--mission", "3", "--bot", "--data-dir",
                                 (dir / "save").string(), "--trace", (dir / "trace.jsonl").string()},
-                               dir / "run.log", out);
+                               dir / "run.log", &out);
     ASSERT_EQ(code, 0) << out;
     EXPECT_NE(out.find("result=won"), std::string::npos);
     const auto opened = Lines(dir / "trace.jsonl", "\"door_opened\"");
@@ -83,7 +54,6 @@ TEST(LockedDoors, TheBotOpensMissionThreesThreeDoorsByPlayingTheirLocks) {
         EXPECT_NE(results[std::size_t(i)].find("\"success\":true"), std::string::npos);
     }
     EXPECT_EQ(Lines(dir / "trace.jsonl", "\"minigame_opened\"").size(), 3u) << "each lock beaten at the first try";
-    fs::remove_all(dir);
 }
 
 class LockedDoorScene : public WorldTest {};

@@ -2,11 +2,6 @@
 // start reward and wins mission 1 with the pistol; a second run from the same save buys the
 // best weapon it can afford, wins mission 2 with it in hand and comes back to the menu
 // showing the new balances.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include "ChildProcess.h"
+#include "TempDir.h"
 #include "platform/runtime/Value.h"
-
-extern char** environ;
 
 namespace vk::test {
 namespace {
@@ -32,26 +27,8 @@ struct BotRun {
 
 BotRun RunBot(const fs::path& dataDir, const fs::path& dir, const std::string& name) {
     fs::path log = dir / (name + ".txt"), trace = dir / (name + ".jsonl");
-    std::vector<std::string> args{std::string(VORNEK_BINARY_DIR) + "/vornek", "--headless", "--bot", "--data-dir", dataDir.string(),
-                                  "--trace", trace.string()};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    pid_t pid = -1;
     BotRun r;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    std::ifstream in(log);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    r.out = ss.str();
+    r.exitCode = RunVornek({"--headless", "--bot", "--data-dir", dataDir.string(), "--trace", trace.string()}, log, &r.out);
     std::ifstream t(trace);
     for (std::string line; std::getline(t, line);) r.trace.push_back(line);
     return r;
@@ -66,9 +43,8 @@ std::vector<std::string> Events(const BotRun& r, const std::string& event) {
 }
 
 TEST(MenuRun, TheBotPlaysFromTheSplashThroughTheMenuIntoMissionsAndBack) {
-    fs::path dir = fs::temp_directory_path() / ("vornek-menurun-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    TempDir folder("menurun");  // an assertion that ends the test early still removes it
+    const fs::path dir = folder.path();
     fs::path save = dir / "save";
 
     BotRun first = RunBot(save, dir, "first");
@@ -106,7 +82,6 @@ TEST(MenuRun, TheBotPlaysFromTheSplashThroughTheMenuIntoMissionsAndBack) {
     std::string shown = second.out.substr(second.out.find("menu: back at the menu"));
     EXPECT_NE(shown.find("cash " + std::to_string(int(b.find("cash")->asNumber()))), std::string::npos) << shown;
     EXPECT_NE(shown.find("gold " + std::to_string(int(b.find("gold")->asNumber()))), std::string::npos) << shown;
-    fs::remove_all(dir);
 }
 
 }  // namespace

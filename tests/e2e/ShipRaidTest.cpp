@@ -1,11 +1,6 @@
 // The freighter raid headless: the bot wins mission 6 from a fresh store with the real
 // executable, killing every enemy the level counts (the last through the kill-cam); a player who stands still at the bow is
 // found by a patrol, shot down, and the mission fails with its pop-up.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
+#include "TempDir.h"
 #include "WorldFixture.h"
 #include "core/GameController.h"
 #include "core/Globals.h"
@@ -23,44 +20,10 @@
 #include "platform/kit/PlayerWalker.h"
 #include "platform/store/SaveStore.h"
 
-extern char** environ;
-
 namespace vk::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path TempDir(const std::string& name) {
-    fs::path d = fs::temp_directory_path() / ("vornek-ship-" + std::to_string(getpid()) + "-" + name);
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d;
-}
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-int RunVornek(const std::vector<std::string>& args, const fs::path& log) {
-    std::vector<std::string> all{std::string(VORNEK_BINARY_DIR) + "/vornek"};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    pid_t pid = -1;
-    int status = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    if (pid <= 0 || waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 int Count(const std::string& text, const std::string& needle) {
     int n = 0;
@@ -69,11 +32,12 @@ int Count(const std::string& text, const std::string& needle) {
 }
 
 TEST(ShipRaid, TheBotWinsMissionSixFromAFreshStore) {
-    fs::path dir = TempDir("wins");
+    TempDir folder("ship-wins");
+    const fs::path dir = folder.path();
     int code = RunVornek({"--headless", "--scene", "Gameplay1", "--mission", "6", "--bot", "--data-dir", (dir / "save").string(),
                     "--trace", (dir / "trace.jsonl").string()},
                    dir / "run.log");
-    std::string out = Slurp(dir / "run.log"), trace = Slurp(dir / "trace.jsonl");
+    std::string out = ReadFile(dir / "run.log"), trace = ReadFile(dir / "trace.jsonl");
     ASSERT_EQ(code, 0) << out;
     EXPECT_NE(out.find("result=won mission=6"), std::string::npos) << out;
     EXPECT_NE(out.find("kills=8"), std::string::npos);

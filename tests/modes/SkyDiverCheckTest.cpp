@@ -1,8 +1,8 @@
 // `vornek check` reports a diver with fewer than four camera follow points, though the diver
 // sleeps in a prefab (or an inactive level) where its own start never runs.
-#include <cstdio>
 #include <string>
 
+#include "ChildProcess.h"
 #include "WorldFixture.h"
 
 namespace vk::test {
@@ -16,14 +16,10 @@ TEST_F(DiverCheck, AFollowPointShortIsAContentProblem) {
     WriteAsset("prefabs/diver.json", R"({"name": "Diver", "components": [{"type": "SkyDiver",
         "cameraFollowTransform": ["#a/Transform", "#b/Transform", "#c/Transform"]}],
         "children": [{"name": "A", "id": "a"}, {"name": "B", "id": "b"}, {"name": "C", "id": "c"}]})");
-    std::string cmd = std::string(VORNEK_BINARY_DIR) + "/vornek check --assets " + TempAssets().string() + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string out;
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, p)) out += buf;
-    const int status = pclose(p);
-    EXPECT_NE(status, 0) << out;
+    ChildProcess check(VornekArgs({"check", "--assets", TempAssets().string()}));
+    check.Wait();
+    const std::string& out = check.Output();
+    EXPECT_NE(check.ExitCode(), 0) << out;
     EXPECT_NE(out.find("SCENE: prefabs/diver: SkyDiver on /Diver has 3 camera follow points"), std::string::npos) << out;
     EXPECT_NE(out.find(", 1 problems"), std::string::npos) << out;
 }
