@@ -46,6 +46,17 @@
 #include "services/AdsManager.h"
 
 namespace vk::app {
+
+void BotSay(const char* prefix, const char* fmt, ...) {
+    char line[512];
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(line, sizeof line, fmt, args);
+    va_end(args);
+    std::printf("bot %7.1fs  %s%s\n", Time::timeAsDouble, prefix, line);
+    std::fflush(stdout);
+}
+
 namespace {
 
 using Vornek::AIController;
@@ -66,7 +77,6 @@ public:
     void Update() override;
 
 private:
-    void Say(const char* fmt, ...);
     void Watch(GameController& gc);
     bool Finish(GameController& gc);
     void Play(GameController& gc, InputControl& input);
@@ -108,16 +118,6 @@ private:
     bool done_ = false;
 };
 
-void MissionBot::Say(const char* fmt, ...) {
-    char line[512];
-    va_list args;
-    va_start(args, fmt);
-    std::vsnprintf(line, sizeof line, fmt, args);
-    va_end(args);
-    std::printf("bot %7.1fs  %s\n", Time::timeAsDouble, line);
-    std::fflush(stdout);
-}
-
 void MissionBot::Update() {
     if (done_) return;
     if (!hand_) hand_ = std::make_unique<AimHand>(HumanLimits::ForSkill(options.skill), options.seed);
@@ -125,10 +125,10 @@ void MissionBot::Update() {
     if (!gc) return;
     if (seenController_.get() != gc) {
         seenController_ = gc;
-        Say("mission %d begins (skill %.2f)", gc->level, options.skill);
+        BotSay("", "mission %d begins (skill %.2f)", gc->level, options.skill);
     }
     if (Time::timeAsDouble > options.gameSecondsLimit) {
-        Say("out of time");
+        BotSay("", "out of time");
         std::printf("bot summary: result=timeout game_time=%.1fs kills=%d head_hits=%d\n", Time::timeAsDouble, kills_, headHits_);
         SetExitCode(1);
         World::Current().RequestQuit();
@@ -156,7 +156,7 @@ void MissionBot::Watch(GameController& gc) {
         }
         if (!announcedSettle_ && Settled(*input) && input->currentPoint < int(input->coverPoints.size())) {
             announcedSettle_ = true;
-            Say("in cover %d of %d", input->currentPoint + 1, int(input->coverPoints.size()));
+            BotSay("", "in cover %d of %d", input->currentPoint + 1, int(input->coverPoints.size()));
         }
     }
     for (Vornek::EncounterStart* e : FindAll<Vornek::EncounterStart>()) {
@@ -168,7 +168,7 @@ void MissionBot::Watch(GameController& gc) {
         std::string sizes;
         if (e->wavesManager)
             for (int n : e->wavesManager->wavesEnemy) sizes += (sizes.empty() ? "" : ", ") + std::to_string(n);
-        Say("encounter %s begins: waves %s", e->entity()->name.c_str(), sizes.c_str());
+        BotSay("", "encounter %s begins: waves %s", e->entity()->name.c_str(), sizes.c_str());
     }
     if (Vornek::AircraftCR* air = Vornek::AircraftCR::Instance()) {
         for (auto& a : air->aircraftController) {
@@ -179,23 +179,23 @@ void MissionBot::Watch(GameController& gc) {
             if (flying && !wasFlying) {
                 flying_.push_back(a);
                 if (a->type == Vornek::AircraftType::Heli)
-                    Say("helicopter inbound with %d soldiers", a->myData ? a->myData->maxSoldier : 0);
+                    BotSay("", "helicopter inbound with %d soldiers", a->myData ? a->myData->maxSoldier : 0);
                 else
-                    Say("jet inbound on a bombing run");
+                    BotSay("", "jet inbound on a bombing run");
             }
         }
         std::erase_if(flying_, [](const Ref<Vornek::AircraftController>& f) { return !f || !f->entity()->activeSelf(); });
     }
     if (LevelHandler* level = gc.currentLevel.get()) {
-        while (kills_ < level->levelKilledEnemies) Say("enemy down (%d killed)", ++kills_);
+        while (kills_ < level->levelKilledEnemies) BotSay("", "enemy down (%d killed)", ++kills_);
         if (level->headShotKilled > headHits_) {
             headHits_ = level->headShotKilled;
-            Say("head hit (%d so far)", headHits_);
+            BotSay("", "head hit (%d so far)", headHits_);
         }
     }
     if (gc.fpsPlayer && gc.fpsPlayer->hitPoints < 50.f && !lowAnnounced_) {
         lowAnnounced_ = true;
-        Say("hit points down to %.0f", gc.fpsPlayer->hitPoints);
+        BotSay("", "hit points down to %.0f", gc.fpsPlayer->hitPoints);
     }
 }
 
@@ -217,7 +217,7 @@ bool MissionBot::Finish(GameController& gc) {
     float hp = gc.fpsPlayer ? gc.fpsPlayer->hitPoints : 0.f;
     int heads = gc.currentLevel ? gc.currentLevel->headShotKilled : headHits_;
     int kills = gc.currentLevel ? gc.currentLevel->levelKilledEnemies : kills_;
-    Say("mission %s", won ? "complete" : "failed");
+    BotSay("", "mission %s", won ? "complete" : "failed");
     std::printf("bot summary: result=%s mission=%d game_time=%.1fs kills=%d head_hits=%d hit_points=%.0f stars=%d cash=%s gold=%s stalls=%d\n",
                 won ? "won" : "lost", gc.level, Time::timeAsDouble, kills, heads, hp, stars, cash.c_str(), gold.c_str(), stalls_);
     std::fflush(stdout);
@@ -236,7 +236,7 @@ void MissionBot::HealthOffer(GameController& gc) {
         if (player && !player->isDead() && player->hitPoints < kLowHitPoints && gc.freeHealthBtn &&
             gc.freeHealthBtn->activeInHierarchy() && AdsManager::Instance && Time::timeScale > 0.f) {
             if (TapButton(gc.freeHealthBtn->GetComponent<Button>(), kTapFinger)) {
-                Say("hit points %.0f: taking the free-health offer", player->hitPoints);
+                BotSay("", "hit points %.0f: taking the free-health offer", player->hitPoints);
                 offer_ = 1;
                 offerFrames_ = 0;
             }
@@ -247,16 +247,16 @@ void MissionBot::HealthOffer(GameController& gc) {
             offer_ = 2;
             offerFrames_ = 0;
         } else if (++offerFrames_ > 120) {
-            Say("the free-health pop-up never showed");
+            BotSay("", "the free-health pop-up never showed");
             offer_ = 3;
         }
         break;
     case 2:
         if (Time::timeScale > 0.f) {
-            Say("the video is over: hit points %.0f", player ? player->hitPoints : 0.f);
+            BotSay("", "the video is over: hit points %.0f", player ? player->hitPoints : 0.f);
             offer_ = 3;
         } else if (++offerFrames_ > 600) {  // ten seconds of nothing: close the pop-up
-            Say("no video came; closing the offer");
+            BotSay("", "no video came; closing the offer");
             if (!TapButton(FindButton("Canvas/FreeHealthPopup/Panel/Close"), kTapFinger)) gc.HideFreeHealthPopup();
             offer_ = 3;
         }
@@ -312,7 +312,7 @@ void MissionBot::Play(GameController& gc, InputControl& input) {
     FPSPlayer* player = gc.fpsPlayer.get();
     if (!player || player->isDead() || gc.missionEnded()) return;
     if (gc.uiController && gc.uiController->tutorial && gc.uiController->tutorial->activeInHierarchy()) {
-        if (!tutorialTapped_) Say("closing the tutorial");
+        if (!tutorialTapped_) BotSay("", "closing the tutorial");
         tutorialTapped_ = TapButton(FindButton("Canvas/Tutorial/Close"), kTapFinger);
         return;
     }
@@ -342,12 +342,12 @@ void MissionBot::Play(GameController& gc, InputControl& input) {
     bool reloading = weapon && weapon->isReloading();
     if (weapon && !reloading && weapon->bulletsLeft == 0 && weapon->ammo > 0) {
         if (TapButton(HudButton("Reload"), kTapFinger)) {
-            Say("reloading (%d rounds spare)", weapon->ammo);
+            BotSay("", "reloading (%d rounds spare)", weapon->ammo);
             reloading = true;
         }
     } else if (weapon && !reloading && !target.soldier && weapon->bulletsLeft < weapon->bulletsPerClip / 2 && weapon->ammo > 0) {
         if (TapButton(HudButton("Reload"), kTapFinger)) {
-            Say("topping up the clip");
+            BotSay("", "topping up the clip");
             reloading = true;
         }
     }
@@ -382,7 +382,7 @@ void MissionBot::Play(GameController& gc, InputControl& input) {
                                encounter->wavesManager->totalKilledEnemy >= encounter->wavesManager->totalNumberOfEnemy);
     if (over && Time::timeAsDouble - settledSince_ > 1.0) {
         if (TapButton(HudButton("NextCover"), kTapFinger)) {
-            Say(encounter ? "cover %d is clear: moving on" : "nothing at cover %d: moving on", input.currentPoint + 1);
+            BotSay("", encounter ? "cover %d is clear: moving on" : "nothing at cover %d: moving on", input.currentPoint + 1);
             settledSince_ = -1;
         }
         return;
@@ -395,7 +395,7 @@ void MissionBot::Play(GameController& gc, InputControl& input) {
     if (quietSince_ < 0) quietSince_ = Time::timeAsDouble;
     if (Time::timeAsDouble - quietSince_ > kStallSeconds) {
         ++stalls_;
-        Say("stalled: no enemy left in sight for %.0f s at cover %d; moving on", kStallSeconds, input.currentPoint + 1);
+        BotSay("", "stalled: no enemy left in sight for %.0f s at cover %d; moving on", kStallSeconds, input.currentPoint + 1);
         if (!TapButton(HudButton("NextCover"), kTapFinger)) input.NextDestination();
         quietSince_ = -1;
     }

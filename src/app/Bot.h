@@ -19,6 +19,9 @@ struct BotOptions {
     std::uint64_t seed = 1;            ///< Seeds the wander of its aim.
 };
 
+/// Prints one bot line: "bot <game seconds>  <prefix><text>", flushed at once (tests read it).
+void BotSay(const char* prefix, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+
 /// Adds the bot to `world`; it lives across scene loads until the mission has a result.
 void StartBot(World& world, BotOptions options = {});
 

@@ -2,6 +2,8 @@
 // reads the screen and pressing through UI::Click, which hit-tests at the widget's place.
 #include "app/BotMenu.h"
 
+#include "app/Bot.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -41,7 +43,6 @@ public:
 private:
     enum class Step { Wait, Reward, Store, Browse, Buy, Select, Play, Campaign, Page, Level, Next, Character, Start,
                       InMission, Home, Back, Done };
-    void Say(const char* fmt, ...);
     bool Shown(const std::string& path) const;
     bool Press(const std::string& path);
     void Menu();
@@ -61,16 +62,6 @@ private:
 
 MenuBot* instance = nullptr;
 
-void MenuBot::Say(const char* fmt, ...) {
-    char line[512];
-    va_list args;
-    va_start(args, fmt);
-    std::vsnprintf(line, sizeof line, fmt, args);
-    va_end(args);
-    std::printf("bot %7.1fs  menu: %s\n", Time::timeAsDouble, line);
-    std::fflush(stdout);
-}
-
 bool MenuBot::Shown(const std::string& path) const {
     Entity* e = Entity::Find(path);
     return e && e->activeInHierarchy();
@@ -79,7 +70,7 @@ bool MenuBot::Shown(const std::string& path) const {
 bool MenuBot::Press(const std::string& path) {
     nextAt_ = Time::realtimeSinceStartup + kPause;
     if (UI::Click(path)) return true;
-    Say("cannot press %s", path.c_str());
+    BotSay("menu: ", "cannot press %s", path.c_str());
     return false;
 }
 
@@ -98,7 +89,7 @@ void MenuBot::Update() {
     // An advert on top is closed first, once its close button shows.
     if (Shown("Adverts/HouseAdvert")) {
         if (Shown("Adverts/HouseAdvert/Close")) {
-            Say("closing the advert");
+            BotSay("menu: ", "closing the advert");
             Press("Adverts/HouseAdvert/Close");
         }
         return;
@@ -132,7 +123,7 @@ void MenuBot::Menu() {
     switch (step_) {
     case Step::Reward:
         if (Shown("Canvas/Welcome")) {
-            Say("taking the start reward");
+            BotSay("menu: ", "taking the start reward");
             Press("Canvas/Welcome/Box/Take");
             nextAt_ += 0.6;  // the dollars fly in
         } else if (SaveStore::GetInt(SavedKeys::StartCashAwarded, 0) == 0) {
@@ -146,7 +137,7 @@ void MenuBot::Menu() {
     case Step::Browse:
         if (!store) return;
         targetWeapon_ = BestAffordable(*store);
-        Say("in the store with cash %d and gold %d: the best weapon within reach is %s", MainMenuController::Instance()->GetTotalCash(),
+        BotSay("menu: ", "in the store with cash %d and gold %d: the best weapon within reach is %s", MainMenuController::Instance()->GetTotalCash(),
             MainMenuController::Instance()->GetTotalGold(), store->weapons[std::size_t(targetWeapon_)]->name.c_str());
         step_ = Step::Buy;
         return;
@@ -156,14 +147,14 @@ void MenuBot::Menu() {
             return;
         }
         if (Shown("Canvas/WeaponStore/Buy")) {
-            Say("buying %s", store->weapons[std::size_t(targetWeapon_)]->name.c_str());
+            BotSay("menu: ", "buying %s", store->weapons[std::size_t(targetWeapon_)]->name.c_str());
             Press("Canvas/WeaponStore/Buy");
             return;
         }
         step_ = Step::Select;
         return;
     case Step::Select:
-        Say("selecting %s", store->weapons[std::size_t(targetWeapon_)]->name.c_str());
+        BotSay("menu: ", "selecting %s", store->weapons[std::size_t(targetWeapon_)]->name.c_str());
         if (Press("Canvas/WeaponStore/Select")) step_ = Step::Play;
         return;
     case Step::Play:
@@ -182,7 +173,7 @@ void MenuBot::Menu() {
         step_ = Step::Level;
         return;
     case Step::Level:
-        Say("choosing level %d, the highest open", level_);
+        BotSay("menu: ", "choosing level %d, the highest open", level_);
         if (Press("Canvas/LevelSelection/Pages/Page" + std::to_string((level_ - 1) / 5 + 1) + "/Level" + std::to_string(level_)))
             step_ = Step::Next;
         return;
@@ -191,7 +182,7 @@ void MenuBot::Menu() {
         return;
     case Step::Character:
         if (!Shown("Canvas/CharacterSelection")) return;
-        Say("picking the diver");
+        BotSay("menu: ", "picking the diver");
         if (Press("Canvas/CharacterSelection/PickDiver")) step_ = Step::Start;
         return;
     case Step::Start:
@@ -203,7 +194,7 @@ void MenuBot::Menu() {
             Text* t = e ? e->GetComponent<Text>() : nullptr;
             return t ? t->text : std::string("?");
         };
-        Say("back at the menu: dollars %s, cash %s, gold %s", text("Canvas/TopBar/Dollars/Amount").c_str(),
+        BotSay("menu: ", "back at the menu: dollars %s, cash %s, gold %s", text("Canvas/TopBar/Dollars/Amount").c_str(),
             text("Canvas/TopBar/Cash").c_str(), text("Canvas/TopBar/Gold").c_str());
         World::Current().Trace("bot_menu_balances", Value::Object({{"cash", MainMenuController::Instance()->GetTotalCash()},
                                                                    {"gold", MainMenuController::Instance()->GetTotalGold()}}));
@@ -220,14 +211,14 @@ void MenuBot::Mission() {
     if (!weaponTraced_)
         if (WeaponManager* weapons = FindFirst<WeaponManager>(); weapons && weapons->current()) {
             weaponTraced_ = true;
-            Say("in hand: %s", weapons->current()->weaponName.c_str());
+            BotSay("menu: ", "in hand: %s", weapons->current()->weaponName.c_str());
             World::Current().Trace("mission_weapon", Value::Object({{"index", weapons->currentWeapon},
                                                                     {"name", weapons->current()->weaponName}}));
         }
     if (step_ != Step::Home) return;
     for (const char* path : {"Canvas/MissionComplete/Panel/Home", "Canvas/MissionFailed/Panel/Home"})
         if (Shown(path)) {
-            Say("pressing home on the result screen");
+            BotSay("menu: ", "pressing home on the result screen");
             if (Press(path)) step_ = Step::InMission;  // the menu scene's arrival moves it on
             return;
         }

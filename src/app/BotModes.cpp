@@ -2,6 +2,8 @@
 // controls are on screen) and answers through the controls' own click and pointer handling.
 #include "app/BotModes.h"
 
+#include "app/Bot.h"
+
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -85,7 +87,6 @@ public:
     void Update() override;
 
 private:
-    void Say(const char* fmt, ...);
     bool ClosePopup(Entity* popup);
     void Dive(Diver& d);
     void Steer(Diver& d);
@@ -103,16 +104,6 @@ private:
     bool padDown_ = false;
 };
 
-void ModesBot::Say(const char* fmt, ...) {
-    char line[512];
-    va_list args;
-    va_start(args, fmt);
-    std::vsnprintf(line, sizeof line, fmt, args);
-    va_end(args);
-    std::printf("bot %7.1fs  %s\n", Time::timeAsDouble, line);
-    std::fflush(stdout);
-}
-
 bool ModesBot::ClosePopup(Entity* popup) {
     if (!popup || !popup->activeInHierarchy()) {
         popupSince_ = -1;
@@ -120,7 +111,7 @@ bool ModesBot::ClosePopup(Entity* popup) {
     }
     if (popupSince_ < 0) popupSince_ = Time::timeAsDouble;
     if (Time::timeAsDouble - popupSince_ < kPopupPause) return true;
-    Say("closing the start pop-up");
+    BotSay("", "closing the start pop-up");
     Tap(popup);
     popupSince_ = -1;
     return true;
@@ -137,11 +128,11 @@ void ModesBot::Update() {
 void ModesBot::Dive(Diver& d) {
     if (!diveAnnounced_) {
         diveAnnounced_ = true;
-        Say("skydive: %s", d.gamePlayeType == Diver::GamePlayType::OnlyDive ? "hanging in the door" : "walking to the helicopter");
+        BotSay("", "skydive: %s", d.gamePlayeType == Diver::GamePlayType::OnlyDive ? "hanging in the door" : "walking to the helicopter");
     }
     if (d.currentState != seenState_) {
         seenState_ = d.currentState;
-        Say("diver: %s at height %.1f", StateName(seenState_), d.transform()->position().y);
+        BotSay("", "diver: %s at height %.1f", StateName(seenState_), d.transform()->position().y);
     }
     ::SkyDiver::SkyDiverUI* ui = d.uiController.get();
     if (!ui) return;
@@ -149,7 +140,7 @@ void ModesBot::Dive(Diver& d) {
     if (d.readyToJump()) {
         if (readySince_ < 0) readySince_ = Time::timeAsDouble;
         if (Time::timeAsDouble - readySince_ > kPopupPause && Tap(ui->uiElements.jumpButton.get())) {
-            Say("jump");
+            BotSay("", "jump");
             seenJump_ = true;
             readySince_ = -1;
         }
@@ -157,7 +148,7 @@ void ModesBot::Dive(Diver& d) {
     }
     if (d.currentState == DiverStates::FreeFall) {
         float height = d.transform()->position().y;
-        if (height < kOpenHeight && Tap(ui->uiElements.parachuteButton.get())) Say("opening the parachute at height %.1f", height);
+        if (height < kOpenHeight && Tap(ui->uiElements.parachuteButton.get())) BotSay("", "opening the parachute at height %.1f", height);
         return;
     }
     if (d.currentState == DiverStates::ParachuteControl) {
@@ -167,7 +158,7 @@ void ModesBot::Dive(Diver& d) {
     if (d.currentState == DiverStates::Land && !landed_ && seenJump_) {
         landed_ = true;
         stick_.Release(kStickPointer);
-        Say("down %s the target", d.isTargetSuccess ? "on" : "off");
+        BotSay("", "down %s the target", d.isTargetSuccess ? "on" : "off");
     }
 }
 
@@ -212,13 +203,13 @@ void ModesBot::Steer(Diver& d) {
 void ModesBot::Swim(SwimingContol& s) {
     if (!swimAnnounced_) {
         swimAnnounced_ = true;
-        Say("swim: waiting at the edge");
+        BotSay("", "swim: waiting at the edge");
     }
     if (ClosePopup(s.levelStartPopup.get())) return;
     if (!dived_ && s.jumpButton && s.jumpButton->activeInHierarchy()) {
         if (readySince_ < 0) readySince_ = Time::timeAsDouble;
         if (Time::timeAsDouble - readySince_ > kPopupPause && Tap(s.jumpButton.get())) {
-            Say("dive");
+            BotSay("", "dive");
             dived_ = true;
         }
         return;
@@ -231,7 +222,7 @@ void ModesBot::Swim(SwimingContol& s) {
     }
     if (!swimming_) {
         swimming_ = true;
-        Say("in the water: swimming for the exit");
+        BotSay("", "in the water: swimming for the exit");
     }
     stick_.Hold(s.joyStick.get(), {0.f, 1.f}, kStickPointer);
     // Face where the swim goes with a swipe on the touch pad.
