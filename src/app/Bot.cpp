@@ -335,7 +335,7 @@ void MissionBot::Play(GameController& gc, InputControl& input) {
     if (settledSince_ < 0) settledSince_ = Time::timeAsDouble;
 
     Vec3 eye = gc.PlayerCamera ? gc.PlayerCamera->transform()->position() : input.transform()->position() + Vec3{0, 1.6f, 0};
-    SeenTarget target = NearestSeenSoldier(eye, weapon ? weapon->hitLayers : Physics::DefaultRaycastLayers, 90.f,
+    SeenTarget target = NearestSeenSoldier(eye, weapon ? weapon->hitLayers : Physics::DefaultRayLayers, 90.f,
                                            hand_->target());
 
     // Reloading: duck behind the cover until the clip is full.

@@ -202,7 +202,7 @@ bool BotMiniGames::PlayPinLock(LockScript& lock) {
     // As drawn: the pick is the last picture, the pins the ones before it (after the lock body).
     UiRect* pick = view->pairs.back().image.get();
     if (!pick) return true;
-    const float x = pick->anchoredPosition.x;
+    const float x = pick->anchorOffset.x;
     const float velocity = (x - lastPickX_) / std::max(Time::deltaTime, 1e-4f);
     lastPickX_ = x;
     if (Time::timeAsDouble - lastTap_ < 0.45) return true;  // the stroke is still going
@@ -212,11 +212,11 @@ bool BotMiniGames::PlayPinLock(LockScript& lock) {
     for (std::size_t i = 1; i + 1 < view->pairs.size(); ++i) {
         UiRect* pin = view->pairs[i].image.get();
         if (!pin) continue;
-        if (pin->anchoredPosition.y > restY + 5.f) {
+        if (pin->anchorOffset.y > restY + 5.f) {
             ++open;
             continue;
         }
-        if (std::abs(pin->anchoredPosition.x - ahead) < 0.1f * view->canvasUnitsPerUnit && TapButton(tap, kLockFinger)) {
+        if (std::abs(pin->anchorOffset.x - ahead) < 0.1f * view->canvasUnitsPerUnit && TapButton(tap, kLockFinger)) {
             lastTap_ = Time::timeAsDouble;
             break;
         }

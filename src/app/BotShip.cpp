@@ -55,7 +55,7 @@ ShipBot::Target ShipBot::PickTarget(const Vec3& eye) const {
         Vec3 d = at - eye;
         float dist = d.length();
         RayHit hit;
-        bool visible = Physics::Raycast(eye, d, hit, dist + 0.5f, Physics::DefaultRaycastLayers, TriggerQuery::Ignore) &&
+        bool visible = Physics::Raycast(eye, d, hit, dist + 0.5f, Physics::DefaultRayLayers, TriggerQuery::Ignore) &&
                        hit.collider && hit.collider->GetComponentInParent<ShipEnemy>() == e;
         float score = dist + (visible ? 0.f : 1000.f);
         if (score < bestScore) {
@@ -109,8 +109,8 @@ void ShipBot::Stick(Vec2 value) {
         stickHeld_ = false;
         return;
     }
-    float pixelsPerUnit = rect->sizeDelta.x > 0.f ? (c[2].x - c[0].x) / rect->sizeDelta.x : 1.f;
-    float range = (stick->movementRange > 0.f ? stick->movementRange : rect->sizeDelta.x * 0.5f) * pixelsPerUnit;
+    float pixelsPerUnit = rect->boxSize.x > 0.f ? (c[2].x - c[0].x) / rect->boxSize.x : 1.f;
+    float range = (stick->movementRange > 0.f ? stick->movementRange : rect->boxSize.x * 0.5f) * pixelsPerUnit;
     if (!stickHeld_) ui.PostPointerDown(kStickFinger, centre);
     stickHeld_ = true;
     ui.PostPointerMove(kStickFinger, centre + value * range);
@@ -152,7 +152,7 @@ void ShipBot::Walk(GameController& gc, InputControl& input, Vec3 to) {
     }
     // Push the stick toward the corner as seen from the player's heading.
     Vec3 d = next - from;
-    float err = math::AngleDifference(input.transform()->eulerAngles().y, YawOf(d)) * math::DegToRad;
+    float err = math::AngleDifference(input.transform()->EulerDegrees().y, YawOf(d)) * math::DegToRad;
     Stick({std::sin(err), std::cos(err)});
 }
 

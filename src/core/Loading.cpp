@@ -41,7 +41,7 @@ void Loading::Update() {
     if (!loadingText || !isLoading) return;
     float p = async ? async->progress : 0.f;
     loadingText->text = ProgressText(p);
-    if (loadingBar) loadingBar->fillAmount = p;
+    if (loadingBar) loadingBar->fillFraction = p;
 }
 
 }  // namespace Vornek

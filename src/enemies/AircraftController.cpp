@@ -83,7 +83,7 @@ bool AircraftController::RayCastHit() {
 
 void AircraftController::WingsRotation() {
     for (Wings& w : wing)
-        if (w.wingTransform) w.wingTransform->Rotate(w.rotation * Time::deltaTime, vk::Space::Self);
+        if (w.wingTransform) w.wingTransform->Rotate(w.rotation * Time::deltaTime, vk::Space::Local);
 }
 
 void AircraftController::Park() {

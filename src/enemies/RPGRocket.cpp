@@ -27,6 +27,6 @@ void RPGRocket::OnContactBegan(const vk::Collision& c) {
     // Its blow counts as a blast: a head zone struck by it pays no head-shot.
     if (c.entity)
         if (auto* zone = c.entity->GetComponent<Vornek::DamageManager>())
-            zone->ApplyDamage(damage, transform()->eulerAngles(), transform()->position(), transform(), true, true);
+            zone->ApplyDamage(damage, transform()->EulerDegrees(), transform()->position(), transform(), true, true);
     vk::Object::Destroy(entity());
 }

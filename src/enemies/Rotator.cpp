@@ -7,6 +7,6 @@ namespace Vornek {
 
 VORNEK_REFLECT(Rotator, FIELD(rotate));
 
-void Rotator::Update() { transform()->Rotate(rotate * vk::Time::deltaTime, vk::Space::Self); }
+void Rotator::Update() { transform()->Rotate(rotate * vk::Time::deltaTime, vk::Space::Local); }
 
 }  // namespace Vornek

@@ -94,7 +94,7 @@ void ShipEnemy::CanAlert(bool value) {
         Anim->SetBool("Alerted", value);
         if (HitPoint* d = DetectorZone(Detector)) d->canAlertOthers = canAlertOther;
         if (Detector)
-            if (auto* rb = Detector->GetComponent<vk::Rigidbody>()) rb->isKinematic = false;
+            if (auto* rb = Detector->GetComponent<vk::Rigidbody>()) rb->kinematic = false;
     }
     if (AudioManager) PlayRandom(AlertAnnouncings);
 }

@@ -36,7 +36,7 @@ void WeaponDetail::SetDetail() {
                                                {accuracyFiller.get(), accuracy}, {ammoFiller.get(), ammo},
                                                {zoomFiller.get(), zoom},         {rangeFiller.get(), range}};
     for (auto [bar, figure] : bars)
-        if (bar) bar->fillAmount = float(figure) / 100.f;
+        if (bar) bar->fillFraction = float(figure) / 100.f;
     if (nameText) nameText->text = name;
 }
 

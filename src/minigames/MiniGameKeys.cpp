@@ -18,7 +18,7 @@ const Key kAlpha[10] = {Key::Alpha0, Key::Alpha1, Key::Alpha2, Key::Alpha3, Key:
 const Key kPad[10] = {Key::Keypad0, Key::Keypad1, Key::Keypad2, Key::Keypad3, Key::Keypad4,
                       Key::Keypad5, Key::Keypad6, Key::Keypad7, Key::Keypad8, Key::Keypad9};
 
-bool Down(Key k) { return vk::Input::GetKeyDown(k); }
+bool Down(Key k) { return vk::Input::KeyPressed(k); }
 bool DigitDown(int d) { return Down(kAlpha[d]) || Down(kPad[d]); }
 void Press(vk::Button* b) {
     if (b) b->Press();

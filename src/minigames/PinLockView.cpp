@@ -10,6 +10,6 @@ void PinLockView::Place() {
     for (auto& p : pairs) {
         if (!p.source || !p.image) continue;
         const vk::Vec3 at = p.source->localPosition;
-        p.image->anchoredPosition = origin + vk::Vec2{at.x, at.y} * canvasUnitsPerUnit;
+        p.image->anchorOffset = origin + vk::Vec2{at.x, at.y} * canvasUnitsPerUnit;
     }
 }

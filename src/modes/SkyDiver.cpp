@@ -105,7 +105,7 @@ vk::Routine SkyDiver::Step() {
     case States::GetHeli: StepGetHeli(); break;
     case States::OnHeli: StepOnHeli(); break;
     case States::Hang:
-        if (rb) rb->isKinematic = false;
+        if (rb) rb->kinematic = false;
         if (agent) agent->SetEnabled(false);
         if (autoCam) {
             autoCam->SetEnabled(false);
@@ -129,7 +129,7 @@ vk::Routine SkyDiver::Step() {
         co_await vk::Seconds(0.2f);
         RestartRoutine("CameraSpeed", CameraSpeed(5.f));
         if (rb) rb->constraints |= vk::BodyFreeze::FreezeRotation;
-        if (vk::Transform* p = FollowPoint(1)) followStartAngle = p->localEulerAngles().x;
+        if (vk::Transform* p = FollowPoint(1)) followStartAngle = p->LocalEulerDegrees().x;
         currentState = States::FreeFall;
         if (uiController) uiController->ChangeUI(States::FreeFall);
         break;
@@ -181,15 +181,15 @@ void SkyDiver::StepIdle() {
             autoCam->moveSpeed = cameraMoveSpeed;
         }
         currentState = States::GetHeli;
-        if (rb) rb->isKinematic = true;
+        if (rb) rb->kinematic = true;
         if (agent && heliController && heliController->ladder) agent->SetDestination(heliController->ladder->position());
         VerticalAnimation(1.f);
         if (uiController) uiController->ChangeUI(States::GetHeli);
         return;
     }
     if (rb) {
-        rb->useGravity = false;
-        rb->isKinematic = true;
+        rb->pulledByGravity = false;
+        rb->kinematic = true;
     }
     isOnGround = false;
     if (agent) agent->SetEnabled(false);
@@ -231,8 +231,8 @@ void SkyDiver::StepGetHeli() {
     if (autoCam) autoCam->target = nullptr;
     if (agent) agent->SetEnabled(false);
     if (rb) {
-        rb->useGravity = false;
-        rb->isKinematic = true;
+        rb->pulledByGravity = false;
+        rb->kinematic = true;
     }
     if (heli) heli->Fly();
     if (uiController) uiController->ChangeUI(States::OnHeli);
@@ -286,9 +286,9 @@ void SkyDiver::StepParachuteControl() {
     bool blocked = IsRaycastHitGround(forwardHitDistance, hitLayer, t->position(), t->forward()) ||
                    IsRaycastHitGround(forwardHitDistance, hitLayer, t->position() + t->up(), t->forward());
     if (blocked) {
-        rb->useGravity = true;
+        rb->pulledByGravity = true;
     } else {
-        rb->useGravity = false;
+        rb->pulledByGravity = false;
         rb->AddForce(t->forward() * (rb->mass * horizontalValue) * 5.f);
     }
 }
@@ -301,7 +301,7 @@ void SkyDiver::ReadyForJump() {
         vk::Transform* ct = cam->transform();
         ct->SetParent(transform());
         ct->SetPosition(p->position());
-        ct->SetLocalEulerAngles(p->localEulerAngles());
+        ct->SetLocalEulerDegrees(p->LocalEulerDegrees());
         ct->SetParent(nullptr);
     }
     if (!uiController) uiController = vk::FindFirst<SkyDiverUI>();
@@ -320,7 +320,7 @@ void SkyDiver::JumpButton() {
     }
     if (!readyToJump_) return;  // only from the door, once
     readyToJump_ = false;
-    rb->isKinematic = false;
+    rb->kinematic = false;
     currentState = States::Hang;
     vk::World::Current().Trace("skydive_jump", vk::Value::Object({{"height", transform()->position().y}}));
     RestartRoutine("Controller", Controller());
@@ -341,8 +341,8 @@ void SkyDiver::ObjectLookAt(vk::Transform* lookAtTransform) {
 // ---- steering --------------------------------------------------------------------------------------
 
 void SkyDiver::UseInputs() {
-    xInput = vk::Input::GetAxisRaw("Horizontal");
-    yInput = vk::Input::GetAxisRaw("Vertical");
+    xInput = vk::Input::RawAxisValue("Horizontal");
+    yInput = vk::Input::RawAxisValue("Vertical");
     if (currentState == States::GetHeli) MovePlayer(xInput, yInput);
     else Move(xInput, yInput);
 }
@@ -353,7 +353,7 @@ void SkyDiver::Move(float x, float y) {
     vk::Transform* t = transform();
     angleX = tiltAngle * y;
     angleZ = tiltAngle * x;
-    angleY = t->eulerAngles().y + 20.f * x;
+    angleY = t->EulerDegrees().y + 20.f * x;
     targetAngle = Quat::Euler(angleX, angleY, angleZ);
     tempSpeed = Time::deltaTime * tiltSpeed;
     t->SetRotation(Quat::Slerp(t->rotation(), targetAngle, tempSpeed));
@@ -463,7 +463,7 @@ void SkyDiver::OnGround() {
     GroundAnimation(isOnGround);
     currentState = States::Land;
     if (uiController) uiController->ChangeUI(States::Land);
-    if (rb) rb->useGravity = isOnGround;
+    if (rb) rb->pulledByGravity = isOnGround;
     if (heliController) heliController->entity()->SetActive(false);
     if (parachuteTransform) parachuteTransform->entity()->SetActive(!isOnGround);
     if (!landed_) {
@@ -514,7 +514,7 @@ void SkyDiver::TakeCover() {
     GroundAnimation(true);
     if (vk::Entity* cam = CameraObject()) cam->transform()->SetParent(transform());
     if (uiController) uiController->DeactiveInputsControl();
-    if (rb) rb->isKinematic = true;
+    if (rb) rb->kinematic = true;
     VerticalAnimation(1.f);
     if (!groundCoverTarget) groundCoverTarget = vk::FindFirst<GroundTarget>();
     if (agent && groundCoverTarget && groundCoverTarget->target) agent->SetDestination(groundCoverTarget->target->position());
@@ -550,11 +550,11 @@ void SkyDiver::NextController(bool isActive) {
         if (go) go->SetActive(isActive);
     if (!isActive) return;
     const Vec3 at = transform()->position();
-    const float yaw = transform()->eulerAngles().y;
+    const float yaw = transform()->EulerDegrees().y;
     for (auto& t : PostionObjects)
         if (t) t->SetPosition(at);
     for (auto& t : RotationObjects)
-        if (t) t->SetEulerAngles({0.f, yaw, 0.f});
+        if (t) t->SetEulerDegrees({0.f, yaw, 0.f});
     vk::World::Current().Trace("handover", vk::Value::Object({{"x", at.x}, {"z", at.z}}));
     if (vk::Entity* cam = CameraObject()) cam->SetActive(false);
     entity()->SetActive(false);

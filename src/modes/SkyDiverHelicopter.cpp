@@ -60,8 +60,8 @@ vk::Routine SkyDiverHelicopter::AutomaticDoorSystem() {
             tempDoorSpeed += Time::deltaTime * speed;
             const Vec3 from = isOpen ? d.closeAngle : d.openAngle;
             const Vec3 to = isOpen ? d.openAngle : d.closeAngle;
-            d.doorTransform->SetLocalEulerAngles(Vec3::Lerp(from, to, tempDoorSpeed / 20.f));
-            if (d.doorTransform->localEulerAngles() == to) isDone = true;
+            d.doorTransform->SetLocalEulerDegrees(Vec3::Lerp(from, to, tempDoorSpeed / 20.f));
+            if (d.doorTransform->LocalEulerDegrees() == to) isDone = true;
         }
         co_await vk::NextFrame();
         if (isDone) co_return;

@@ -150,7 +150,7 @@ void SwimingContol::Update() {
 }
 
 void SwimingContol::Move() {
-    const Vec3 e = transform()->eulerAngles();
+    const Vec3 e = transform()->EulerDegrees();
     angleX = e.x;
     angleY = e.y + 2.f * xplayerTouchValue;
     angleZ = e.z;

@@ -23,7 +23,7 @@ namespace {
 /// Escape toggles the pause panel; losing the window only ever pauses. Nothing happens while
 /// another pop-up holds time still (a result screen, the health offer).
 void PauseKeys(UIController& ui) {
-    const bool escape = Input::GetKeyDown(Key::Escape), background = Input::focusLostThisFrame();
+    const bool escape = Input::KeyPressed(Key::Escape), background = Input::focusLostThisFrame();
     if (!escape && !background) return;
     Vornek::Paused* panel = ui.pausePanel ? ui.pausePanel->GetComponent<Vornek::Paused>() : nullptr;
     if (panel && ui.pausePanel->activeInHierarchy()) {
@@ -41,15 +41,15 @@ void DesktopKeys::Update() {
     if (!input || !ui || vk::Time::timeScale <= 0.f) return;
     if (MiniGameKeys::AnyOpen()) return;  // a lock screen has the keys (Space taps its pick)
     if (input->FPSPlayerComponent && input->FPSPlayerComponent->restarting) return;
-    if (Input::GetKeyDown(Key::R)) ui->OnReloadButtonClick();
-    if (Input::GetKeyDown(Key::Space)) ui->OnNextCoverButtonClick();
-    if (Input::GetKeyDown(Key::Q)) ui->OnLeftCoverButtonClick();
-    if (Input::GetKeyDown(Key::E)) ui->OnRightCoverButtonClick();
-    if (Input::GetKeyDown(Key::Z)) ui->OnZoomButtonClick();
-    if (Input::GetKeyDown(Key::V)) ui->OnGameTypeButtonClick();
+    if (Input::KeyPressed(Key::R)) ui->OnReloadButtonClick();
+    if (Input::KeyPressed(Key::Space)) ui->OnNextCoverButtonClick();
+    if (Input::KeyPressed(Key::Q)) ui->OnLeftCoverButtonClick();
+    if (Input::KeyPressed(Key::E)) ui->OnRightCoverButtonClick();
+    if (Input::KeyPressed(Key::Z)) ui->OnZoomButtonClick();
+    if (Input::KeyPressed(Key::V)) ui->OnGameTypeButtonClick();
     // Held buttons: pressed while the key is down.
-    if (Input::GetKeyDown(Key::C)) ui->OnCoverButtonClick(true);
-    if (Input::GetKeyUp(Key::C)) ui->OnCoverButtonClick(false);
-    if (Input::GetKeyDown(Key::G)) ui->OnGrenadeButtonClick(true);
-    if (Input::GetKeyUp(Key::G)) ui->OnGrenadeButtonClick(false);
+    if (Input::KeyPressed(Key::C)) ui->OnCoverButtonClick(true);
+    if (Input::KeyReleased(Key::C)) ui->OnCoverButtonClick(false);
+    if (Input::KeyPressed(Key::G)) ui->OnGrenadeButtonClick(true);
+    if (Input::KeyReleased(Key::G)) ui->OnGrenadeButtonClick(false);
 }

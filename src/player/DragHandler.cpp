@@ -9,5 +9,5 @@ void DragHandler::Turn(const vk::PointerEvent& e) {
     lastEvent_ = &e;
     if (!rotateObject) return;
     deltaOfPointer += e.delta * vk::Time::deltaTime * speed;
-    rotateObject->transform()->SetLocalEulerAngles({deltaOfPointer.y, -deltaOfPointer.x, 0.f});
+    rotateObject->transform()->SetLocalEulerDegrees({deltaOfPointer.y, -deltaOfPointer.x, 0.f});
 }

@@ -20,13 +20,13 @@ void IKHandler::OnActiveIK(bool isActive) {
 
 void IKHandler::OnIKPass(int) {
     if (!IsIKActive || !anim) return;
-    Vec3 goal = anim->GetIKPosition(IkGoal::RightHand);
+    Vec3 goal = anim->GoalPosition(IkGoal::RightHand);
     if (headTarget) {
-        anim->SetLookAtWeight(1.f);
-        anim->SetLookAtPosition(headTarget->position());
+        anim->SetGazeWeights(1.f);
+        anim->SetGazeTarget(headTarget->position());
     }
     if (handTarget) {
-        anim->SetIKPositionWeight(IkGoal::RightHand, 1.f);
-        anim->SetIKPosition(IkGoal::RightHand, {goal.x, handTarget->position().y, goal.z});
+        anim->SetGoalPositionWeight(IkGoal::RightHand, 1.f);
+        anim->SetGoalPosition(IkGoal::RightHand, {goal.x, handTarget->position().y, goal.z});
     }
 }

@@ -68,17 +68,17 @@ void InputControl::Update() {
         fireHold = false;
         return;
     }
-    moveX = Input::GetAxisRaw("Horizontal");
-    moveY = Input::GetAxisRaw("Vertical");
+    moveX = Input::RawAxisValue("Horizontal");
+    moveY = Input::RawAxisValue("Vertical");
     sprintHold = moveY > 0.75f || moveY < -0.75f;
-    leftHold = Input::GetButton("Left");
-    rightHold = Input::GetButton("Right");
-    forwardHold = Input::GetButton("Forward");
-    backHold = Input::GetButton("Back");
+    leftHold = Input::ButtonHeld("Left");
+    rightHold = Input::ButtonHeld("Right");
+    forwardHold = Input::ButtonHeld("Forward");
+    backHold = Input::ButtonHeld("Back");
     moveXButton = leftHold && !rightHold ? -1.f : (rightHold && !leftHold ? 1.f : 0.f);
     moveYButton = forwardHold && !backHold ? 1.f : (backHold && !forwardHold ? -1.f : 0.f);
-    if (Input::GetKeyDown(Key::F)) fireHold = true;
-    else if (Input::GetKeyUp(Key::F)) fireHold = false;
+    if (Input::KeyPressed(Key::F)) fireHold = true;
+    else if (Input::KeyReleased(Key::F)) fireHold = false;
 }
 
 // ---- the path ----------------------------------------------------------------------------
@@ -335,9 +335,9 @@ void InputControl::SetAgent(bool isTrue, float Speed) {
             agent->isStopped = false;
             agent->speed = Speed;
         }
-        if (rb) rb->isKinematic = true;
+        if (rb) rb->kinematic = true;
     } else {
-        if (rb) rb->isKinematic = false;
+        if (rb) rb->kinematic = false;
         if (agent) {
             agent->isStopped = true;
             agent->SetEnabled(false);

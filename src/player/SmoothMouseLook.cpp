@@ -36,7 +36,7 @@ void SmoothMouseLook::SetSensitiviy(float value) {
 
 void SmoothMouseLook::SetetXLimit() {
     if (useLimit) {
-        float yaw = myTransform ? myTransform->localEulerAngles().y : 0.f;
+        float yaw = myTransform ? myTransform->LocalEulerDegrees().y : 0.f;
         minimumX += yaw;
         maximumX += yaw;
     } else {
@@ -65,7 +65,7 @@ void SmoothMouseLook::Start() {
     if (auto* body = GetComponent<Rigidbody>()) body->constraints = BodyFreeze::FreezeRotation;
     myTransform = transform();
     Transform* parent = transform()->parent();
-    Vec3 e = parent ? parent->eulerAngles() : Vec3{};
+    Vec3 e = parent ? parent->EulerDegrees() : Vec3{};
     originalRotation = Quat::Euler(e.x, e.y, 0.f);
     sensitivity = sensitivityAmt = getSensitivity();
     CallLater("SetetXLimit", 0.1f);
@@ -77,8 +77,8 @@ void SmoothMouseLook::Update() {
         mouseX = pointerX;
         mouseY = pointerY;
     } else {
-        mouseX = Input::GetAxisRaw("Mouse X");
-        mouseY = Input::GetAxisRaw("Mouse Y");
+        mouseX = Input::RawAxisValue("Mouse X");
+        mouseY = Input::RawAxisValue("Mouse Y");
     }
     if (!(Time::timeScale > 0.f) || !(Time::smoothDeltaTime > 0.f)) return;
 
@@ -108,6 +108,6 @@ void SmoothMouseLook::Update() {
                        ? Quat::Slerp(transform()->rotation(), target,
                                            smoothSpeed * Time::smoothDeltaTime * 60.f / Time::timeScale)
                        : target;
-    Vec3 e = r.eulerAngles();
+    Vec3 e = r.EulerDegrees();
     transform()->SetRotation(Quat::Euler(e.x, e.y, 0.f));
 }

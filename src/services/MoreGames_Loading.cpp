@@ -36,7 +36,7 @@ vk::Routine MoreGames_Loading::ShowFeaturedGame() {
     if (account) account->text = myData.account;
     if (title) title->text = myData.title;
     if (icon) icon->sprite = myData.icon;
-    if (stars) stars->fillAmount = myData.rateValue;
+    if (stars) stars->fillFraction = myData.rateValue;
     ShowSplash();
     // The screenshot may arrive after the icon: show it when it does.
     int featured = data->gameIndex;

@@ -56,7 +56,7 @@ vk::Routine MoreGames_MainMenu::CardCycle() {
             vk::Entity* card = currentGame->entity();
             card->SetActive(true);
             card->transform()->localPosition = vk::Vec3(-500, 0, 0);
-            if (auto* rect = dynamic_cast<vk::UiRect*>(card->transform())) rect->anchoredPosition = vk::Vec2(-500, 0);
+            if (auto* rect = dynamic_cast<vk::UiRect*>(card->transform())) rect->anchorOffset = vk::Vec2(-500, 0);
             vk::Tween::MoveAnchored(card->transform(), vk::Vec2(0, 0), 0.5f).SetEase(vk::EaseType::easeOutBack);
         }
         co_await vk::Seconds(swipeTime);

@@ -20,15 +20,15 @@ TEST_F(BotHandTest, TheEyeSeesOnlySoldiersWhoseHeadIsInSight) {
     wall->AddComponent<BoxCollider>()->size = {3, 3, 0.5f};
     StepFrames(2);
     const Vec3 eye{0, 1.6f, 0};
-    SeenTarget seen = app::NearestSeenSoldier(eye, Physics::DefaultRaycastLayers);
+    SeenTarget seen = app::NearestSeenSoldier(eye, Physics::DefaultRayLayers);
     EXPECT_EQ(seen.soldier, open);
     Object::Destroy(wall);
     StepFrames(1);
-    EXPECT_EQ(app::NearestSeenSoldier(eye, Physics::DefaultRaycastLayers).soldier, hidden) << "the wall gone, the nearer one";
+    EXPECT_EQ(app::NearestSeenSoldier(eye, Physics::DefaultRayLayers).soldier, hidden) << "the wall gone, the nearer one";
     Object::Destroy(hidden->entity());
     Object::Destroy(open->entity());
     StepFrames(1);
-    EXPECT_EQ(app::NearestSeenSoldier(eye, Physics::DefaultRaycastLayers).soldier, nullptr);
+    EXPECT_EQ(app::NearestSeenSoldier(eye, Physics::DefaultRayLayers).soldier, nullptr);
 }
 
 TEST_F(BotHandTest, ANewTargetWaitsTheReactionThenTheTurnIsCapped) {

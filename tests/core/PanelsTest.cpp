@@ -29,7 +29,7 @@ TEST_F(MissionTest, TheLoadingBarFillsAsTheSceneLoads) {
     std::vector<float> fills;
     for (int i = 0; i < 60 && !Entity::Find("Arrived"); ++i) {
         StepFrames(1);
-        fills.push_back(loading->loadingBar->fillAmount);
+        fills.push_back(loading->loadingBar->fillFraction);
         EXPECT_FLOAT_EQ(fills.back(), loading->async->progress);
         EXPECT_EQ(loading->loadingText->text, Vornek::Loading::ProgressText(loading->async->progress));
     }
@@ -39,7 +39,7 @@ TEST_F(MissionTest, TheLoadingBarFillsAsTheSceneLoads) {
     EXPECT_LT(fills.front(), 1.f) << "the bar shows the load part way";
     EXPECT_TRUE(std::is_sorted(fills.begin(), fills.end())) << "and never goes back";
     StepFrames(1);
-    EXPECT_FLOAT_EQ(loading->loadingBar->fillAmount, 1.f);
+    EXPECT_FLOAT_EQ(loading->loadingBar->fillFraction, 1.f);
 }
 
 class PauseTest : public MissionTest {

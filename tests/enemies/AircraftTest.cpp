@@ -144,7 +144,7 @@ TEST_F(AircraftTest, RocketSpeedsUpToItsTopSpeedInPhysicsTime) {
     go->SetActive(false);
     go->transform()->SetPosition({0, 30, 0});
     auto* rb = go->AddComponent<Rigidbody>();
-    rb->useGravity = false;
+    rb->pulledByGravity = false;
     auto* rocket = go->AddComponent<RPGRocket>();
     Ref<Entity> ref = go;
     rocket->Lifetime = 10;

@@ -17,7 +17,7 @@ protected:
     /// A bullet at the origin facing +x (its body without gravity, so its path is a line).
     EnemyBullet* Fire(float speed, LayerMask stopsOn) {
         Entity* go = Make("Bullet");
-        go->layer = Layers::IgnoreRaycast;
+        go->layer = Layers::NoRayHits;
         go->transform()->SetRotation(Quat::Euler(0, 90, 0));
         go->AddComponent<SphereCollider>()->radius = 0.05f;
         Rigidbody* rb = Body(go, 3.f, false);

@@ -16,7 +16,7 @@ TEST_F(WorldTest, TheCarouselStopsAtItsLimitsAndPlacesEveryPageByItsDistance) {
     s->Scale1 = {1, 1, 1};
     s->scale2 = {0.7f, 0.7f, 1};
     s->scale3 = {0.5f, 0.5f, 1};
-    auto x = [&](int page) { return s->ContentList[std::size_t(page)]->anchoredPosition.x; };
+    auto x = [&](int page) { return s->ContentList[std::size_t(page)]->anchorOffset.x; };
     auto scale = [&](int page) { return s->ContentList[std::size_t(page)]->localScale.x; };
 
     const struct {

@@ -134,7 +134,7 @@ TEST_F(DoorTest, SuccessSwingsTheDoorOpenRestoresTheViewAndRetiresTheTrigger) {
         EXPECT_EQ(laptopTrigger->activeSelf(), t != LockType::laptopHack);
         StepSeconds(1.5f);
         Transform* hinge = doorGo->transform()->Find("Hinge");
-        EXPECT_LT(hinge->localEulerAngles().y > 180.f ? hinge->localEulerAngles().y - 360.f : hinge->localEulerAngles().y, -90.f)
+        EXPECT_LT(hinge->LocalEulerDegrees().y > 180.f ? hinge->LocalEulerDegrees().y - 360.f : hinge->LocalEulerDegrees().y, -90.f)
             << "the door swings open";
     }
 }

@@ -10,7 +10,7 @@ protected:
     void SetUp() override {
         Entity* drop = Make("Drop");
         drop->transform()->SetPosition({30, 40, 0});
-        drop->transform()->SetEulerAngles({0, 90, 0});
+        drop->transform()->SetEulerDegrees({0, 90, 0});
         go = Make("Helicopter");
         heli = go->AddComponent<::SkyDiver::SkyDiverHelicopter>();
         heli->targetPostion = drop->transform();
@@ -56,11 +56,11 @@ TEST_F(SkydiveHelicopter, FliesSpeedTimesTheFixedStepEachFrameAndEndsAtTheDropPo
 TEST_F(SkydiveHelicopter, OpeningTheDoorAgainRestartsFromTheFarEndAngle) {
     heli->OpenDoor(true);
     StepFrames(60);
-    const float halfway = door->localEulerAngles().y;
+    const float halfway = door->LocalEulerDegrees().y;
     ASSERT_GT(halfway, 20.f);
     heli->OpenDoor(true);
     StepFrames(1);
-    EXPECT_LE(door->localEulerAngles().y, 2 * 100.f * heli->speed / 60.f / 20.f + 1e-3f) << "back near the closed angle: two steps of the new run";
+    EXPECT_LE(door->LocalEulerDegrees().y, 2 * 100.f * heli->speed / 60.f / 20.f + 1e-3f) << "back near the closed angle: two steps of the new run";
     EXPECT_TRUE(heli->IsRoutineRunning("AutomaticDoorSystem"));
 }
 
@@ -68,13 +68,13 @@ TEST_F(SkydiveHelicopter, StartingTheRotorsTwiceTurnsTheBladesByOneRoutine) {
     heli->WingsRotation(true);
     heli->WingsRotation(true);
     StepFrames(1);
-    const float start = blade->localEulerAngles().y;
+    const float start = blade->LocalEulerDegrees().y;
     StepFrames(30);
-    EXPECT_NEAR(math::AngleDifference(start, blade->localEulerAngles().y), 30 * 120.f / 60.f, 0.5f);
+    EXPECT_NEAR(math::AngleDifference(start, blade->LocalEulerDegrees().y), 30 * 120.f / 60.f, 0.5f);
     heli->WingsRotation(false);
-    const float stopping = blade->localEulerAngles().y;
+    const float stopping = blade->LocalEulerDegrees().y;
     StepFrames(10);
-    EXPECT_NEAR(math::AngleDifference(stopping, blade->localEulerAngles().y), 120.f / 60.f, 0.05f)
+    EXPECT_NEAR(math::AngleDifference(stopping, blade->LocalEulerDegrees().y), 120.f / 60.f, 0.05f)
         << "one more turn after the stop";
 }
 

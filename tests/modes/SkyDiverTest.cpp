@@ -69,7 +69,7 @@ TEST_F(SkydiveTest, SteeringDrivesForwardByTheStickAndTurnsTowardIt) {
     for (Case c : {Case{0, 0, 0.25f, "centred: a slow glide"}, Case{0, -0.3f, 0, "pulled back: no drive"},
                    Case{0, -1, 0, "fully back"}, Case{0, 0.6f, 0.6f, "pushed: drive by the stick"},
                    Case{0.5f, 1, 1, "pushed and turning"}}) {
-        const float yaw = diver->transform()->eulerAngles().y;
+        const float yaw = diver->transform()->EulerDegrees().y;
         diver->Move(c.x, c.y);
         EXPECT_FLOAT_EQ(diver->horizontalValue, c.forward) << c.what;
         EXPECT_FLOAT_EQ(diver->angleX, 10.f * c.y) << c.what;
@@ -105,7 +105,7 @@ TEST_F(SkydiveTest, AnObstacleAheadSwitchesGravityOnUntilTheWayIsClear) {
     Ready();
     JumpAndOpen();
     StepFrames(2);
-    ASSERT_FALSE(body->useGravity) << "a clear sky";
+    ASSERT_FALSE(body->pulledByGravity) << "a clear sky";
     struct Case { float height; const char* what; };
     for (Case c : {Case{0.f, "at the feet"}, Case{1.0f, "a unit above"}}) {
         Transform* t = diver->transform();
@@ -114,10 +114,10 @@ TEST_F(SkydiveTest, AnObstacleAheadSwitchesGravityOnUntilTheWayIsClear) {
         wall->transform()->SetRotation(t->rotation());
         wall->AddComponent<BoxCollider>()->size = {3.f, 0.3f, 0.1f};
         StepFrames(3);
-        EXPECT_TRUE(body->useGravity) << c.what;
+        EXPECT_TRUE(body->pulledByGravity) << c.what;
         wall->SetActive(false);
         StepFrames(2);
-        EXPECT_FALSE(body->useGravity) << c.what << ": clear again";
+        EXPECT_FALSE(body->pulledByGravity) << c.what << ": clear again";
     }
 }
 

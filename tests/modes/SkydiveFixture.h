@@ -55,7 +55,7 @@ protected:
 
         Entity* dropPoint = Asleep("Drop");
         dropPoint->transform()->SetPosition(drop);
-        dropPoint->transform()->SetEulerAngles({0, 90, 0});
+        dropPoint->transform()->SetEulerDegrees({0, 90, 0});
         Entity* heliObject = Asleep("Helicopter");
         heliObject->transform()->SetPosition({-20, 0, -20});
         heli = heliObject->AddComponent<::SkyDiver::SkyDiverHelicopter>();
@@ -74,7 +74,7 @@ protected:
         body = diverObject->AddComponent<Rigidbody>();
         body->mass = 70.f;
         body->drag = 1.f;
-        body->isKinematic = true;
+        body->kinematic = true;
         auto* capsule = diverObject->AddComponent<CapsuleCollider>();
         capsule->center = {0, 0.8f, 0};  // the feet rest 0.1 above the ground, inside the touchdown ray
         capsule->radius = 0.35f;

@@ -13,7 +13,7 @@ protected:
     SmoothMouseLook* MakeLook(float localYaw = 0.f, bool useLimit = false, float minX = -360.f, float maxX = 360.f) {
         Entity* rig = Make("Rig");
         Entity* cam = Make("Camera", rig->transform());
-        cam->transform()->SetLocalEulerAngles({0.f, localYaw, 0.f});
+        cam->transform()->SetLocalEulerDegrees({0.f, localYaw, 0.f});
         cam->SetActive(false);
         auto* look = cam->AddComponent<SmoothMouseLook>();
         look->OnUI = true;

@@ -26,7 +26,7 @@ protected:
         UiRect* area = UI::CreateElement("AimArea", canvas->transform());
         area->anchorMin = {0, 0};
         area->anchorMax = {1, 1};
-        area->sizeDelta = {0, 0};
+        area->boxSize = {0, 0};
         area->entity()->AddComponent<Image>()->color = {1, 1, 1, 0};
         aim = area->entity()->AddComponent<UI_Aim>();
         StepFrames(2);

@@ -80,7 +80,7 @@ TEST_F(PanelsTest, OfflineTheMenuShowsTheShippedCatalogue) {
     EXPECT_EQ(featured->account->text, "Tallow Bay Games");
     EXPECT_NE(featured->title->text, "Vornek Strike");
     int i = MoreGameData::Instance->gameIndex;
-    EXPECT_FLOAT_EQ(featured->stars->fillAmount, MoreGameData::ParseRating(MoreGameData::Instance->RattingNum[i]) * 0.2f);
+    EXPECT_FLOAT_EQ(featured->stars->fillFraction, MoreGameData::ParseRating(MoreGameData::Instance->RattingNum[i]) * 0.2f);
     EXPECT_TRUE(featured->icon->sprite);
     EXPECT_TRUE(WaitFor(3, [&] { return bool(featured->splash->sprite); }));
 
@@ -121,7 +121,7 @@ TEST_F(PanelsTest, WithTheServerTheMenuShowsTheDownloadedCatalogue) {
     for (const std::string& name : CardNames()) EXPECT_TRUE(name == "Served One" || name == "Served Two") << name;
     ASSERT_TRUE(WaitFor(3, [&] { return featured->hasData; }));
     EXPECT_EQ(featured->account->text, "Served House");
-    EXPECT_FLOAT_EQ(featured->stars->fillAmount, 0.8f);
+    EXPECT_FLOAT_EQ(featured->stars->fillFraction, 0.8f);
 }
 
 // A one-game catalogue: the same card comes back every swipeTime seconds, sliding in anew.
@@ -143,9 +143,9 @@ TEST_F(PanelsTest, TheRotatorSlidesACardInEverySwipeTime) {
     ASSERT_NE(rect, nullptr);
     for (int cycle = 0; cycle < 3; ++cycle) {
         StepFrames(1);
-        EXPECT_LT(rect->anchoredPosition.x, -300.f) << "cycle " << cycle << ": it starts off to the left";
+        EXPECT_LT(rect->anchorOffset.x, -300.f) << "cycle " << cycle << ": it starts off to the left";
         StepSeconds(0.6f);
-        EXPECT_NEAR(rect->anchoredPosition.x, 0.f, 0.5f) << "cycle " << cycle;
+        EXPECT_NEAR(rect->anchorOffset.x, 0.f, 0.5f) << "cycle " << cycle;
         EXPECT_TRUE(cards->currentGame->entity()->activeSelf());
         StepSeconds(2.f - 0.6f - 1.f / 60.f);
     }

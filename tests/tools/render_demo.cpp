@@ -41,7 +41,7 @@ MeshRenderer* Shape(const char* mesh, Vec3 pos, Vec3 scale, Color color, Vec3 eu
     Entity* go = Entity::Create(mesh);
     go->transform()->localPosition = pos;
     go->transform()->localScale = scale;
-    go->transform()->SetLocalEulerAngles(euler);
+    go->transform()->SetLocalEulerDegrees(euler);
     auto* r = go->AddComponent<MeshRenderer>();
     r->mesh = mesh;
     r->material.color = color;
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     RenderSettings::fogDensity = 0.012f;
 
     Entity* sun = Entity::Create("Sun");
-    sun->transform()->SetLocalEulerAngles({48.f, -35.f, 0.f});
+    sun->transform()->SetLocalEulerDegrees({48.f, -35.f, 0.f});
     sun->AddComponent<Light>()->intensity = 1.15f;
 
     MeshRenderer* ground = Shape("Plane", {0, 0, 0}, {8, 1, 8}, {0.62f, 0.66f, 0.58f});
@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
 
     Entity* chimney = Entity::Create("Smoke");
     chimney->transform()->localPosition = {4.5f, 1.6f, -0.5f};
-    chimney->transform()->SetLocalEulerAngles({-90.f, 0.f, 0.f});  // emit upward
+    chimney->transform()->SetLocalEulerDegrees({-90.f, 0.f, 0.f});  // emit upward
     auto* smoke = chimney->AddComponent<ParticleSystem>();
     smoke->startSpeed = 0.8f;
     smoke->startSize = 0.5f;

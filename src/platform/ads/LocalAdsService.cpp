@@ -37,8 +37,8 @@ UiRect* Element(const std::string& name, Transform* parent, Vec2 anchorMin, Vec2
     UiRect* r = UI::CreateElement(name, parent);
     r->anchorMin = anchorMin;
     r->anchorMax = anchorMax;
-    r->anchoredPosition = position;
-    r->sizeDelta = size;
+    r->anchorOffset = position;
+    r->boxSize = size;
     return r;
 }
 
@@ -55,7 +55,7 @@ Text* Label(const std::string& name, Transform* parent, Vec2 pos, Vec2 size, con
     t->fontSize = fontSize;
     t->alignment = align;
     t->color = Color::white();
-    t->raycastTarget = false;
+    t->catchesPointer = false;
     return t;
 }
 
@@ -98,8 +98,8 @@ Entity* LocalAdsService::Root() {
     Canvas* c = go->AddComponent<Canvas>();
     c->sortingOrder = kSortingOrder;
     CanvasScale* s = go->AddComponent<CanvasScale>();
-    s->referenceResolution = {1280.f, 720.f};
-    s->matchWidthOrHeight = 0.5f;
+    s->designResolution = {1280.f, 720.f};
+    s->widthHeightBalance = 0.5f;
     go->AddComponent<LocalAdsDriver>()->service = this;
     World::Current().KeepAcrossScenes(go);
     root_ = go;
@@ -207,8 +207,8 @@ void LocalAdsService::BuildInterstitialScreen(const HouseAdvert& ad) {
     Panel("Stars", t, {0.5f, 0.5f}, {0.5f, 0.5f}, {-60, -225}, {250, 26}, Color{0.3f, 0.3f, 0.32f, 1});
     Image* fill = Panel("StarsFill", t, {0.5f, 0.5f}, {0.5f, 0.5f}, {-60, -225}, {250, 26}, Color{1.f, 0.78f, 0.15f, 1});
     fill->type = Image::Type::Filled;
-    fill->fillMethod = Image::FillMethod::Horizontal;
-    fill->fillAmount = rating / 5.f;
+    fill->fillShape = Image::FillShape::Horizontal;
+    fill->fillFraction = rating / 5.f;
     Label("Rating", t, {120, -225}, {120, 30}, Digits(rating, 1) + " / 5", 24, TextAnchor::MiddleLeft);
     std::string link = ad.link;
     MakeButton("Install", t, {0, -290}, {260, 60}, "Install", Color{0.15f, 0.55f, 0.25f, 1}, [link] {
@@ -254,8 +254,8 @@ void LocalAdsService::BuildVideoScreen() {
     Panel("Bar", t, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -110}, {600, 24}, Color{0.3f, 0.3f, 0.32f, 1});
     videoBar_ = Panel("BarFill", t, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -110}, {600, 24}, Color{0.2f, 0.7f, 1.f, 1});
     videoBar_->type = Image::Type::Filled;
-    videoBar_->fillMethod = Image::FillMethod::Horizontal;
-    videoBar_->fillAmount = 0.f;
+    videoBar_->fillShape = Image::FillShape::Horizontal;
+    videoBar_->fillFraction = 0.f;
     MakeButton("Close", t, {590, 320}, {64, 64}, "X", Color{0.35f, 0.35f, 0.38f, 1}, [this] { CloseRewardedVideo(); });
     videoScreen_ = screen;
 }
@@ -324,7 +324,7 @@ void LocalAdsService::Tick(float dt) {
     if (videoScreen_ && videoLeft_ > 0.f) {
         videoLeft_ -= dt;
         if (videoCountdown_) videoCountdown_->text = Digits(std::ceil(std::max(videoLeft_, 0.f)), 0);
-        if (videoBar_) videoBar_->fillAmount = settings.videoSeconds > 0 ? 1.f - videoLeft_ / settings.videoSeconds : 1.f;
+        if (videoBar_) videoBar_->fillFraction = settings.videoSeconds > 0 ? 1.f - videoLeft_ / settings.videoSeconds : 1.f;
         if (videoLeft_ <= 0.f) {
             videoLeft_ = 0.f;
             PayReward();

@@ -352,12 +352,12 @@ void Animator::Play(const std::string& stateName, int layer, float normalizedTim
     run.current = Playing{s, normalizedTime, normalizedTime, true};
 }
 
-void Animator::CrossFade(const std::string& stateName, float seconds, int layer, float normalizedTime) {
+void Animator::BlendTo(const std::string& stateName, float seconds, int layer, float normalizedTime) {
     EnsureBound();
     int s;
     int l = LayerFor(stateName, layer, s);
     if (l < 0) {
-        LogOnce("state:" + stateName, [&] { return Where() + ": CrossFade(\"" + stateName + "\"): no such state; nothing changes"; });
+        LogOnce("state:" + stateName, [&] { return Where() + ": BlendTo(\"" + stateName + "\"): no such state; nothing changes"; });
         return;
     }
     StartTransition(l, s, seconds, normalizedTime);

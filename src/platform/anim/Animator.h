@@ -78,7 +78,7 @@ public:
     /// keeps its time and another starts at 0.
     void Play(const std::string& stateName, int layer = -1, float normalizedTime = -std::numeric_limits<float>::infinity());
     /// Crossfades over `seconds` to `stateName`, which starts at `normalizedTime`.
-    void CrossFade(const std::string& stateName, float seconds, int layer = -1, float normalizedTime = 0.f);
+    void BlendTo(const std::string& stateName, float seconds, int layer = -1, float normalizedTime = 0.f);
     /// True when the layer has a state of that name.
     bool HasState(int layer, const std::string& stateName) const;
     AnimStateInfo CurrentState(int layer) const;
@@ -91,18 +91,18 @@ public:
 
     // ---- inverse kinematics: valid inside OnIKPass; goals start each pass at the pose's
     // own positions with weight 0, and apply once the pass returns. Positions are world space.
-    void SetLookAtPosition(Vec3 worldPosition);
+    void SetGazeTarget(Vec3 worldPosition);
     /// `weight` scales the whole look; `bodyWeight` turns the chest, `headWeight` the head;
     /// `clampWeight` 0 lets the head turn fully, 1 not at all, 0.5 up to 90 degrees.
-    void SetLookAtWeight(float weight, float bodyWeight = 0.f, float headWeight = 1.f, float eyesWeight = 0.f, float clampWeight = 0.5f);
-    void SetIKPosition(IkGoal goal, Vec3 worldPosition);
-    void SetIKRotation(IkGoal goal, Quat worldRotation);
-    void SetIKPositionWeight(IkGoal goal, float weight);
-    void SetIKRotationWeight(IkGoal goal, float weight);
-    Vec3 GetIKPosition(IkGoal goal) const;
-    Quat GetIKRotation(IkGoal goal) const;
-    float GetIKPositionWeight(IkGoal goal) const;
-    float GetIKRotationWeight(IkGoal goal) const;
+    void SetGazeWeights(float weight, float bodyWeight = 0.f, float headWeight = 1.f, float eyesWeight = 0.f, float clampWeight = 0.5f);
+    void SetGoalPosition(IkGoal goal, Vec3 worldPosition);
+    void SetGoalRotation(IkGoal goal, Quat worldRotation);
+    void SetGoalPositionWeight(IkGoal goal, float weight);
+    void SetGoalRotationWeight(IkGoal goal, float weight);
+    Vec3 GoalPosition(IkGoal goal) const;
+    Quat GoalRotation(IkGoal goal) const;
+    float GoalPositionWeight(IkGoal goal) const;
+    float GoalRotationWeight(IkGoal goal) const;
     /// The body's bone of that role, or nullptr when it has none.
     Transform* GetBoneTransform(BodyBone bone) const;
 

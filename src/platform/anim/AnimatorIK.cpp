@@ -117,13 +117,13 @@ void Animator::ApplyIK() {
         return;                                                                                      \
     }
 
-void Animator::SetLookAtPosition(Vec3 p) {
-    VK_IK_GUARD("SetLookAtPosition")
+void Animator::SetGazeTarget(Vec3 p) {
+    VK_IK_GUARD("SetGazeTarget")
     lookAtPosition_ = p;
 }
 
-void Animator::SetLookAtWeight(float weight, float bodyWeight, float headWeight, float eyesWeight, float clampWeight) {
-    VK_IK_GUARD("SetLookAtWeight")
+void Animator::SetGazeWeights(float weight, float bodyWeight, float headWeight, float eyesWeight, float clampWeight) {
+    VK_IK_GUARD("SetGazeWeights")
     lookAtWeight_ = math::Clamp01(weight);
     lookBody_ = math::Clamp01(bodyWeight);
     lookHead_ = math::Clamp01(headWeight);
@@ -131,31 +131,31 @@ void Animator::SetLookAtWeight(float weight, float bodyWeight, float headWeight,
     lookClamp_ = math::Clamp01(clampWeight);
 }
 
-void Animator::SetIKPosition(IkGoal goal, Vec3 p) {
-    VK_IK_GUARD("SetIKPosition")
+void Animator::SetGoalPosition(IkGoal goal, Vec3 p) {
+    VK_IK_GUARD("SetGoalPosition")
     if (ValidGoal(goal)) goals_[int(goal)].position = p;
 }
 
-void Animator::SetIKRotation(IkGoal goal, Quat q) {
-    VK_IK_GUARD("SetIKRotation")
+void Animator::SetGoalRotation(IkGoal goal, Quat q) {
+    VK_IK_GUARD("SetGoalRotation")
     if (ValidGoal(goal)) goals_[int(goal)].rotation = q.normalized();
 }
 
-void Animator::SetIKPositionWeight(IkGoal goal, float w) {
-    VK_IK_GUARD("SetIKPositionWeight")
+void Animator::SetGoalPositionWeight(IkGoal goal, float w) {
+    VK_IK_GUARD("SetGoalPositionWeight")
     if (ValidGoal(goal)) goals_[int(goal)].positionWeight = math::Clamp01(w);
 }
 
-void Animator::SetIKRotationWeight(IkGoal goal, float w) {
-    VK_IK_GUARD("SetIKRotationWeight")
+void Animator::SetGoalRotationWeight(IkGoal goal, float w) {
+    VK_IK_GUARD("SetGoalRotationWeight")
     if (ValidGoal(goal)) goals_[int(goal)].rotationWeight = math::Clamp01(w);
 }
 
 #undef VK_IK_GUARD
 
-Vec3 Animator::GetIKPosition(IkGoal goal) const { return ValidGoal(goal) ? goals_[int(goal)].position : Vec3(); }
-Quat Animator::GetIKRotation(IkGoal goal) const { return ValidGoal(goal) ? goals_[int(goal)].rotation : Quat(); }
-float Animator::GetIKPositionWeight(IkGoal goal) const { return ValidGoal(goal) ? goals_[int(goal)].positionWeight : 0.f; }
-float Animator::GetIKRotationWeight(IkGoal goal) const { return ValidGoal(goal) ? goals_[int(goal)].rotationWeight : 0.f; }
+Vec3 Animator::GoalPosition(IkGoal goal) const { return ValidGoal(goal) ? goals_[int(goal)].position : Vec3(); }
+Quat Animator::GoalRotation(IkGoal goal) const { return ValidGoal(goal) ? goals_[int(goal)].rotation : Quat(); }
+float Animator::GoalPositionWeight(IkGoal goal) const { return ValidGoal(goal) ? goals_[int(goal)].positionWeight : 0.f; }
+float Animator::GoalRotationWeight(IkGoal goal) const { return ValidGoal(goal) ? goals_[int(goal)].rotationWeight : 0.f; }
 
 }  // namespace vk

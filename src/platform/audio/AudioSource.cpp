@@ -59,7 +59,7 @@ float AudioSource::time() const {
 void AudioSource::SetTime(float seconds) { if (AudioSystem* sys = ExistingSystem()) sys->Seek(*this, seconds); }
 
 void AudioSource::OnEnable() {
-    if (playOnAwake && clip) Play();
+    if (playWhenActive && clip) Play();
 }
 
 void AudioSource::OnDisable() { Stop(); }
@@ -73,7 +73,7 @@ void AudioSource::PlayAtPoint(std::shared_ptr<AudioClip> clip, Vec3 position, fl
     auto* src = go->AddComponent<AudioSource>();
     src->clip = clip;
     src->volume = volume;
-    src->spatialBlend = 1.f;
+    src->spatialMix = 1.f;
     src->Play();
     // Destroy counts game time and the sound real time; the game never runs faster than real
     // time, so the sound has always finished first.
@@ -81,8 +81,8 @@ void AudioSource::PlayAtPoint(std::shared_ptr<AudioClip> clip, Vec3 position, fl
 }
 
 VORNEK_REFLECT(AudioSource,
-    FIELD(clip), FIELD(volume), FIELD(pitch), FIELD(loop), FIELD(spatialBlend), FIELD(minDistance),
-    FIELD(maxDistance), FIELD(playOnAwake), FIELD(mute),
+    FIELD(clip), FIELD(volume), FIELD(pitch), FIELD(loop), FIELD(spatialMix), FIELD(minDistance),
+    FIELD(maxDistance), FIELD(playWhenActive), FIELD(mute),
     METHOD(Play), METHOD(Stop), METHOD(Pause), METHOD(UnPause));
 
 }  // namespace vk

@@ -1,6 +1,6 @@
 #pragma once
 // AudioSource: plays clips from its object — one main sound (Play, optionally looping) and any
-// number of overlapping one-shots (PlayOnce). Positioned in 3D when spatialBlend >= 0.5.
+// number of overlapping one-shots (PlayOnce). Positioned in 3D when spatialMix >= 0.5.
 // Mixing and timing live in AudioSystem; this component holds the designer settings.
 #include <memory>
 
@@ -16,10 +16,10 @@ public:
     float volume = 1.f;               ///< 0..1, scales every sound of this source.
     float pitch = 1.f;                ///< Playback speed: 2 plays twice as fast and an octave up. Clamped to 0.01..8.
     bool loop = false;                ///< The main sound starts over at its end (one-shots never loop).
-    float spatialBlend = 0.f;         ///< 0 = 2D (same level everywhere), 1 = 3D (positioned, fades with distance).
+    float spatialMix = 0.f;         ///< 0 = 2D (same level everywhere), 1 = 3D (positioned, fades with distance).
     float minDistance = 1.f;          ///< Scene units within which a 3D sound plays at full volume.
     float maxDistance = 500.f;        ///< Scene units beyond which a 3D sound fades no further.
-    bool playOnAwake = true;          ///< Play() the clip whenever the source becomes enabled and active.
+    bool playWhenActive = true;          ///< Play() the clip whenever the source becomes enabled and active.
     bool mute = false;                ///< Silences the source; playback and timing go on.
 
     /// Starts `clip` from the beginning (restarting it if it plays). Nothing without a clip,

@@ -172,7 +172,7 @@ struct AudioSystem::Impl {
         alSourcef(v.source, AL_PITCH, ClampedPitch(*s));
         alSourcei(v.source, AL_LOOPING, !v.oneShot && s->loop ? AL_TRUE : AL_FALSE);
         // OpenAL has no partial blend: a source is either positioned or plays at the listener.
-        if (s->spatialBlend >= 0.5f) {
+        if (s->spatialMix >= 0.5f) {
             float p[3];
             ToAL(s->transform()->position(), p);
             const float ref = std::max(s->minDistance, 0.01f);

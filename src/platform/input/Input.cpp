@@ -15,14 +15,14 @@ InputSystem* Sys() { return World::TryCurrent() ? &InputSystem::Get() : nullptr;
 
 // ---- Input ------------------------------------------------------------------------------------
 
-float Input::GetAxis(const std::string& name) { auto* s = Sys(); return s ? s->Axis(name, false) : 0.f; }
-float Input::GetAxisRaw(const std::string& name) { auto* s = Sys(); return s ? s->Axis(name, true) : 0.f; }
-bool Input::GetButton(const std::string& name) { auto* s = Sys(); return s && s->Button(name); }
-bool Input::GetButtonDown(const std::string& name) { auto* s = Sys(); return s && s->ButtonDown(name); }
-bool Input::GetButtonUp(const std::string& name) { auto* s = Sys(); return s && s->ButtonUp(name); }
-bool Input::GetKey(Key key) { auto* s = Sys(); return s && s->Held(key); }
-bool Input::GetKeyDown(Key key) { auto* s = Sys(); return s && s->KeyDown(key); }
-bool Input::GetKeyUp(Key key) { auto* s = Sys(); return s && s->KeyUp(key); }
+float Input::AxisValue(const std::string& name) { auto* s = Sys(); return s ? s->Axis(name, false) : 0.f; }
+float Input::RawAxisValue(const std::string& name) { auto* s = Sys(); return s ? s->Axis(name, true) : 0.f; }
+bool Input::ButtonHeld(const std::string& name) { auto* s = Sys(); return s && s->Button(name); }
+bool Input::ButtonPressed(const std::string& name) { auto* s = Sys(); return s && s->ButtonDown(name); }
+bool Input::ButtonReleased(const std::string& name) { auto* s = Sys(); return s && s->ButtonUp(name); }
+bool Input::KeyHeld(Key key) { auto* s = Sys(); return s && s->Held(key); }
+bool Input::KeyPressed(Key key) { auto* s = Sys(); return s && s->KeyDown(key); }
+bool Input::KeyReleased(Key key) { auto* s = Sys(); return s && s->KeyUp(key); }
 bool Input::hasFocus() { auto* s = Sys(); return !s || s->hasFocus(); }
 bool Input::focusLostThisFrame() { auto* s = Sys(); return s && s->focusLostThisFrame(); }
 bool Input::anyKey() { auto* s = Sys(); return s && s->AnyKey(); }
@@ -34,9 +34,9 @@ Key MouseKey(int button) {
 }
 }  // namespace
 
-bool Input::GetMouseButton(int button) { return GetKey(MouseKey(button)); }
-bool Input::GetMouseButtonDown(int button) { return GetKeyDown(MouseKey(button)); }
-bool Input::GetMouseButtonUp(int button) { return GetKeyUp(MouseKey(button)); }
+bool Input::MouseHeld(int button) { return KeyHeld(MouseKey(button)); }
+bool Input::MousePressed(int button) { return KeyPressed(MouseKey(button)); }
+bool Input::MouseReleased(int button) { return KeyReleased(MouseKey(button)); }
 
 Vec3 Input::mousePosition() { auto* s = Sys(); return s ? Vec3(s->mousePosition()) : Vec3{}; }
 Vec2 Input::mouseScrollDelta() { auto* s = Sys(); return s ? Vec2{0.f, s->wheel()} : Vec2{}; }
@@ -73,7 +73,7 @@ void VirtualInput::ClearAxis(const std::string& name) {
     if (auto* s = Sys()) s->ClearVirtualAxis(name);
 }
 bool VirtualInput::AxisExists(const std::string& name) { auto* s = Sys(); return s && s->VirtualAxisExists(name); }
-float VirtualInput::GetAxis(const std::string& name) { auto* s = Sys(); return s ? s->VirtualAxis(name) : 0.f; }
+float VirtualInput::AxisValue(const std::string& name) { auto* s = Sys(); return s ? s->VirtualAxis(name) : 0.f; }
 
 namespace {
 void SetVirtualButton(const std::string& name, bool down) {

@@ -31,22 +31,22 @@ public:
     /// Names: "Horizontal" (A/D, arrows), "Vertical" (W/S, arrows), "Mouse X", "Mouse Y"
     /// (mouse movement this frame, 0.1 per pixel), "Mouse ScrollWheel", and any axis set
     /// through VirtualInput or MapAxis. Unknown names read 0.
-    static float GetAxis(const std::string& name);
-    /// As GetAxis without smoothing: -1, 0 or 1 from keys.
-    static float GetAxisRaw(const std::string& name);
+    static float AxisValue(const std::string& name);
+    /// As AxisValue without smoothing: -1, 0 or 1 from keys.
+    static float RawAxisValue(const std::string& name);
 
     /// A named button held: "Left", "Right", "Forward", "Back" (the movement keys), "Fire"
     /// (left Ctrl), "Jump" (Space), "Submit" (Return), "Cancel" (Escape), any virtual button
     /// of that name, and buttons added with MapButton.
-    static bool GetButton(const std::string& name);
-    static bool GetButtonDown(const std::string& name);
-    static bool GetButtonUp(const std::string& name);
+    static bool ButtonHeld(const std::string& name);
+    static bool ButtonPressed(const std::string& name);
+    static bool ButtonReleased(const std::string& name);
 
-    static bool GetKey(Key key);
+    static bool KeyHeld(Key key);
     /// The key went down this frame.
-    static bool GetKeyDown(Key key);
+    static bool KeyPressed(Key key);
     /// The key went up this frame.
-    static bool GetKeyUp(Key key);
+    static bool KeyReleased(Key key);
     /// The window has the keyboard (always true headless).
     static bool hasFocus();
     /// The window lost the keyboard this frame (a game pauses then).
@@ -55,9 +55,9 @@ public:
     static bool anyKeyDown();
 
     /// 0 left, 1 right, 2 middle.
-    static bool GetMouseButton(int button);
-    static bool GetMouseButtonDown(int button);
-    static bool GetMouseButtonUp(int button);
+    static bool MouseHeld(int button);
+    static bool MousePressed(int button);
+    static bool MouseReleased(int button);
     /// Pixels from the bottom-left corner; z is 0.
     static Vec3 mousePosition();
     /// Wheel notches this frame (y).
@@ -93,7 +93,7 @@ public:
     static void ClearAxis(const std::string& name);
     static bool AxisExists(const std::string& name);
     /// The virtual axis alone (0 when absent).
-    static float GetAxis(const std::string& name);
+    static float AxisValue(const std::string& name);
 
     /// Presses or releases a virtual button. During the frame's input processing (from a UI
     /// handler) it counts this frame; from other code it takes effect at the next frame.

@@ -61,7 +61,7 @@ void Joystick::Track(Vec2 screen) {
 
 void Joystick::Publish(Vec2 value, Vec2 handleOffset) {
     value_ = value;
-    if (UiRect* h = handle.get()) h->anchoredPosition = handleOffset;
+    if (UiRect* h = handle.get()) h->anchorOffset = handleOffset;
     if (axesToUse != AxisOption::OnlyVertical && !horizontalAxisName.empty()) VirtualInput::SetAxis(horizontalAxisName, value.x);
     if (axesToUse != AxisOption::OnlyHorizontal && !verticalAxisName.empty()) VirtualInput::SetAxis(verticalAxisName, value.y);
 }

@@ -2,7 +2,7 @@
 // Joystick: an on-screen stick. The player presses inside its rectangle and drags; the handle
 // follows the finger up to `movementRange` from the centre, and the offset, as a fraction of
 // the range (-1..1 on each axis), feeds the virtual axes (by default "Horizontal" and
-// "Vertical", which Input::GetAxis reads). Releasing recentres it. Needs a UiRect and
+// "Vertical", which Input::AxisValue reads). Releasing recentres it. Needs a UiRect and
 // a raycast-target Graphic (its background) on its object.
 #include <string>
 

@@ -1,5 +1,5 @@
 #pragma once
-// Keys and mouse buttons by name, as game scripts test them (Input::GetKey(Key::F)).
+// Keys and mouse buttons by name, as game scripts test them (Input::KeyHeld(Key::F)).
 #include <cstdint>
 
 namespace vk {

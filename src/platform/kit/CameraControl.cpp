@@ -55,7 +55,7 @@ void CameraControl::OnAfterUpdate() {
     Vec3 back = view * Vec3::back();
     float distance = thirdPersonDistance;
     RayHit hit;
-    LayerMask walls{~((1u << Layers::Player) | (1u << Layers::IgnoreRaycast) | (1u << Layers::Enemy))};
+    LayerMask walls{~((1u << Layers::Player) | (1u << Layers::NoRayHits) | (1u << Layers::Enemy))};
     if (Physics::Raycast(shoulder, back, hit, distance + wallMargin, walls, TriggerQuery::Ignore))
         distance = std::max(0.2f, hit.distance - wallMargin);
     cameraTransform->SetPosition(shoulder + back * distance);

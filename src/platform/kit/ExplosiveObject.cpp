@@ -49,7 +49,7 @@ void ExplosiveObject::Detonate() {
         } else if (DamageReceiver* r = FindDamageReceiver(go); r && hurt.insert(r).second) {
             r->ApplyDamage(explosionDamage * falloff, dir, centre, transform(), thrownByPlayer, true, IsHeadTag(go));
         }
-        if (Rigidbody* rb = c->attachedRigidbody(); rb && !rb->isKinematic && pushed.insert(rb).second)
+        if (Rigidbody* rb = c->attachedRigidbody(); rb && !rb->kinematic && pushed.insert(rb).second)
             rb->AddBlastForce(explosionForce, centre, explosionRadius, upwardsModifier, ForceKind::Impulse);
     }
     if (explosionEffect) {

@@ -4,7 +4,7 @@
 
 namespace vk {
 
-float MouseLook::ViewYaw() const { return ViewRotation().eulerAngles().y; }
+float MouseLook::ViewYaw() const { return ViewRotation().EulerDegrees().y; }
 
 VORNEK_REFLECT(MouseLook,
     FIELD(sensitivity), FIELD(sensitivityAmt), FIELD(minimumY), FIELD(maximumY), FIELD(recoilX), FIELD(recoilY),

@@ -42,9 +42,9 @@ void PlayerWalker::Update() {
 
     // Heading: the cover path's rotation while it moves the player, else the view's.
     Transform* t = transform();
-    float currentYaw = t->eulerAngles().y;
+    float currentYaw = t->EulerDegrees().y;
     float targetYaw = currentYaw;
-    if (isWalkingForCover) targetYaw = coverRotation.eulerAngles().y;
+    if (isWalkingForCover) targetYaw = coverRotation.EulerDegrees().y;
     else if (look) targetYaw = look->ViewYaw();
     float yaw = math::StepTowardsAngle(currentYaw, targetYaw, turnSpeed * Time::deltaTime);
     if (yaw != currentYaw) t->SetRotation(Quat::Euler(0.f, yaw, 0.f));
@@ -65,20 +65,20 @@ void PlayerWalker::OnFixedStep() {
     if (!rb) return;
     Vec3 origin = transform()->position() + Vec3::up() * 0.2f;
     RayHit hit;
-    LayerMask ground{~((1u << Layers::Player) | (1u << Layers::IgnoreRaycast))};
+    LayerMask ground{~((1u << Layers::Player) | (1u << Layers::NoRayHits))};
     grounded_ = Physics::Raycast(origin, Vec3::down(), hit, 0.35f, ground, TriggerQuery::Ignore) &&
                 hit.normal.y >= groundNormalMinY;
 
     auto* player = GetComponent<FPSPlayer>();
     bool inputLive = input && !(player && player->restarting);
-    if (rb->isKinematic || isWalkingForCover || coverPathMode) {
+    if (rb->kinematic || isWalkingForCover || coverPathMode) {
         lastJumpPress_ = inputLive && input->jumpPress;
         return;
     }
     Vec2 move = inputLive ? input->MoveInput() : Vec2{};
     if (move.length() > 1.f) move = move.normalized();
     float speed = crouched_ ? crouchSpeed : (inputLive && input->sprintHold ? sprintSpeed : walkSpeed);
-    Quat heading = Quat::Euler(0.f, transform()->eulerAngles().y, 0.f);
+    Quat heading = Quat::Euler(0.f, transform()->EulerDegrees().y, 0.f);
     Vec3 wanted = heading * Vec3{move.x, 0.f, move.y} * speed;
     Vec3 v = rb->velocity();
     Vec3 planar{v.x, 0.f, v.z};

@@ -38,8 +38,8 @@ Entity* FreeObject() {
     Entity* go = Entity::Create("Temp audio");
     go->SetActive(false);
     auto* src = go->AddComponent<AudioSource>();
-    src->playOnAwake = false;
-    src->spatialBlend = 1.f;
+    src->playWhenActive = false;
+    src->spatialMix = 1.f;
     src->minDistance = 3.f;
     go->AddComponent<TempAudioTimer>();
     pool.push_back(go);

@@ -77,7 +77,7 @@ void Weapon::ShootPellet(float spreadDegrees) {
     Entity* target = hit.collider->entity();
     if (DamageReceiver* receiver = FindDamageReceiver(target))
         receiver->ApplyDamage(damage, dir, ray.origin, owner.get(), true, false, IsHeadTag(target));
-    if (hit.rigidbody && !hit.rigidbody->isKinematic)
+    if (hit.rigidbody && !hit.rigidbody->kinematic)
         hit.rigidbody->AddForceAtPosition(dir * force, hit.point, ForceKind::Impulse);
     if (impactTemplate) {
         Entity* fx = Spawn(impactTemplate.get(), hit.point + hit.normal * 0.02f, Quat::LookAlong(hit.normal));

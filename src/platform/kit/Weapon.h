@@ -40,8 +40,8 @@ public:
     float recoilY = 1.2f;              ///< Degrees of upward kick per shot.
     float recoilX = 0.3f;              ///< Degrees of sideways kick per shot (random sign).
     float zoomFieldOfView = 35.f;      ///< Camera view angle while zoomed, degrees.
-    /// Layers a shot can hit (everything but the player's own and IgnoreRaycast by default).
-    LayerMask hitLayers{~((1u << Layers::Player) | (1u << Layers::IgnoreRaycast))};
+    /// Layers a shot can hit (everything but the player's own and NoRayHits by default).
+    LayerMask hitLayers{~((1u << Layers::Player) | (1u << Layers::NoRayHits))};
 
     Ref<Entity> viewModel;         ///< The first-person model (shown while selected).
     Ref<Entity> muzzleFlash;       ///< Shown for muzzleFlashSeconds per shot.

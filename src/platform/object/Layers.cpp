@@ -7,7 +7,7 @@ namespace {
 std::array<std::string, 32>& Names() {
     static std::array<std::string, 32> n = [] {
         std::array<std::string, 32> a{};
-        a[0] = "Default"; a[1] = "TransparentFX"; a[2] = "Ignore Raycast"; a[4] = "Water"; a[5] = "UI";
+        a[0] = "Default"; a[1] = "Effects"; a[2] = "No Ray Hits"; a[4] = "Water"; a[5] = "UI";
         a[8] = "Player"; a[9] = "Enemy"; a[10] = "Ragdoll"; a[11] = "Weapon";
         a[12] = "LandingTarget"; a[13] = "HeliStairs";  // the skydive's target pads and ladders
         return a;

@@ -10,7 +10,7 @@ namespace vk {
 namespace Layers {
 inline constexpr int Default = 0;
 inline constexpr int TransparentFX = 1;
-inline constexpr int IgnoreRaycast = 2;
+inline constexpr int NoRayHits = 2;
 inline constexpr int Water = 4;
 inline constexpr int UI = 5;
 inline constexpr int Player = 8;

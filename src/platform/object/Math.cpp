@@ -68,7 +68,7 @@ Quat Quat::Euler(float ex, float ey, float ez) {
     return {c[1], c[2], c[3], c[0]};
 }
 
-Vec3 Quat::eulerAngles() const {
+Vec3 Quat::EulerDegrees() const {
     glm::mat4 r = glm::mat4_cast(glm::normalize(G(normalized())));
     float ex, ey, ez;
     // r[2][1] is the y part of the rotated z axis: -sin(x) in the order y * x * z.

@@ -187,7 +187,7 @@ struct Quat {
     static Quat Euler(float ex, float ey, float ez);
     static Quat Euler(Vec3 e) { return Euler(e.x, e.y, e.z); }
     /// Euler angles in degrees, each in [0, 360); at x = ±90 the z turn is folded into y.
-    Vec3 eulerAngles() const;
+    Vec3 EulerDegrees() const;
     /// Rotation whose z axis points along `forward` and whose y axis leans to `up`.
     static Quat LookAlong(Vec3 forward, Vec3 up = Vec3::up());
     /// Shortest rotation turning direction `from` onto `to`.

@@ -127,12 +127,12 @@ void Transform::LookAt(Vec3 target, Vec3 worldUp) {
 
 void Transform::Rotate(Vec3 euler, Space relativeTo) {
     Quat q = Quat::Euler(euler);
-    if (relativeTo == Space::Self) localRotation = (localRotation * q).normalized();
+    if (relativeTo == Space::Local) localRotation = (localRotation * q).normalized();
     else SetRotation(q * rotation());
 }
 
 void Transform::Rotate(Vec3 axis, float degrees, Space relativeTo) {
-    if (relativeTo == Space::Self) localRotation = (localRotation * Quat::AngleAxis(degrees, axis)).normalized();
+    if (relativeTo == Space::Local) localRotation = (localRotation * Quat::AngleAxis(degrees, axis)).normalized();
     else SetRotation(Quat::AngleAxis(degrees, axis) * rotation());
 }
 
@@ -143,7 +143,7 @@ void Transform::RotateAround(Vec3 point, Vec3 axis, float degrees) {
 }
 
 void Transform::Translate(Vec3 delta, Space relativeTo) {
-    if (relativeTo == Space::Self) SetPosition(position() + TransformDirection(delta));
+    if (relativeTo == Space::Local) SetPosition(position() + TransformDirection(delta));
     else SetPosition(position() + delta);
 }
 

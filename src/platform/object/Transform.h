@@ -8,7 +8,7 @@
 
 namespace vk {
 
-enum class Space { World, Self };
+enum class Space { World, Local };
 
 class Transform : public Component {
 public:
@@ -24,10 +24,10 @@ public:
     Quat rotation() const;
     void SetRotation(Quat q);
     /// Degrees, each in [0, 360).
-    Vec3 eulerAngles() const { return rotation().eulerAngles(); }
-    void SetEulerAngles(Vec3 e) { SetRotation(Quat::Euler(e)); }
-    Vec3 localEulerAngles() const { return localRotation.eulerAngles(); }
-    void SetLocalEulerAngles(Vec3 e) { localRotation = Quat::Euler(e); }
+    Vec3 EulerDegrees() const { return rotation().EulerDegrees(); }
+    void SetEulerDegrees(Vec3 e) { SetRotation(Quat::Euler(e)); }
+    Vec3 LocalEulerDegrees() const { return localRotation.EulerDegrees(); }
+    void SetLocalEulerDegrees(Vec3 e) { localRotation = Quat::Euler(e); }
     Vec3 worldScale() const;
 
     Vec3 forward() const { return rotation() * Vec3::forward(); }
@@ -53,10 +53,10 @@ public:
     /// Turns so forward points at `target`.
     void LookAt(Vec3 target, Vec3 worldUp = Vec3::up());
     void LookAt(const Transform* target, Vec3 worldUp = Vec3::up()) { if (target) LookAt(target->position(), worldUp); }
-    void Rotate(Vec3 eulerDegrees, Space relativeTo = Space::Self);
-    void Rotate(Vec3 axis, float degrees, Space relativeTo = Space::Self);
+    void Rotate(Vec3 eulerDegrees, Space relativeTo = Space::Local);
+    void Rotate(Vec3 axis, float degrees, Space relativeTo = Space::Local);
     void RotateAround(Vec3 point, Vec3 axis, float degrees);
-    void Translate(Vec3 delta, Space relativeTo = Space::Self);
+    void Translate(Vec3 delta, Space relativeTo = Space::Local);
 
     Vec3 TransformPoint(Vec3 p) const;
     Vec3 InverseTransformPoint(Vec3 p) const;

@@ -17,7 +17,7 @@ ParticleSystem::~ParticleSystem() {
 
 void ParticleSystem::OnEnable() {
     PhysicsWorld::Get().Add(*this);
-    if (playOnAwake) Play();
+    if (playWhenActive) Play();
 }
 
 void ParticleSystem::OnDisable() {
@@ -138,7 +138,7 @@ void ParticleSystem::Simulate(float dt) {
     }
 }
 
-VORNEK_REFLECT(ParticleSystem, FIELD(duration), FIELD(looping), FIELD(playOnAwake), FIELD(startLifetime), FIELD(startSpeed),
+VORNEK_REFLECT(ParticleSystem, FIELD(duration), FIELD(looping), FIELD(playWhenActive), FIELD(startLifetime), FIELD(startSpeed),
                FIELD(startSize), FIELD(startColor), FIELD(gravityModifier), FIELD(maxParticles), FIELD(rateOverTime),
                FIELD(burstCount), FIELD(coneAngle), FIELD(shapeRadius), FIELD(collisionEnabled), FIELD(collidesWith), METHOD(Play), METHOD(Stop),
                METHOD(Clear), METHOD(Emit));

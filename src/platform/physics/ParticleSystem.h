@@ -30,7 +30,7 @@ public:
     // Main.
     float duration = 5.f;         ///< Seconds of one emission cycle.
     bool looping = true;          ///< Start a new cycle (and burst) when one ends.
-    bool playOnAwake = true;      ///< Play each time the object becomes active.
+    bool playWhenActive = true;      ///< Play each time the object becomes active.
     float startLifetime = 5.f;    ///< Seconds each particle lives.
     float startSpeed = 5.f;       ///< Units per second at emission.
     float startSize = 1.f;        ///< Scene units across.

@@ -39,38 +39,38 @@ struct RayHit {
 
 namespace Physics {
 
-/// Every layer but IgnoreRaycast: what ray casts test unless told otherwise.
-inline constexpr LayerMask DefaultRaycastLayers{~(1u << Layers::IgnoreRaycast)};
+/// Every layer but NoRayHits: what ray casts test unless told otherwise.
+inline constexpr LayerMask DefaultRayLayers{~(1u << Layers::NoRayHits)};
 inline constexpr LayerMask AllLayers{0xFFFFFFFFu};
 
 /// Closest collider on the segment from `origin` along `direction` (any length; normalised
 /// here) up to `maxDistance` units, on a layer in `layerMask`. A ray starting inside a
 /// collider does not hit that collider.
 bool Raycast(Vec3 origin, Vec3 direction, float maxDistance = math::Infinity,
-             LayerMask layerMask = DefaultRaycastLayers,
+             LayerMask layerMask = DefaultRayLayers,
              TriggerQuery triggers = TriggerQuery::UseGlobal);
 bool Raycast(Vec3 origin, Vec3 direction, RayHit& hitInfo, float maxDistance = math::Infinity,
-             LayerMask layerMask = DefaultRaycastLayers,
+             LayerMask layerMask = DefaultRayLayers,
              TriggerQuery triggers = TriggerQuery::UseGlobal);
-bool Raycast(const Ray& ray, float maxDistance = math::Infinity, LayerMask layerMask = DefaultRaycastLayers,
+bool Raycast(const Ray& ray, float maxDistance = math::Infinity, LayerMask layerMask = DefaultRayLayers,
              TriggerQuery triggers = TriggerQuery::UseGlobal);
 bool Raycast(const Ray& ray, RayHit& hitInfo, float maxDistance = math::Infinity,
-             LayerMask layerMask = DefaultRaycastLayers,
+             LayerMask layerMask = DefaultRayLayers,
              TriggerQuery triggers = TriggerQuery::UseGlobal);
 
 /// Every collider on the ray, nearest first (one hit per collider).
 std::vector<RayHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance = math::Infinity,
-                                   LayerMask layerMask = DefaultRaycastLayers,
+                                   LayerMask layerMask = DefaultRayLayers,
                                    TriggerQuery triggers = TriggerQuery::UseGlobal);
 std::vector<RayHit> RaycastAll(const Ray& ray, float maxDistance = math::Infinity,
-                                   LayerMask layerMask = DefaultRaycastLayers,
+                                   LayerMask layerMask = DefaultRayLayers,
                                    TriggerQuery triggers = TriggerQuery::UseGlobal);
 
 /// Colliders touching or inside the ball (exact shapes, not bounding boxes), in a stable order.
 std::vector<Collider*> OverlapSphere(Vec3 position, float radius, LayerMask layerMask = AllLayers,
                                      TriggerQuery triggers = TriggerQuery::UseGlobal);
 /// True when any collider touches the ball.
-bool CheckSphere(Vec3 position, float radius, LayerMask layerMask = DefaultRaycastLayers,
+bool CheckSphere(Vec3 position, float radius, LayerMask layerMask = DefaultRayLayers,
                  TriggerQuery triggers = TriggerQuery::UseGlobal);
 
 /// Layer collision matrix: colliders on `layer1` and `layer2` pass through each other and

@@ -92,7 +92,7 @@ void PhysicsWorld::SetGravity(Vec3 g) {
     impl_->world.setGravity(ToBt(g));
     for (auto& b : impl_->bodies) {
         impl_->ApplyGravity(*b);
-        if (!b->kinematic && b->useGravity) b->rb->activate(true);
+        if (!b->kinematic && b->pulledByGravity) b->rb->activate(true);
     }
 }
 
@@ -173,7 +173,7 @@ void PhysicsWorld::Add(Rigidbody& r) {
     b.rb->setSleepingThresholds(kSleepLinear, kSleepAngular);
     impl_->ApplyMass(b);
     impl_->ApplyDamping(b, impl_->lastDt);
-    if (!r.isKinematic) {
+    if (!r.kinematic) {
         b.rb->setLinearVelocity(ToBt(r.pendingVelocity_) * b.rb->getLinearFactor());
         b.rb->setAngularVelocity(ToBt(r.pendingAngularVelocity_) * b.rb->getAngularFactor());
     }

@@ -8,7 +8,7 @@
 // One Step(dt):
 //   1. transforms → physics: kinematic bodies and moved static colliders take their
 //      transform's placement; dynamic bodies whose transform a script moved are placed there;
-//      changed designer fields (mass, isKinematic, radius, layer, isTrigger ...) are applied;
+//      changed designer fields (mass, kinematic, radius, layer, isTrigger ...) are applied;
 //   2. one simulation step of dt;
 //   3. physics → transforms: awake dynamic bodies write their placement back;
 //   4. contact and trigger enters/exits, from contact points at distance <= 0 (exact shapes);

@@ -138,7 +138,7 @@ struct BodyBinding : Proxy {
     bool inWorld = false;
     // What was last applied to Bullet, to notice designer-field changes.
     float mass = -1.f, drag = -1.f, angularDrag = -1.f, dampingDt = -1.f;
-    bool useGravity = true;
+    bool pulledByGravity = true;
     bool kinematic = false;
     BodyFreeze constraints = BodyFreeze::None;
     Vec3 lastPos;                         // transform placement last synced or written
@@ -247,7 +247,7 @@ struct PhysicsWorld::Impl {
 
     // ---- per-step synchronisation (PhysicsWorldSync.cpp) ----
     // (Per-step code reaches transforms through entity()->transform(), which is inline.)
-    // Applies designer fields changed since they were last read (mass, isKinematic,
+    // Applies designer fields changed since they were last read (mass, kinematic,
     // constraints, gravity, drag, layer). Run before each step and before any operation whose
     // result depends on them: a script that sets mass and then pushes expects the new mass.
     void RefreshSettings(BodyBinding& b, float dt);

@@ -149,12 +149,12 @@ void PhysicsWorld::Impl::ApplyMass(BodyBinding& b) {
     Rigidbody& r = *b.body;
     btRigidBody& rb = *b.rb;
     b.mass = r.mass;
-    b.kinematic = r.isKinematic;
-    b.motion = r.isKinematic ? Motion::Kinematic : Motion::Dynamic;
+    b.kinematic = r.kinematic;
+    b.motion = r.kinematic ? Motion::Kinematic : Motion::Dynamic;
     for (ColliderBinding* s : b.solids) s->motion = b.motion;
     for (ColliderBinding* s : b.riders) s->motion = b.motion;
     int flags = rb.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
-    if (r.isKinematic) {
+    if (r.kinematic) {
         rb.setMassProps(0.f, btVector3(0, 0, 0));
         rb.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
         rb.setActivationState(DISABLE_DEACTIVATION);
@@ -180,9 +180,9 @@ void PhysicsWorld::Impl::ApplyConstraints(BodyBinding& b) {
 }
 
 void PhysicsWorld::Impl::ApplyGravity(BodyBinding& b) {
-    b.useGravity = b.body->useGravity;
+    b.pulledByGravity = b.body->pulledByGravity;
     b.rb->setFlags(b.rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-    b.rb->setGravity(b.useGravity && !b.kinematic ? ToBt(gravity) : btVector3(0, 0, 0));
+    b.rb->setGravity(b.pulledByGravity && !b.kinematic ? ToBt(gravity) : btVector3(0, 0, 0));
 }
 
 void PhysicsWorld::Impl::ApplyDamping(BodyBinding& b, float dt) {
@@ -195,8 +195,8 @@ void PhysicsWorld::Impl::ApplyDamping(BodyBinding& b, float dt) {
 void PhysicsWorld::Impl::RefreshSettings(BodyBinding& b, float dt) {
     Rigidbody& r = *b.body;
     btRigidBody& rb = *b.rb;
-    if (r.isKinematic != b.kinematic || r.mass != b.mass) {
-        bool toggled = r.isKinematic != b.kinematic;
+    if (r.kinematic != b.kinematic || r.mass != b.mass) {
+        bool toggled = r.kinematic != b.kinematic;
         RemoveBody(b);
         ApplyMass(b);
         if (toggled) {
@@ -209,7 +209,7 @@ void PhysicsWorld::Impl::RefreshSettings(BodyBinding& b, float dt) {
         for (ColliderBinding* s : b.riders) Refilter(s->ownObject.get());
     }
     if (r.constraints != b.constraints) ApplyConstraints(b);
-    if (r.useGravity != b.useGravity) ApplyGravity(b);
+    if (r.pulledByGravity != b.pulledByGravity) ApplyGravity(b);
     if (r.drag != b.drag || r.angularDrag != b.angularDrag || dt != b.dampingDt) ApplyDamping(b, dt);
     int layer = r.entity()->layer;
     if (layer != b.layer) {

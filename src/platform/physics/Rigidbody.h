@@ -58,8 +58,8 @@ public:
     float mass = 1.f;            ///< Kilograms (values below 1e-4 are raised to it).
     float drag = 0.f;            ///< Per second: each step v ×= 1 / (1 + drag × dt).
     float angularDrag = 0.05f;   ///< Per second, as drag, for the spin.
-    bool useGravity = true;      ///< Pulled by Physics::gravity().
-    bool isKinematic = false;    ///< Follows its transform instead of being moved by forces.
+    bool pulledByGravity = true;      ///< Pulled by Physics::gravity().
+    bool kinematic = false;    ///< Follows its transform instead of being moved by forces.
     BodyFreeze constraints = BodyFreeze::None;
 
     /// Units per second, world space.

@@ -189,8 +189,8 @@ struct Inspector::Impl {
             if (auto* t = dynamic_cast<Transform*>(c)) {
                 isTransform = true;
                 ImGui::DragFloat3("position", &t->localPosition.x, 0.05f);
-                Vec3 e = t->localEulerAngles();
-                if (ImGui::DragFloat3("rotation", &e.x, 0.5f)) t->SetLocalEulerAngles(e);
+                Vec3 e = t->LocalEulerDegrees();
+                if (ImGui::DragFloat3("rotation", &e.x, 0.5f)) t->SetLocalEulerDegrees(e);
                 ImGui::DragFloat3("scale", &t->localScale.x, 0.02f);
             }
             if (const TypeInfo* info = c->typeInfo()) {

@@ -12,7 +12,7 @@ void SmoothFollow::OnAfterUpdate() {
     Transform* me = transform();
     float dt = Time::deltaTime;
     Vec3 goal = t->position();
-    float yaw = math::LerpAngle(me->eulerAngles().y, t->eulerAngles().y, rotationDamping * dt);
+    float yaw = math::LerpAngle(me->EulerDegrees().y, t->EulerDegrees().y, rotationDamping * dt);
     float y = math::Lerp(me->position().y, goal.y + height, heightDamping * dt);
     Vec3 pos = goal - Quat::Euler(0.f, yaw, 0.f) * Vec3::forward() * distance;
     pos.y = y;

@@ -105,7 +105,7 @@ struct FieldTraits<Quat> {
         o = v.items().size() == 4 ? Quat{f[0], f[1], f[2], f[3]}.normalized() : Quat::Euler(f[0], f[1], f[2]);
         return true;
     }
-    static Value Write(Quat q) { Vec3 e = q.eulerAngles(); return Value::Array({e.x, e.y, e.z}); }
+    static Value Write(Quat q) { Vec3 e = q.EulerDegrees(); return Value::Array({e.x, e.y, e.z}); }
     static void Remap(Quat&, const RefRemap&) {}
 };
 /// Colours are [r, g, b] or [r, g, b, a] in 0..1, or "#rrggbb" / "#rrggbbaa".

@@ -444,7 +444,7 @@ Entity* Spawn(const Entity* original, Transform* parent, bool worldPositionStays
     w.SuspendWake();
     Scene* scene = parent ? parent->entity()->scene() : w.activeScene();
     Entity* copy = CopyObjectTree(w, original, nullptr, scene);
-    copy->name = original->name + "(Clone)";
+    copy->name = original->name + " (copy)";
     if (parent) copy->transform()->SetParent(parent, worldPositionStays);
     w.ResumeWake({copy});
     return copy;
@@ -459,7 +459,7 @@ Entity* Spawn(const Entity* original, Vec3 position, Quat rotation, Transform* p
     w.SuspendWake();
     Scene* scene = parent ? parent->entity()->scene() : w.activeScene();
     Entity* copy = CopyObjectTree(w, original, nullptr, scene);
-    copy->name = original->name + "(Clone)";
+    copy->name = original->name + " (copy)";
     if (parent) copy->transform()->SetParent(parent, false);
     copy->transform()->SetPosition(position);
     copy->transform()->SetRotation(rotation);

@@ -9,14 +9,14 @@ namespace vk {
 Vec2 GetAnchoredPosition(Transform* t) {
     if (auto* rt = dynamic_cast<UiRect*>(t)) {
         rt->SyncPlacement();
-        return rt->anchoredPosition;
+        return rt->anchorOffset;
     }
     return {t->localPosition.x, t->localPosition.y};
 }
 
 void SetAnchoredPosition(Transform* t, Vec2 p) {
     if (auto* rt = dynamic_cast<UiRect*>(t)) {
-        rt->anchoredPosition = p;
+        rt->anchorOffset = p;
         return;
     }
     t->localPosition.x = p.x;

@@ -9,19 +9,19 @@ namespace vk {
 
 class CanvasScale : public Behaviour {
 public:
-    enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
-    VORNEK_ENUM_IN_CLASS(ScaleMode, ConstantPixelSize, ScaleWithScreenSize)
-    enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
-    VORNEK_ENUM_IN_CLASS(ScreenMatchMode, MatchWidthOrHeight, Expand, Shrink)
+    enum class ScaleMode { FixedPixelSize, FollowScreenSize };
+    VORNEK_ENUM_IN_CLASS(ScaleMode, FixedPixelSize, FollowScreenSize)
+    enum class ScreenFit { BlendWidthHeight, Expand, Shrink };
+    VORNEK_ENUM_IN_CLASS(ScreenFit, BlendWidthHeight, Expand, Shrink)
 
-    ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
-    /// Pixels per unit with ConstantPixelSize.
+    ScaleMode scaleMode = ScaleMode::FollowScreenSize;
+    /// Pixels per unit with FixedPixelSize.
     float scaleFactor = 1.f;
     /// The screen size, in pixels, the layout was made for.
-    Vec2 referenceResolution{1280.f, 720.f};
-    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
+    Vec2 designResolution{1280.f, 720.f};
+    ScreenFit screenFit = ScreenFit::BlendWidthHeight;
     /// 0 scales with the width, 1 with the height, between blends the two (logarithmically).
-    float matchWidthOrHeight = 0.f;
+    float widthHeightBalance = 0.f;
 
     /// Pixels per canvas unit on a screen of `screenPixels`.
     float ScaleFor(Vec2 screenPixels) const;

@@ -9,7 +9,7 @@
 
 namespace vk {
 
-VORNEK_REFLECT(Graphic, FIELD(color), FIELD(raycastTarget));
+VORNEK_REFLECT(Graphic, FIELD(color), FIELD(catchesPointer));
 
 UiRect* Graphic::rectTransform() const {
     auto* rt = dynamic_cast<UiRect*>(transform());

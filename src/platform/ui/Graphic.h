@@ -15,7 +15,7 @@ class Graphic : public Behaviour {
 public:
     Color color = Color::white();
     /// Pointer presses that land on it stop here (and go to its object's handlers).
-    bool raycastTarget = true;
+    bool catchesPointer = true;
 
     /// Colour multiplier set by a Selectable for its state (normal, pressed, disabled ...).
     /// Runtime only; `color` stays as designed.

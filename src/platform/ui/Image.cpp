@@ -6,8 +6,8 @@
 
 namespace vk {
 
-VORNEK_REFLECT(Image, BASE(Graphic), FIELD(sprite), FIELD(type), FIELD(fillMethod), FIELD(fillAmount),
-               FIELD(fillClockwise), FIELD(fillOrigin), FIELD(preserveAspect), METHOD(SetNativeSize));
+VORNEK_REFLECT(Image, BASE(Graphic), FIELD(sprite), FIELD(type), FIELD(fillShape), FIELD(fillFraction),
+               FIELD(fillClockwise), FIELD(fillStart), FIELD(preserveAspect), METHOD(SetNativeSize));
 
 void Image::SetNativeSize() {
     UiRect* rt = rectTransform();
@@ -15,7 +15,7 @@ void Image::SetNativeSize() {
     Rect r = sprite.rect();
     float unitsPerPixel = 100.f / sprite.pixelsPerUnit();
     rt->anchorMax = rt->anchorMin;
-    rt->sizeDelta = {r.width * unitsPerPixel, r.height * unitsPerPixel};
+    rt->boxSize = {r.width * unitsPerPixel, r.height * unitsPerPixel};
 }
 
 }  // namespace vk

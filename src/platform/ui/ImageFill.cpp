@@ -50,12 +50,12 @@ void Fan(std::vector<Vec2>& out, Rect r, Vec2 c, float start, float sweep) {
 
 }  // namespace
 
-std::vector<Vec2> Triangles(Rect r, Image::FillMethod method, int origin, float amount, bool clockwise) {
+std::vector<Vec2> Triangles(Rect r, Image::FillShape method, int origin, float amount, bool clockwise) {
     std::vector<Vec2> out;
     amount = math::Clamp01(amount);
     if (amount <= 0.f || r.width <= 0.f || r.height <= 0.f) return out;
     origin = ((origin % 4) + 4) % 4;
-    using M = Image::FillMethod;
+    using M = Image::FillShape;
     switch (method) {
         case M::Horizontal: {
             float w = r.width * amount;

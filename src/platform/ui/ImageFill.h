@@ -10,7 +10,7 @@
 namespace vk::ImageFill {
 
 /// Corners of the triangles (three points each) covering `amount` (clamped to 0..1) of `r`
-/// filled by `method` from `origin` (see Image::fillOrigin). Empty for an amount of 0.
-std::vector<Vec2> Triangles(Rect r, Image::FillMethod method, int origin, float amount, bool clockwise);
+/// filled by `method` from `origin` (see Image::fillStart). Empty for an amount of 0.
+std::vector<Vec2> Triangles(Rect r, Image::FillShape method, int origin, float amount, bool clockwise);
 
 }  // namespace vk::ImageFill

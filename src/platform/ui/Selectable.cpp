@@ -17,7 +17,7 @@ bool Selectable::IsInteractable() const {
         for (UiGroup* g : t->entity()->GetComponents<UiGroup>()) {
             if (!g->enabled()) continue;
             if (!g->interactable) return false;
-            stop |= g->ignoreParentGroups;
+            stop |= g->overridesParentGroups;
         }
         if (stop) break;
     }

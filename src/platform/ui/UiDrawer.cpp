@@ -51,7 +51,7 @@ void DrawImage(const Painter& p, const UiSystem::Element& e, const Image& img) {
 
     std::vector<Vec2> tris;
     if (img.type == Image::Type::Filled) {
-        tris = ImageFill::Triangles(r, img.fillMethod, img.fillOrigin, img.fillAmount, img.fillClockwise);
+        tris = ImageFill::Triangles(r, img.fillShape, img.fillStart, img.fillFraction, img.fillClockwise);
     } else {
         tris = {r.min(), {r.xMin(), r.yMax()}, r.max(), r.min(), r.max(), {r.xMax(), r.yMin()}};
     }

@@ -3,6 +3,6 @@
 
 namespace vk {
 
-VORNEK_REFLECT(UiGroup, FIELD(alpha), FIELD(interactable), FIELD(blocksRaycasts), FIELD(ignoreParentGroups));
+VORNEK_REFLECT(UiGroup, FIELD(alpha), FIELD(interactable), FIELD(blocksPointer), FIELD(overridesParentGroups));
 
 }  // namespace vk

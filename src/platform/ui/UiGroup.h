@@ -13,9 +13,9 @@ public:
     /// Buttons, sliders and toggles below take input.
     bool interactable = true;
     /// Elements below can be hit by the pointer (off: clicks pass through to what is behind).
-    bool blocksRaycasts = true;
+    bool blocksPointer = true;
     /// Ignore the groups above this one.
-    bool ignoreParentGroups = false;
+    bool overridesParentGroups = false;
 };
 
 }  // namespace vk

@@ -1,5 +1,5 @@
 // UiRect layout: rectangles from anchors and sizes, placement on screen through the
-// parents up to the canvas, and the agreement of anchoredPosition with localPosition.
+// parents up to the canvas, and the agreement of anchorOffset with localPosition.
 #include "platform/ui/UiRect.h"
 
 #include <algorithm>
@@ -12,7 +12,7 @@
 namespace vk {
 
 VORNEK_REFLECT(UiRect, BASE(Transform), FIELD(anchorMin), FIELD(anchorMax), FIELD(pivot),
-               FIELD(anchoredPosition), FIELD(sizeDelta));
+               FIELD(anchorOffset), FIELD(boxSize));
 
 namespace {
 
@@ -56,14 +56,14 @@ Rect UiRect::rect() const {
 }
 
 Rect UiRect::RectWithin(const Rect& pr) const {
-    Vec2 size = Mul(pr.size(), anchorMax - anchorMin) + sizeDelta;
+    Vec2 size = Mul(pr.size(), anchorMax - anchorMin) + boxSize;
     return Rect(-pivot.x * size.x, -pivot.y * size.y, size.x, size.y);
 }
 
-void UiRect::SetSizeWithCurrentAnchors(Axis axis, float size) {
+void UiRect::SetSizeKeepingAnchors(Axis axis, float size) {
     Rect pr = ParentRect();
-    if (axis == Axis::Horizontal) sizeDelta.x = size - pr.width * (anchorMax.x - anchorMin.x);
-    else sizeDelta.y = size - pr.height * (anchorMax.y - anchorMin.y);
+    if (axis == Axis::Horizontal) boxSize.x = size - pr.width * (anchorMax.x - anchorMin.x);
+    else boxSize.y = size - pr.height * (anchorMax.y - anchorMin.y);
 }
 
 Vec2 UiRect::AnchorReference(const Rect& pr) const {
@@ -78,13 +78,13 @@ void UiRect::SyncPlacement() {
         // its scale is the canvas scale, so world positions below it read in pixels.
         float s = c->EffectiveScale();
         Vec2 screen{float(Screen::width()), float(Screen::height())};
-        sizeDelta = screen / s;
-        anchoredPosition = Mul(screen, pivot);
-        localPosition.x = anchoredPosition.x;
-        localPosition.y = anchoredPosition.y;
+        boxSize = screen / s;
+        anchorOffset = Mul(screen, pivot);
+        localPosition.x = anchorOffset.x;
+        localPosition.y = anchorOffset.y;
         localRotation = Quat::identity();
         localScale = Vec3{s, s, s};
-        syncedLocal_ = syncedAnchored_ = anchoredPosition;
+        syncedLocal_ = syncedOffset_ = anchorOffset;
         return;
     }
     SyncPlacementWithin(ParentRect());
@@ -94,12 +94,12 @@ void UiRect::SyncPlacementWithin(const Rect& parentRect) {
     Vec2 ref = AnchorReference(parentRect);
     Vec2 local{localPosition.x, localPosition.y};
     bool localMoved = local != syncedLocal_;
-    bool anchoredMoved = anchoredPosition != syncedAnchored_;
-    if (localMoved && !anchoredMoved) anchoredPosition = local - ref;
-    localPosition.x = ref.x + anchoredPosition.x;
-    localPosition.y = ref.y + anchoredPosition.y;
+    bool anchoredMoved = anchorOffset != syncedOffset_;
+    if (localMoved && !anchoredMoved) anchorOffset = local - ref;
+    localPosition.x = ref.x + anchorOffset.x;
+    localPosition.y = ref.y + anchorOffset.y;
     syncedLocal_ = {localPosition.x, localPosition.y};
-    syncedAnchored_ = anchoredPosition;
+    syncedOffset_ = anchorOffset;
 }
 
 Mat4 UiRect::localToScreenMatrix() {

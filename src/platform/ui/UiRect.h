@@ -4,9 +4,9 @@
 // component; code calls go->UseTransform<UiRect>()). Units are canvas units: screen
 // pixels divided by the canvas scale. The canvas's own UiRect covers the screen.
 //
-// anchoredPosition and Transform::localPosition describe the same placement: whichever of
+// anchorOffset and Transform::localPosition describe the same placement: whichever of
 // the two was written last is kept, and the other follows at the next layout (each frame,
-// each hit test, or SyncPlacement()). If both were written, anchoredPosition wins.
+// each hit test, or SyncPlacement()). If both were written, anchorOffset wins.
 #include "platform/object/Math.h"
 #include "platform/object/Transform.h"
 #include "platform/runtime/Reflection.h"
@@ -25,18 +25,18 @@ public:
     /// The point of the rectangle that sits at its position, as a fraction of its size.
     Vec2 pivot{0.5f, 0.5f};
     /// Position of the pivot relative to the anchors' reference point, canvas units.
-    Vec2 anchoredPosition;
+    Vec2 anchorOffset;
     /// Size beyond the anchors' span, canvas units (the size itself when the anchors meet).
-    Vec2 sizeDelta{100.f, 100.f};
+    Vec2 boxSize{100.f, 100.f};
 
     enum class Axis { Horizontal, Vertical };
 
     /// The rectangle in the element's own space (the pivot at the origin), canvas units.
     Rect rect() const;
-    /// Sets the size along one axis, keeping the anchors (adjusts sizeDelta).
-    void SetSizeWithCurrentAnchors(Axis axis, float size);
+    /// Sets the size along one axis, keeping the anchors (adjusts boxSize).
+    void SetSizeKeepingAnchors(Axis axis, float size);
 
-    /// Brings localPosition and anchoredPosition into agreement (see the file comment).
+    /// Brings localPosition and anchorOffset into agreement (see the file comment).
     void SyncPlacement();
     /// Own space → screen pixels (bottom-left origin), through every parent up to the canvas.
     Mat4 localToScreenMatrix();
@@ -62,7 +62,7 @@ private:
     Vec2 AnchorReference(const Rect& parentRect) const;
     Rect ParentRect() const;
     Vec2 syncedLocal_;     // localPosition.xy as the last sync left it
-    Vec2 syncedAnchored_;  // anchoredPosition as the last sync left it
+    Vec2 syncedOffset_;  // anchorOffset as the last sync left it
 };
 
 }  // namespace vk

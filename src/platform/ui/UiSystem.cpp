@@ -132,17 +132,17 @@ void UiSystem::Visit(Transform* t, const Mat4& parent, const Rect& parentRect, f
     }
     for (UiGroup* g : go->GetComponents<UiGroup>()) {
         if (!g->enabled()) continue;
-        if (g->ignoreParentGroups) {
+        if (g->overridesParentGroups) {
             alpha = g->alpha;
-            blocks = g->blocksRaycasts;
+            blocks = g->blocksPointer;
         } else {
             alpha *= g->alpha;
-            blocks = blocks && g->blocksRaycasts;
+            blocks = blocks && g->blocksPointer;
         }
     }
     for (Graphic* g : go->GetComponents<Graphic>()) {
         if (!g->enabled()) continue;
-        out.push_back({g, m, r, alpha, blocks && g->raycastTarget});
+        out.push_back({g, m, r, alpha, blocks && g->catchesPointer});
     }
     // Copy: nothing below changes the hierarchy, but keep the walk independent of it anyway.
     std::vector<Transform*> children = t->children();

@@ -49,7 +49,7 @@ public:
     void BeginFrame();
 
     // ---- hit-testing (now, against the current layout) ----
-    /// The topmost graphic at the screen point that takes hits: a raycastTarget graphic,
+    /// The topmost graphic at the screen point that takes hits: a catchesPointer graphic,
     /// enabled, on an active object, not below a UiGroup that lets hits through.
     Graphic* Raycast(Vec2 screen);
     /// Every such graphic at the point, topmost first.

@@ -19,7 +19,7 @@ TEST_F(AnimTest, ALayerThatIsNotAnObjectOrHasNoStatesPlaysNothing) {
         a->SetController(c);
         for (int layer = -1; layer < 3; ++layer) {
             a->Play("A", layer);
-            a->CrossFade("A", 0.2f, layer);
+            a->BlendTo("A", 0.2f, layer);
             (void)a->CurrentState(layer);
             (void)a->NextState(layer);
             a->SetLayerWeight(layer, 0.5f);

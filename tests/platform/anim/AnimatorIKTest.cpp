@@ -18,14 +18,14 @@ public:
     Vec3 goalBefore;
     void OnIKPass(int layer) override {
         ++passes[layer];
-        goalBefore = animator->GetIKPosition(IkGoal::RightHand);
+        goalBefore = animator->GoalPosition(IkGoal::RightHand);
         if (look) {
-            animator->SetLookAtPosition(lookAt);
-            animator->SetLookAtWeight(weight, body, 1.f, 0.f, clamp);
+            animator->SetGazeTarget(lookAt);
+            animator->SetGazeWeights(weight, body, 1.f, 0.f, clamp);
         }
         if (hand) {
-            animator->SetIKPosition(IkGoal::RightHand, handAt);
-            animator->SetIKPositionWeight(IkGoal::RightHand, weight);
+            animator->SetGoalPosition(IkGoal::RightHand, handAt);
+            animator->SetGoalPositionWeight(IkGoal::RightHand, weight);
         }
     }
 };
@@ -93,8 +93,8 @@ TEST_F(AnimTest, HandGoalAimsTheArmAndDoesNotAccumulate) {
 
     // Outside the pass, goal setters are ignored with one line.
     log.Clear();
-    b.animator->SetIKPositionWeight(IkGoal::RightHand, 1.f);
-    b.animator->SetIKPositionWeight(IkGoal::RightHand, 1.f);
+    b.animator->SetGoalPositionWeight(IkGoal::RightHand, 1.f);
+    b.animator->SetGoalPositionWeight(IkGoal::RightHand, 1.f);
     EXPECT_EQ(log.Errors().size(), 1u);
 }
 

@@ -332,8 +332,8 @@ TEST_F(AnimTest, PlayJumpsToAStateAtANormalizedTime) {
     ASSERT_EQ(log.Errors().size(), 1u);
     EXPECT_NE(log.Errors()[0].find("Flying"), std::string::npos);
 
-    // CrossFade starts a transition of the given seconds.
-    a.CrossFade("Rise", 0.5f, 0, 0.f);
+    // BlendTo starts a transition of the given seconds.
+    a.BlendTo("Rise", 0.5f, 0, 0.f);
     EXPECT_TRUE(a.IsInTransition(0));
     StepSeconds(0.55f);
     EXPECT_FALSE(a.IsInTransition(0));

@@ -212,7 +212,7 @@ TEST_F(AudioClipTest, SceneFieldsNameClipsByPathAndReportOnesThatDoNotLoad) {
     UseTempAssets();
     WriteBinary("audio/shot.wav", MakeWav({1, 1, 22050, 16, Pcm16(std::vector<std::int16_t>(2205, 100))}));
     auto file = WriteAsset("scenes/Sound.json", R"({"objects": [
-        {"name": "Gun", "components": [{"type": "AudioSource", "clip": "audio/shot.wav", "volume": 0.25, "playOnAwake": false}]},
+        {"name": "Gun", "components": [{"type": "AudioSource", "clip": "audio/shot.wav", "volume": 0.25, "playWhenActive": false}]},
         {"name": "Radio", "components": [{"type": "AudioSource", "clip": "audio/missing.wav"}]},
         {"name": "Quiet", "components": [{"type": "AudioSource", "clip": null}]},
         {"name": "Wrong", "components": [{"type": "AudioSource", "clip": 12}]}

@@ -192,7 +192,7 @@ TEST_P(AudioSourceTest, DisablingStopsDestroyingForgetsAndDisabledSourcesStaySil
 TEST_P(AudioSourceTest, PlayOnAwakeStartsTheClipWhenTheSourceBecomesActive) {
     AudioSource* on = Source(Tone(), "On");
     AudioSource* off = Source(Tone(), "Off");
-    off->playOnAwake = false;
+    off->playWhenActive = false;
     for (AudioSource* s : {on, off}) {
         s->entity()->SetActive(false);
         s->entity()->SetActive(true);
@@ -227,7 +227,7 @@ TEST_P(AudioSourceTest, PlayClipAtPointLeavesNothingBehind) {
     ASSERT_NE(temp, nullptr);
     auto* s = temp->GetComponent<AudioSource>();
     EXPECT_TRUE(s->isPlaying());
-    EXPECT_FLOAT_EQ(s->spatialBlend, 1.f);
+    EXPECT_FLOAT_EQ(s->spatialMix, 1.f);
     StepFrames(45);
     EXPECT_EQ(Entity::Find("One shot audio"), nullptr);
     EXPECT_EQ(audio->voiceCount(), 0);
@@ -257,7 +257,7 @@ protected:
         auto* s = Make("Speaker")->AddComponent<AudioSource>();
         s->clip = Tone(2.f);
         s->loop = true;
-        s->spatialBlend = blend;
+        s->spatialMix = blend;
         s->transform()->SetPosition(at);
         s->Play();
         return s;
@@ -323,7 +323,7 @@ TEST_F(AudioMixTest, PositionedSoundsFadeWithDistanceAndFlatOnesDoNot) {
     EXPECT_NEAR(Level() / near, 2.f, 0.1f) << "within minDistance: full volume";
 
     s->minDistance = 1.f;
-    s->spatialBlend = 0.f;
+    s->spatialMix = 0.f;
     s->transform()->SetPosition({0, 0, 200});
     const float flatFar = Level();
     s->transform()->SetPosition({0, 0, 0});

@@ -19,9 +19,9 @@ public:
     };
     std::vector<Seen> frames;
     void Update() override {
-        frames.push_back({Input::GetKeyDown(Key::F), Input::GetKey(Key::F), Input::GetKeyUp(Key::F),
-                          Input::GetButtonDown("Left"), Input::GetButton("Left"), Input::GetButtonUp("Left"),
-                          Input::GetAxis("Horizontal"), Input::GetAxisRaw("Horizontal")});
+        frames.push_back({Input::KeyPressed(Key::F), Input::KeyHeld(Key::F), Input::KeyReleased(Key::F),
+                          Input::ButtonPressed("Left"), Input::ButtonHeld("Left"), Input::ButtonReleased("Left"),
+                          Input::AxisValue("Horizontal"), Input::RawAxisValue("Horizontal")});
     }
 };
 
@@ -58,7 +58,7 @@ TEST_F(InputTest, KeyEdgesLastOneFrameAndHeldLastsUntilRelease) {
 
 TEST_F(InputTest, AKeyFedBetweenFramesIsSeenByEveryScriptOfTheNextFrameAlike) {
     InputFeed::KeyEvent(SDL_SCANCODE_F, true);
-    EXPECT_FALSE(Input::GetKey(Key::F)) << "not before the frame's input begins";
+    EXPECT_FALSE(Input::KeyHeld(Key::F)) << "not before the frame's input begins";
     auto* second = Make("Second")->AddComponent<InputProbe>();
     StepFrames(1);
     EXPECT_TRUE(probe->frames.back().down);
@@ -105,7 +105,7 @@ TEST_F(InputTest, NamedButtonsFollowTheirKeysAndVirtualButtons) {
 
     // From code outside the frame's input: counts from the next frame, for a whole frame.
     VirtualInput::SetButtonDown("Left");
-    EXPECT_FALSE(Input::GetButton("Left"));
+    EXPECT_FALSE(Input::ButtonHeld("Left"));
     StepFrames(1);
     EXPECT_TRUE(Last().buttonDown);
     StepFrames(1);
@@ -118,8 +118,8 @@ TEST_F(InputTest, NamedButtonsFollowTheirKeysAndVirtualButtons) {
     Input::MapButton("Reload", {Key::R});
     InputFeed::KeyEvent(SDL_SCANCODE_R, true);
     StepFrames(1);
-    EXPECT_TRUE(Input::GetButtonDown("Reload"));
-    EXPECT_FALSE(Input::GetButton("NoSuchButton"));
+    EXPECT_TRUE(Input::ButtonPressed("Reload"));
+    EXPECT_FALSE(Input::ButtonHeld("NoSuchButton"));
 }
 
 TEST_F(InputTest, TheMouseIsReadFromTheBottomLeftAndClicksUiButtons) {
@@ -133,19 +133,19 @@ TEST_F(InputTest, TheMouseIsReadFromTheBottomLeftAndClicksUiButtons) {
     EXPECT_EQ(Input::mousePosition(), Vec3(100, 100, 0));
     InputFeed::MouseButton(1, true);
     StepFrames(1);
-    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_TRUE(Input::MousePressed(0));
     EXPECT_TRUE(button->isPressed());
     InputFeed::MouseButton(1, false);
     StepFrames(1);
-    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_TRUE(Input::MouseReleased(0));
     EXPECT_EQ(clicks, 1);
 
     InputFeed::MouseMove(130, 720 - 110);  // right 30, up 10
     StepFrames(1);
-    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 3.f);
-    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), 1.f);
+    EXPECT_FLOAT_EQ(Input::AxisValue("Mouse X"), 3.f);
+    EXPECT_FLOAT_EQ(Input::AxisValue("Mouse Y"), 1.f);
     StepFrames(1);
-    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 0.f) << "mouse axes are this frame's movement";
+    EXPECT_FLOAT_EQ(Input::AxisValue("Mouse X"), 0.f) << "mouse axes are this frame's movement";
 }
 
 TEST_F(InputTest, TouchesGoThroughTheirPhasesWithSmallStableIds) {
@@ -186,7 +186,7 @@ TEST_F(InputTest, LosingFocusReleasesHeldKeys) {
     InputFeed::FocusLost();
     StepFrames(1);
     EXPECT_TRUE(Last().up);
-    EXPECT_FALSE(Input::GetKey(Key::F));
+    EXPECT_FALSE(Input::KeyHeld(Key::F));
 }
 
 }  // namespace

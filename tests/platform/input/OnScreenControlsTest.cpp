@@ -22,7 +22,7 @@ protected:
         auto* rt = Box("Joystick", canvas, {200, 200}, {200, 200});
         handle = Box("Handle", rt, {100, 100}, {60, 60});
         handle->anchorMin = handle->anchorMax = {0.5f, 0.5f};
-        handle->anchoredPosition = {0, 0};
+        handle->anchorOffset = {0, 0};
         joystick = rt->entity()->AddComponent<Joystick>();
         joystick->handle = handle;
     }
@@ -35,16 +35,16 @@ TEST_F(OnScreenControlsTest, TheJoystickFeedsHorizontalAndVerticalFromTheFingers
     UI::PointerDown(0, {250, 200});  // half the range to the right
     StepFrames(1);
     EXPECT_FLOAT_EQ(joystick->Horizontal(), 0.5f);
-    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.5f) << "virtual axes are not smoothed";
-    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Vertical"), 0.f);
-    EXPECT_EQ(handle->anchoredPosition, Vec2(50, 0));
+    EXPECT_FLOAT_EQ(Input::AxisValue("Horizontal"), 0.5f) << "virtual axes are not smoothed";
+    EXPECT_FLOAT_EQ(Input::RawAxisValue("Vertical"), 0.f);
+    EXPECT_EQ(handle->anchorOffset, Vec2(50, 0));
 
     UI::PointerMove(0, {200, 500});  // far above: held at the edge of the range
     StepFrames(1);
     EXPECT_NEAR(joystick->Vertical(), 1.f, 1e-6);
-    EXPECT_NEAR(Input::GetAxis("Vertical"), 1.f, 1e-6);
-    EXPECT_NEAR(Input::GetAxis("Horizontal"), 0.f, 1e-6);
-    EXPECT_NEAR(handle->anchoredPosition.y, 100.f, 1e-4);
+    EXPECT_NEAR(Input::AxisValue("Vertical"), 1.f, 1e-6);
+    EXPECT_NEAR(Input::AxisValue("Horizontal"), 0.f, 1e-6);
+    EXPECT_NEAR(handle->anchorOffset.y, 100.f, 1e-4);
 
     UI::PointerMove(0, {200 - 300, 200 + 300});  // diagonal, beyond the range
     StepFrames(1);
@@ -54,17 +54,17 @@ TEST_F(OnScreenControlsTest, TheJoystickFeedsHorizontalAndVerticalFromTheFingers
     UI::PointerUp(0, {-100, 500});
     StepFrames(1);
     EXPECT_EQ(joystick->Direction(), Vec2(0, 0));
-    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.f);
-    EXPECT_EQ(handle->anchoredPosition, Vec2(0, 0));
+    EXPECT_FLOAT_EQ(Input::AxisValue("Vertical"), 0.f);
+    EXPECT_EQ(handle->anchorOffset, Vec2(0, 0));
 }
 
 TEST_F(OnScreenControlsTest, TheStrongerOfKeysAndJoystickWins) {
     UI::PointerDown(0, {230, 200});  // 0.3 to the right
     StepFrames(1);
-    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.3f);
+    EXPECT_FLOAT_EQ(Input::AxisValue("Horizontal"), 0.3f);
     InputFeed::KeyEvent(SDL_SCANCODE_A, true);  // full left on the keyboard
     StepFrames(1);
-    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Horizontal"), -1.f);
+    EXPECT_FLOAT_EQ(Input::RawAxisValue("Horizontal"), -1.f);
 }
 
 TEST_F(OnScreenControlsTest, ASecondFingerDoesNotTakeTheStickFromTheFirst) {
@@ -83,8 +83,8 @@ TEST_F(OnScreenControlsTest, HidingTheJoystickRecentresIt) {
     UI::PointerDown(0, {250, 250});
     StepFrames(1);
     joystick->entity()->SetActive(false);
-    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.f);
-    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.f);
+    EXPECT_FLOAT_EQ(Input::AxisValue("Horizontal"), 0.f);
+    EXPECT_FLOAT_EQ(Input::AxisValue("Vertical"), 0.f);
 }
 
 TEST_F(OnScreenControlsTest, WithCompatibilityOffTheMouseNoLongerWorksTheControls) {
@@ -112,11 +112,11 @@ TEST_F(OnScreenControlsTest, ARelativeTouchPadGivesThisFramesSwipeOnly) {
     UI::PointerMove(0, {930, 350});
     StepFrames(1);
     EXPECT_FLOAT_EQ(pad->Horizontal(), 3.f);
-    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 3.f);
+    EXPECT_FLOAT_EQ(Input::AxisValue("Horizontal"), 3.f);
     EXPECT_FLOAT_EQ(pad->Vertical(), -1.f);
     StepFrames(1);  // the finger rests
     EXPECT_FLOAT_EQ(pad->Horizontal(), 0.f);
-    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.f);
+    EXPECT_FLOAT_EQ(Input::AxisValue("Horizontal"), 0.f);
 }
 
 TEST_F(OnScreenControlsTest, AnAbsoluteTouchPadHoldsTheOffsetFromThePress) {
@@ -126,22 +126,22 @@ TEST_F(OnScreenControlsTest, AnAbsoluteTouchPadHoldsTheOffsetFromThePress) {
     UI::PointerDown(0, {900, 360});
     UI::PointerMove(0, {1050, 360});  // half of the half-width
     StepFrames(3);
-    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.5f);
+    EXPECT_FLOAT_EQ(Input::AxisValue("Horizontal"), 0.5f);
     UI::PointerUp(0, {1050, 360});
     StepFrames(1);
-    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.f);
+    EXPECT_FLOAT_EQ(Input::AxisValue("Horizontal"), 0.f);
 }
 
 TEST_F(OnScreenControlsTest, TiltFeedsItsAxisFromTheAccelerometerOrTheArrowKeys) {
     auto* tilt = Make("Tilt")->AddComponent<TiltInput>();
     tilt->axisName = "Steer";
     StepFrames(1);
-    EXPECT_NEAR(Input::GetAxis("Steer"), 0.f, 1e-6) << "upright reads centred";
+    EXPECT_NEAR(Input::AxisValue("Steer"), 0.f, 1e-6) << "upright reads centred";
 
     // Desktop: the right arrow leans the simulated phone up to 60 degrees at 180 per second.
     InputFeed::KeyEvent(SDL_SCANCODE_RIGHT, true);
     StepFrames(30);
-    EXPECT_NEAR(Input::GetAxis("Steer"), 1.f, 1e-5) << "60 degrees is past the full 50";
+    EXPECT_NEAR(Input::AxisValue("Steer"), 1.f, 1e-5) << "60 degrees is past the full 50";
     InputFeed::KeyEvent(SDL_SCANCODE_RIGHT, false);
     StepFrames(30);
 
@@ -150,7 +150,7 @@ TEST_F(OnScreenControlsTest, TiltFeedsItsAxisFromTheAccelerometerOrTheArrowKeys)
     InputFeed::Acceleration(std::sin(a), -std::cos(a), 0.f);
     StepFrames(1);
     EXPECT_NEAR(tilt->value(), -0.5f, 1e-4);
-    EXPECT_NEAR(Input::GetAxis("Steer"), -0.5f, 1e-4);
+    EXPECT_NEAR(Input::AxisValue("Steer"), -0.5f, 1e-4);
 }
 
 }  // namespace

@@ -165,7 +165,7 @@ TEST_F(KitTest, ABlastHurtsReceiversAndThePlayerByDistanceAndSetsOffOtherExplosi
 
 TEST_F(KitTest, EachRisingEdgeOfCrouchTogglesTheStance) {
     Entity* go = Make("Player");
-    go->AddComponent<Rigidbody>()->useGravity = false;
+    go->AddComponent<Rigidbody>()->pulledByGravity = false;
     go->AddComponent<CapsuleCollider>();
     auto* input = go->AddComponent<FPSInput>();
     auto* walker = go->AddComponent<PlayerWalker>();

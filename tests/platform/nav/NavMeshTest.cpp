@@ -133,13 +133,13 @@ TEST_F(NavMeshTest, SourcesArePlacedByTheirTransform) {
     src->size = {10, 0, 10};
     // Ramps tilted about z: 30 degrees is walkable, 60 is not (limit 45).
     Entity* gentle = Box("Gentle", {80, 0, 0}, {10, 0.2f, 6});
-    gentle->transform()->SetEulerAngles({0, 0, 30});
+    gentle->transform()->SetEulerDegrees({0, 0, 30});
     Entity* steep = Box("Steep", {120, 0, 0}, {10, 0.2f, 6});
-    steep->transform()->SetEulerAngles({0, 0, 60});
+    steep->transform()->SetEulerDegrees({0, 0, 60});
     // A plate on a turned, raised parent.
     Entity* parent = Make("Deck");
     parent->transform()->SetPosition({0, 5, 40});
-    parent->transform()->SetEulerAngles({0, 90, 0});
+    parent->transform()->SetEulerDegrees({0, 90, 0});
     Entity* child = Make("Board", parent->transform());
     child->transform()->localPosition = {0, 2, 5};
     auto* board = child->AddComponent<NavMeshSource>();

@@ -65,7 +65,7 @@ TEST(Math, EulerAnglesReadBackInZeroTo360) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.in.x << " " << c.in.y << " " << c.in.z);
-        Vec3 e = Quat::Euler(c.in).eulerAngles();
+        Vec3 e = Quat::Euler(c.in).EulerDegrees();
         ExpectNear(e, c.out, 2e-2f);
         // Whatever the angles read, they give the same rotation back.
         EXPECT_LT(Quat::Angle(Quat::Euler(e), Quat::Euler(c.in)), 0.05f);

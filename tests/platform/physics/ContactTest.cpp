@@ -16,7 +16,7 @@ protected:
         zone->GetComponent<BoxCollider>()->isTrigger = true;
         zoneLog = Log(zone);
         ball = Ball("Ball", {-5, 0, 0});
-        Body(ball)->isKinematic = true;
+        Body(ball)->kinematic = true;
         ballLog = Log(ball);
     }
     void MoveBallTo(float x) {
@@ -48,7 +48,7 @@ TEST_F(PhysicsContactTest, OverlappingBoundingBoxesAloneRaiseNothing) {
     cube->GetComponent<BoxCollider>()->isTrigger = true;
     EventLog* log = Log(cube);
     Entity* ball = Ball("Ball", {0.9f, 0.9f, 0.9f});
-    Body(ball)->isKinematic = true;
+    Body(ball)->kinematic = true;
     StepPhysics(5);
     ASSERT_TRUE(cube->GetComponent<Collider>()->bounds().Intersects(ball->GetComponent<Collider>()->bounds()));
     EXPECT_TRUE(log->events.empty());
@@ -78,7 +78,7 @@ TEST_F(PhysicsContactTest, PlayerTriggerEnteringAStaticVolumeFires) {
     EventLog* volumeLog = Log(volume);
     Entity* player = Make("Player");
     player->transform()->SetPosition({0, 0, -6});
-    Body(player)->isKinematic = true;
+    Body(player)->kinematic = true;
     auto* capsule = player->AddComponent<CapsuleCollider>();
     capsule->isTrigger = true;
     EventLog* playerLog = Log(player);
@@ -239,7 +239,7 @@ TEST_F(PhysicsContactTest, DetectorRadiusAndEnabledChangeDuringPlay) {
     detector->SetEnabled(false);
     EventLog* log = Log(enemy);
     Entity* player = Box("Player", {4, 0, 0});
-    Body(player)->isKinematic = true;
+    Body(player)->kinematic = true;
     StepPhysics(3);
     detector->radius = 5.f;
     StepPhysics(3);
@@ -257,9 +257,9 @@ TEST_F(PhysicsContactTest, ColliderTurnedSolidDuringPlayStartsColliding) {
     Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
     Entity* arrow = Box("Arrow", {0, 2, 0}, {0.1f, 0.1f, 1.f});
     arrow->GetComponent<BoxCollider>()->isTrigger = true;
-    Body(arrow)->isKinematic = true;
+    Body(arrow)->kinematic = true;
     StepPhysics(2);
-    arrow->GetComponent<Rigidbody>()->isKinematic = false;
+    arrow->GetComponent<Rigidbody>()->kinematic = false;
     arrow->GetComponent<BoxCollider>()->isTrigger = false;
     StepSeconds(2.f);
     EXPECT_NEAR(arrow->transform()->position().y, 0.05f, 0.03f);
@@ -306,7 +306,7 @@ TEST_F(PhysicsContactTest, CallbacksDestroyingObjectsAtOnceAreSafe) {
         EventLog* zoneLog = Log(zone);
         Entity* rig = Make("Rig");
         rig->transform()->SetPosition({-5, 0, 0});
-        Body(rig)->isKinematic = true;
+        Body(rig)->kinematic = true;
         Log(rig);
         Entity* ball = Ball("Ball", {-5, 0, 0}, 0.5f, rig->transform());
         auto* hook = (c.zoneActs ? zone : ball)->AddComponent<OnEnter>();

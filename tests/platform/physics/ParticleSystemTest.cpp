@@ -10,7 +10,7 @@ protected:
     ParticleSystem* Nozzle(Entity** out = nullptr) {
         Entity* go = Make("Spray");
         auto* ps = go->AddComponent<ParticleSystem>();
-        ps->playOnAwake = false;
+        ps->playWhenActive = false;
         ps->Stop();  // it woke playing, before the field was set
         ps->rateOverTime = 0.f;
         ps->coneAngle = 0.f;
@@ -79,7 +79,7 @@ TEST_F(PhysicsParticleSystemTest, HitOnABodysPartReachesTheBodysObjectToo) {
     ps->collisionEnabled = true;
     Entity* enemy = Make("ShipEnemy");
     enemy->transform()->SetPosition({0, 0, 4});
-    Body(enemy, 1.f, false)->isKinematic = true;
+    Body(enemy, 1.f, false)->kinematic = true;
     EventLog* enemyLog = Log(enemy);
     Entity* zone = Box("HitZone", {0, 0, 4}, Vec3::one(), enemy->transform());
     EventLog* zoneLog = Log(zone);

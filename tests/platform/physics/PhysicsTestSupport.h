@@ -53,7 +53,7 @@ protected:
     static Rigidbody* Body(Entity* go, float mass = 1.f, bool gravity = true) {
         auto* rb = go->AddComponent<Rigidbody>();
         rb->mass = mass;
-        rb->useGravity = gravity;
+        rb->pulledByGravity = gravity;
         return rb;
     }
     static EventLog* Log(Entity* go) { return go->AddComponent<EventLog>(); }

@@ -25,7 +25,7 @@ TEST_F(PhysicsQueryTest, RayLayerMaskSelectsWhatIsHitAndNothingElseFilters) {
     };
     const Case cases[] = {
         {"everything", LayerMask::Everything(), enemy},
-        {"default raycast layers", Physics::DefaultRaycastLayers, enemy},
+        {"default raycast layers", Physics::DefaultRayLayers, enemy},
         {"only enemies", LayerMask(1u << Layers::Enemy), enemy},
         {"all but enemies", LayerMask(~(1u << Layers::Enemy)), back},
         {"only default", LayerMask(1u << Layers::Default), back},
@@ -46,10 +46,10 @@ TEST_F(PhysicsQueryTest, RayLayerMaskSelectsWhatIsHitAndNothingElseFilters) {
         bool any = Physics::Raycast({0, 0, 0}, Vec3::forward(), hit, 100.f, c.mask);
         EXPECT_EQ(any ? hit.collider->entity() : nullptr, c.expected) << c.name << ", on a rigid body";
     }
-    back->layer = Layers::IgnoreRaycast;
+    back->layer = Layers::NoRayHits;
     EXPECT_TRUE(Physics::Raycast({0, 0, 0}, Vec3::forward(), 100.f, LayerMask(~(1u << Layers::Enemy))));
-    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vec3::forward(), 100.f, Physics::DefaultRaycastLayers.value & ~(1u << Layers::Enemy)))
-        << "the default mask skips IgnoreRaycast";
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vec3::forward(), 100.f, Physics::DefaultRayLayers.value & ~(1u << Layers::Enemy)))
+        << "the default mask skips NoRayHits";
 }
 
 TEST_F(PhysicsQueryTest, TriggersAreHitAsTheSettingSays) {
@@ -83,7 +83,7 @@ TEST_F(PhysicsQueryTest, HitReportsPointNormalDistanceColliderBodyAndTransform) 
     Entity* soldier = Make("Soldier");
     soldier->transform()->SetPosition({0, 0, 10});
     Rigidbody* rb = Body(soldier, 1.f, false);
-    rb->isKinematic = true;
+    rb->kinematic = true;
     Entity* head = Ball("Head", {0, 1.5f, 10}, 0.25f, soldier->transform());
     Entity* chest = Box("Chest", {0, 0.5f, 10}, {0.6f, 1.f, 0.4f}, soldier->transform());
     StepPhysics(1);

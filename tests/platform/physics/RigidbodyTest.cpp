@@ -29,7 +29,7 @@ TEST_F(PhysicsRigidbodyTest, KinematicBodyFollowsItsTransformAndPushesDynamicOne
     Box("Ground", {0, -0.5f, 0}, {40, 1, 40});
     Entity* pusher = Box("Pusher", {-3, 0.5f, 0});
     Rigidbody* kin = Body(pusher);
-    kin->isKinematic = true;
+    kin->kinematic = true;
     Entity* crate = Box("Crate", {0, 0.5f, 0});
     Body(crate);
     StepSeconds(0.5f);
@@ -154,20 +154,20 @@ TEST_F(PhysicsRigidbodyTest, DragSlowsByOneOverOnePlusDragTimesStep) {
 TEST_F(PhysicsRigidbodyTest, DesignerFieldsChangedDuringPlayTakeEffect) {
     Entity* go = Box("Crate", {0, 10, 0});
     Rigidbody* rb = Body(go);
-    rb->useGravity = false;
+    rb->pulledByGravity = false;
     StepSeconds(0.5f);
     EXPECT_NEAR(go->transform()->position().y, 10.f, 1e-4f) << "no gravity, no fall";
 
-    rb->useGravity = true;
+    rb->pulledByGravity = true;
     StepSeconds(0.5f);
     EXPECT_LT(go->transform()->position().y, 9.f) << "gravity switched on";
 
-    rb->isKinematic = true;
+    rb->kinematic = true;
     float y = go->transform()->position().y;
     StepSeconds(0.5f);
     EXPECT_NEAR(go->transform()->position().y, y, 1e-4f) << "kinematic bodies hang where their transform is";
 
-    rb->isKinematic = false;
+    rb->kinematic = false;
     StepSeconds(0.3f);
     EXPECT_LT(go->transform()->position().y, y - 0.2f) << "let go again it falls, from rest";
 }
@@ -188,7 +188,7 @@ TEST_F(PhysicsRigidbodyTest, ScriptMovingTheTransformPlacesTheBody) {
 TEST_F(PhysicsRigidbodyTest, MovePositionHappensDuringTheNextStep) {
     Entity* kin = Box("Lift", {0, 0, 0});
     Rigidbody* k = Body(kin);
-    k->isKinematic = true;
+    k->kinematic = true;
     Entity* dyn = Box("Crate", {10, 0, 0});
     Rigidbody* d = Body(dyn, 1.f, false);
     StepPhysics(1);

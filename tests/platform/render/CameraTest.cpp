@@ -19,7 +19,7 @@ protected:
     Camera* MakeCamera(Vec3 at, Vec3 euler, float fov = 60.f) {
         Entity* go = Make("Camera");
         go->transform()->localPosition = at;
-        go->transform()->SetLocalEulerAngles(euler);
+        go->transform()->SetLocalEulerDegrees(euler);
         auto* c = go->AddComponent<Camera>();
         c->fieldOfView = fov;
         return c;
@@ -104,7 +104,7 @@ TEST_F(CameraTest, FollowCameraEasesTowardItsTarget) {
     for (const Case& k : cases) {
         Entity* goal = Make("Goal");
         goal->transform()->localPosition = {10, 2, 0};
-        goal->transform()->SetLocalEulerAngles({0, 90, 0});
+        goal->transform()->SetLocalEulerDegrees({0, 90, 0});
         Entity* rig = Make("Rig");
         auto* f = rig->AddComponent<FollowCamera>();
         f->moveSpeed = 3.f;
@@ -143,7 +143,7 @@ TEST_F(CameraTest, SmoothFollowSettlesBehindAndAboveTheTarget) {
     ExpectNear(camObj->transform()->position(), {0, 5, -10}, 0.05f, "behind a target facing +z");
     ExpectNear(camObj->transform()->forward(), Vec3{0, -5, 10}.normalized(), 0.01f, "looks at the target");
 
-    diver->transform()->SetLocalEulerAngles({0, 90, 0});  // the target turns to face +x
+    diver->transform()->SetLocalEulerDegrees({0, 90, 0});  // the target turns to face +x
     sf->height = 10.f;                                       // and a script raises the camera
     StepSeconds(6.f);
     ExpectNear(camObj->transform()->position(), {-10, 10, 0}, 0.05f, "follows the turn and the new height");

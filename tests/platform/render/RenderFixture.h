@@ -110,7 +110,7 @@ protected:
 
     Light* MakeSun(Vec3 euler, float intensity = 1.f) {
         Entity* go = Make("Sun");
-        go->transform()->SetLocalEulerAngles(euler);
+        go->transform()->SetLocalEulerDegrees(euler);
         auto* l = go->AddComponent<Light>();
         l->intensity = intensity;
         return l;

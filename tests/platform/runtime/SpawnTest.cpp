@@ -35,7 +35,7 @@ TEST_F(WorldTest, SpawnRemapsInnerReferencesAndKeepsOuterOnes) {
 
     Entity* copy = Spawn(tpl, Vec3(10, 0, 0), Quat::Euler(0, 90, 0));
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy->name, "Soldier(Clone)");
+    EXPECT_EQ(copy->name, "Soldier (copy)");
     auto* c = copy->GetComponent<TestLink>();
     Transform* copyGun = copy->transform()->Find("Gun");
     ASSERT_NE(copyGun, nullptr);
@@ -99,7 +99,7 @@ TEST_F(WorldTest, SpawnReportsComponentsItCannotCopy) {
 TEST_F(WorldTest, TransformsComposeAndReparent) {
     Entity* p = Make("P");
     p->transform()->localPosition = {1, 0, 0};
-    p->transform()->SetLocalEulerAngles({0, 90, 0});
+    p->transform()->SetLocalEulerDegrees({0, 90, 0});
     p->transform()->localScale = {2, 2, 2};
     Entity* c = Make("C", p->transform());
     c->transform()->localPosition = {0, 0, 1};
@@ -122,7 +122,7 @@ TEST_F(WorldTest, TransformsComposeAndReparent) {
     eye->transform()->Rotate(Vec3(0, 90, 0));
     EXPECT_NEAR(eye->transform()->forward().x, -1.f, 1e-5);
     EXPECT_NEAR(eye->transform()->right().z, 1.f, 1e-5);
-    EXPECT_NEAR(Quat::Euler(30, 40, 50).eulerAngles().y, 40.f, 1e-3);
+    EXPECT_NEAR(Quat::Euler(30, 40, 50).EulerDegrees().y, 40.f, 1e-3);
 }
 
 }  // namespace

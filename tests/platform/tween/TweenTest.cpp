@@ -396,18 +396,18 @@ TEST_F(TweenTest, AnchoredMoveOfAUIElementMovesItsAnchoredPosition) {
     // The twin shows what anchored position a local (-500, 0) is.
     UiRect* twin = element("Twin");
     twin->SyncPlacement();
-    const Vec2 start = twin->anchoredPosition;
+    const Vec2 start = twin->anchorOffset;
     ASSERT_GT(Vec2::Distance(start, {-500, 0}), 1.f);
     // Placed by local position just before the tween, as the more-games card cycle does.
     UiRect* card = element("Card");
     Tween::MoveAnchored(card, Vec2{0, 0}, 0.5f);
     StepFrames(15);
-    EXPECT_NEAR(card->anchoredPosition.x, start.x / 2, kEps);
-    EXPECT_NEAR(card->anchoredPosition.y, start.y / 2, kEps);
+    EXPECT_NEAR(card->anchorOffset.x, start.x / 2, kEps);
+    EXPECT_NEAR(card->anchorOffset.y, start.y / 2, kEps);
     StepFrames(15);
     card->SyncPlacement();
-    EXPECT_NEAR(card->anchoredPosition.x, 0.f, kEps) << "the layout keeps what the tween wrote";
-    EXPECT_NEAR(card->anchoredPosition.y, 0.f, kEps);
+    EXPECT_NEAR(card->anchorOffset.x, 0.f, kEps) << "the layout keeps what the tween wrote";
+    EXPECT_NEAR(card->anchorOffset.y, 0.f, kEps);
 }
 
 TEST_F(TweenTest, TheDefaultEaseAppliesToTweensThatSetNone) {

@@ -29,8 +29,8 @@ TEST_F(CanvasLayoutTest, AScaledCanvasGrowsWithTheScreen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y << " match " << c.match);
         Screen::SetSize(int(c.screen.x), int(c.screen.y));
-        scaler->referenceResolution = c.reference;
-        scaler->matchWidthOrHeight = c.match;
+        scaler->designResolution = c.reference;
+        scaler->widthHeightBalance = c.match;
         Rect r = box->screenRect();
         EXPECT_NEAR(r.width, 100 * c.scale, 1e-3);
         EXPECT_NEAR(r.height, 50 * c.scale, 1e-3);
@@ -42,7 +42,7 @@ TEST_F(CanvasLayoutTest, AScaledCanvasGrowsWithTheScreen) {
 TEST_F(CanvasLayoutTest, AtTwiceTheReferenceResolutionHitsFollowTheDoubledLayout) {
     Screen::SetSize(2560, 1440);
     UiRect* canvas = MakeCanvas("C");
-    canvas->entity()->AddComponent<CanvasScale>()->referenceResolution = {1280, 720};
+    canvas->entity()->AddComponent<CanvasScale>()->designResolution = {1280, 720};
     Box("Fire", canvas, {1100, 150}, {120, 120});
     EXPECT_EQ(HitName({2200, 300}), "Fire");
     EXPECT_EQ(HitName({2200 + 110, 300}), "Fire") << "110 pixels from the centre is inside a doubled 120 box";
@@ -53,7 +53,7 @@ TEST_F(CanvasLayoutTest, AnchorsPivotsAndSizesPlaceElementsInsideTheirParent) {
     UiRect* canvas = MakeCanvas("C");  // 1280 × 720 units
     struct Case {
         const char* what;
-        Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+        Vec2 anchorMin, anchorMax, pivot, anchorOffset, boxSize;
         Rect expected;  // on screen
     };
     const Case cases[] = {
@@ -68,8 +68,8 @@ TEST_F(CanvasLayoutTest, AnchorsPivotsAndSizesPlaceElementsInsideTheirParent) {
         rt->anchorMin = c.anchorMin;
         rt->anchorMax = c.anchorMax;
         rt->pivot = c.pivot;
-        rt->anchoredPosition = c.anchoredPosition;
-        rt->sizeDelta = c.sizeDelta;
+        rt->anchorOffset = c.anchorOffset;
+        rt->boxSize = c.boxSize;
         Rect r = rt->screenRect();
         EXPECT_NEAR(r.x, c.expected.x, 1e-3);
         EXPECT_NEAR(r.y, c.expected.y, 1e-3);
@@ -87,17 +87,17 @@ TEST_F(CanvasLayoutTest, LocalPositionAndAnchoredPositionFollowWhicheverWasWritt
 
     card->localPosition = {-500, 0, 0};  // a script slides the card off to the left
     card->SyncPlacement();
-    EXPECT_EQ(card->anchoredPosition, Vec2(140, 360));
+    EXPECT_EQ(card->anchorOffset, Vec2(140, 360));
     EXPECT_NEAR(card->screenRect().center().x, 140, 1e-3);
 
-    card->anchoredPosition = {640, 360};  // a tween brings it to the middle
+    card->anchorOffset = {640, 360};  // a tween brings it to the middle
     EXPECT_NEAR(card->screenRect().center().x, 640, 1e-3);
     EXPECT_EQ(card->localPosition, Vec3(0, 0, 0));
 
     card->localPosition = {1, 2, 3};
-    card->anchoredPosition = {10, 20};
+    card->anchorOffset = {10, 20};
     card->SyncPlacement();
-    EXPECT_EQ(card->localPosition, Vec3(10 - 640, 20 - 360, 3)) << "both written: anchoredPosition wins, z stays";
+    EXPECT_EQ(card->localPosition, Vec3(10 - 640, 20 - 360, 3)) << "both written: anchorOffset wins, z stays";
 }
 
 TEST_F(CanvasLayoutTest, ParentScaleShrinksChildrenOnScreen) {

@@ -17,9 +17,9 @@ protected:
 TEST_F(DragTest, DragDeltasArriveInScreenPixelsWhateverTheCanvasScale) {
     // A canvas at half the screen's pixels per unit: deltas must still be pixels.
     auto* scaler = canvas->entity()->AddComponent<CanvasScale>();
-    scaler->referenceResolution = {2560, 1440};
-    area->GetComponent<UiRect>()->sizeDelta = {2560, 1440};
-    area->GetComponent<UiRect>()->anchoredPosition = {1280, 720};
+    scaler->designResolution = {2560, 1440};
+    area->GetComponent<UiRect>()->boxSize = {2560, 1440};
+    area->GetComponent<UiRect>()->anchorOffset = {1280, 720};
 
     UI::PointerDown(0, {100, 100});
     StepFrames(1);

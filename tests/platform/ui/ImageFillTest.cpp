@@ -27,7 +27,7 @@ Vec2 Centroid(const std::vector<Vec2>& tris) {
 }
 
 TEST(ImageFillTest, TheShownShareAndSideFollowMethodOriginAndDirection) {
-    using M = Image::FillMethod;
+    using M = Image::FillShape;
     const Rect r(-50, -50, 100, 100);  // centred square, area 10000
     struct Case {
         const char* what;

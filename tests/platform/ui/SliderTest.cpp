@@ -14,12 +14,12 @@ protected:
         auto* rt = Box("Slider", canvas, {400, 300}, {400, 40});
         slider = rt->entity()->AddComponent<Slider>();
         auto* fill = UI::CreateElement("Fill", rt);
-        fill->sizeDelta = {0, 0};
+        fill->boxSize = {0, 0};
         fill->entity()->AddComponent<Image>();
         auto* area = UI::CreateElement("HandleArea", rt);
         area->anchorMin = {0, 0};
         area->anchorMax = {1, 1};
-        area->sizeDelta = {0, 0};
+        area->boxSize = {0, 0};
         auto* handle = Box("Handle", area, {0, 20}, {20, 40});
         slider->fillRect = fill;
         slider->handleRect = handle;

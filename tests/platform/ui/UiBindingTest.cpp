@@ -30,8 +30,8 @@ protected:
             {"name": "Popup", "id": "popup"},
             {"name": "HUD", "components": [{"type": "UiRect"}, {"type": "Canvas"}], "children": [
                 {"name": "Button", "components": [
-                    {"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [0, 0], "anchoredPosition": [100, 100],
-                     "sizeDelta": [80, 80]},
+                    {"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [0, 0], "anchorOffset": [100, 100],
+                     "boxSize": [80, 80]},
                     {"type": "Image"},
                     {"type": "Button", )" + buttonFields + R"(}]}]}]})");
         world.SetAssetsDir(TempAssets());

@@ -59,16 +59,16 @@ TEST_F(UiDrawTest, ImagesDrawWhereTheyAreLaidOutWithYFromTheTop) {
     EXPECT_NEAR(r.height, 50, 1e-3);
 
     bar->type = Image::Type::Filled;
-    bar->fillMethod = Image::FillMethod::Horizontal;
-    bar->fillAmount = 0.25f;
+    bar->fillShape = Image::FillShape::Horizontal;
+    bar->fillFraction = 0.25f;
     r = Draw();
     EXPECT_NEAR(r.x, 100, 1e-3);
     EXPECT_NEAR(r.width, 25, 1e-3) << "a quarter-full bar draws a quarter of its width";
 
-    bar->fillAmount = 0.f;
+    bar->fillFraction = 0.f;
     Draw();
     EXPECT_EQ(vertices, 0);
-    bar->fillAmount = 1.f;
+    bar->fillFraction = 1.f;
     bar->color.a = 0.f;
     Draw();
     EXPECT_EQ(vertices, 0) << "fully transparent draws nothing";

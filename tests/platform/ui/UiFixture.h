@@ -67,8 +67,8 @@ public:
     UiRect* Box(const std::string& name, UiRect* parent, Vec2 centre, Vec2 size) {
         UiRect* rt = UI::CreateElement(name, parent);
         rt->anchorMin = rt->anchorMax = {0.f, 0.f};
-        rt->anchoredPosition = centre;
-        rt->sizeDelta = size;
+        rt->anchorOffset = centre;
+        rt->boxSize = size;
         rt->entity()->AddComponent<Image>();
         return rt;
     }

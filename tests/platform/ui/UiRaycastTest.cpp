@@ -56,16 +56,16 @@ TEST_F(UiRaycastTest, ThePressLandsOnTheTopmostElementThatTakesHits) {
              auto* panel = UI::CreateElement("Panel", c);
              panel->anchorMin = {0, 0};
              panel->anchorMax = {1, 1};
-             panel->sizeDelta = {0, 0};
+             panel->boxSize = {0, 0};
              box(t, "InPanel", panel);
              panel->entity()->SetActive(false);
          },
          "Under"},
-        {"raycastTarget off lets the press through",
+        {"catchesPointer off lets the press through",
          [&](UiTest& t) {
              auto* c = t.MakeCanvas("C");
              box(t, "Under", c);
-             box(t, "Decal", c)->GetComponent<Image>()->raycastTarget = false;
+             box(t, "Decal", c)->GetComponent<Image>()->catchesPointer = false;
          },
          "Under"},
         {"a disabled image is neither drawn nor hit",
@@ -80,7 +80,7 @@ TEST_F(UiRaycastTest, ThePressLandsOnTheTopmostElementThatTakesHits) {
              auto* c = t.MakeCanvas("C");
              box(t, "Under", c);
              auto* group = box(t, "Group", c);
-             group->entity()->AddComponent<UiGroup>()->blocksRaycasts = false;
+             group->entity()->AddComponent<UiGroup>()->blocksPointer = false;
              box(t, "GroupChild", group, {100, 100}, {100, 100});
          },
          "Under"},
@@ -118,7 +118,7 @@ TEST_F(UiRaycastTest, ThePressLandsOnTheTopmostElementThatTakesHits) {
          [&](UiTest& t) {
              auto* c = t.MakeCanvas("C");
              auto* bar = box(t, "Bar", c, {400, 300}, {300, 20});
-             bar->SetLocalEulerAngles({0, 0, 90});  // now 20 wide and 300 tall
+             bar->SetLocalEulerDegrees({0, 0, 90});  // now 20 wide and 300 tall
          },
          "Bar", {400, 420}},
     };
