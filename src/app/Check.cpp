@@ -1,4 +1,4 @@
-// vornek check: loads every scene, prefab and animation controller of the content and prints
+// vornek check: loads every scene, prefab, level file and animation controller of the content and prints
 // each problem.
 #include <algorithm>
 #include <cstdio>
@@ -109,7 +109,8 @@ int RunCheck(const std::filesystem::path& assetsArg) {
     }
     std::vector<std::string> unreadable;
     const auto sceneFiles = JsonFilesUnder(assets / "scenes", unreadable);
-    const auto prefabFiles = JsonFilesUnder(assets / "prefabs", unreadable);
+    auto prefabFiles = JsonFilesUnder(assets / "prefabs", unreadable);
+    for (auto& level : JsonFilesUnder(assets / "levels", unreadable)) prefabFiles.push_back(level);  // each level loads alone
     const auto animatorFiles = JsonFilesUnder(assets / "animators", unreadable);
     if (!unreadable.empty()) report("assets", unreadable);
     for (auto& file : sceneFiles) {

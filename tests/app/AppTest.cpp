@@ -85,12 +85,15 @@ TEST(App, CheckPassesCleanContentAndFailsOnBrokenContent) {
     Write(assets / "build.json", R"({"scenes": ["One", "Gone"]})");
     Write(assets / "scenes/One.json", R"({"objects": [{"name": "A", "components": [{"type": "NoSuchType"}]}]})");
     Write(assets / "prefabs/p.json", R"({"name": "P", "components": [{"type": "SplashScreen", "speed": 3}]})");
+    // A level file no scene places is still checked on its own.
+    Write(assets / "levels/yard.json", R"({"name": "Yard", "children": [{"name": "Gate", "components": [{"type": "Gate"}]}]})");
     RunResult bad = Vornek("check --assets " + assets.string());
     EXPECT_EQ(bad.exitCode, 1) << bad.out;
     EXPECT_NE(bad.out.find("SCENE: One: /A: unknown component type \"NoSuchType\""), std::string::npos) << bad.out;
     EXPECT_NE(bad.out.find("build.json lists \"Gone\""), std::string::npos) << bad.out;
     EXPECT_NE(bad.out.find("/P: unknown field \"speed\" on SplashScreen"), std::string::npos) << bad.out;
-    EXPECT_NE(bad.out.find(", 3 problems"), std::string::npos) << bad.out;
+    EXPECT_NE(bad.out.find("/Yard/Gate: unknown component type \"Gate\""), std::string::npos) << bad.out;
+    EXPECT_NE(bad.out.find(", 4 problems"), std::string::npos) << bad.out;
 }
 
 TEST(App, PrefsListsAndReadsASave) {

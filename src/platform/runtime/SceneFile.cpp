@@ -1,5 +1,6 @@
 #include "platform/runtime/SceneFile.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <set>
@@ -94,6 +95,7 @@ private:
             Entity* tpl = LoadPrefab(pf->asString());
             if (!tpl) { objectPath_ = parentPath; return nullptr; }
             go = CopyObjectTree(world_, tpl, parent, scene_, &result.reports);
+            instanceOf_[go] = World::PrefabKey(pf->asString());
             if (v.find("name")) go->name = name;
         } else {
             go = world_.CreateObject(name, scene_);
@@ -225,18 +227,58 @@ private:
     void ResolveReferences() {
         for (auto& d : deferred_) {
             objectPath_ = d.objectPath;
-            auto it = ids_.find(d.id);
-            if (it == ids_.end()) {
-                Report("dangling reference \"#" + d.id + "\" in " + d.where + ": no object has that id in this file");
-                continue;
-            }
+            Entity* target = Target(d);
+            if (!target) continue;
             std::string why;
-            if (!d.assign(it->second, why)) Report("reference \"#" + d.id + "\" in " + d.where + ": " + it->second->name + " " + why);
+            if (!d.assign(target, why)) Report("reference \"#" + d.id + "\" in " + d.where + ": " + target->name + " " + why);
         }
         deferred_.clear();
         objectPath_.clear();
     }
 
+    // "#id" names an object of this file; "#instance.id" an object inside a placed prefab
+    // (by the id it has in the prefab's own file), so a scene can point into a level file.
+    Entity* Target(const Deferred& d) {
+        auto dot = d.id.find('.');
+        std::string outer = d.id.substr(0, dot);
+        auto it = ids_.find(outer);
+        if (it == ids_.end()) {
+            Report("dangling reference \"#" + d.id + "\" in " + d.where + ": no object has the id \"" + outer + "\" in this file");
+            return nullptr;
+        }
+        if (dot == std::string::npos) return it->second;
+        std::string inner = d.id.substr(dot + 1);
+        auto inst = instanceOf_.find(it->second);
+        if (inst == instanceOf_.end()) {
+            Report("reference \"#" + d.id + "\" in " + d.where + ": \"" + outer + "\" is not a placed prefab, so it has no inner ids");
+            return nullptr;
+        }
+        const std::vector<int>* steps = world_.PrefabIdPath(inst->second, inner);
+        if (!steps) {
+            Report("reference \"#" + d.id + "\" in " + d.where + ": " + inst->second + " has no object with the id \"" + inner + "\"");
+            return nullptr;
+        }
+        Transform* t = it->second->transform();
+        for (int i : *steps) t = t ? t->GetChild(i) : nullptr;
+        if (!t) Report("reference \"#" + d.id + "\" in " + d.where + ": the placed copy lost that object (a child removed by an override?)");
+        return t ? t->entity() : nullptr;
+    }
+
+public:
+    /// Each id of this file as child indexes from `root` (for references into a placed copy).
+    std::unordered_map<std::string, std::vector<int>> IdPaths(Entity* root) const {
+        std::unordered_map<std::string, std::vector<int>> out;
+        for (auto& [id, e] : ids_) {
+            std::vector<int> steps;
+            for (Transform* t = e->transform(); t && t != root->transform(); t = t->parent()) steps.push_back(t->GetSiblingIndex());
+            std::reverse(steps.begin(), steps.end());
+            out.emplace(id, std::move(steps));
+        }
+        return out;
+    }
+
+private:
+    std::unordered_map<Entity*, std::string> instanceOf_;
     World& world_;
     Scene* scene_;
     std::string sceneName_;
@@ -402,10 +444,22 @@ const Value& World::sceneSettings(const Scene* scene) const {
     return it == sceneSettings_.end() ? none : it->second;
 }
 
-Entity* World::LoadPrefab(const std::string& path, std::vector<std::string>* reports, std::string* whyMissing) {
+std::string World::PrefabKey(const std::string& path) {
     std::string key = path;
     if (key.size() > 5 && key.ends_with(".json")) key.resize(key.size() - 5);
-    if (!key.starts_with("prefabs/")) key = "prefabs/" + key;
+    if (!key.starts_with("prefabs/") && !key.starts_with("levels/")) key = "prefabs/" + key;
+    return key;
+}
+
+const std::vector<int>* World::PrefabIdPath(const std::string& key, const std::string& id) const {
+    auto p = prefabIdPaths_.find(key);
+    if (p == prefabIdPaths_.end()) return nullptr;
+    auto it = p->second.find(id);
+    return it == p->second.end() ? nullptr : &it->second;
+}
+
+Entity* World::LoadPrefab(const std::string& path, std::vector<std::string>* reports, std::string* whyMissing) {
+    const std::string key = PrefabKey(path);
     if (auto it = prefabs_.find(key); it != prefabs_.end()) return it->second;
     if (prefabsLoading_.count(key)) {
         std::string line = "SCENE: prefab \"" + key + "\" contains itself; break the cycle";
@@ -429,7 +483,10 @@ Entity* World::LoadPrefab(const std::string& path, std::vector<std::string>* rep
     --wakeSuspended_;
     prefabsLoading_.erase(key);
     if (reports) reports->insert(reports->end(), l.result.reports.begin(), l.result.reports.end());
-    if (root) prefabs_[key] = root;
+    if (root) {
+        prefabs_[key] = root;
+        prefabIdPaths_[key] = l.IdPaths(root);
+    }
     return root;
 }
 

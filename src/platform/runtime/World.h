@@ -106,8 +106,13 @@ public:
     /// A prefab template by asset path ("prefabs/soldier" or "prefabs/soldier.json"): loaded
     /// once, kept inactive outside every scene. nullptr (with reports) if it cannot load.
     /// With `whyMissing`, a file that cannot be read is not logged: the reason goes there.
+    /// A level file ("levels/level1_depot") loads the same way: a level is a prefab kept in assets/levels/.
     Entity* LoadPrefab(const std::string& path, std::vector<std::string>* reports = nullptr,
                            std::string* whyMissing = nullptr);
+    /// The template key of an asset path: "soldier" → "prefabs/soldier"; "levels/…" stays.
+    static std::string PrefabKey(const std::string& path);
+    /// Where the object with `id` in a loaded prefab's file sits, as child indexes from its root.
+    const std::vector<int>* PrefabIdPath(const std::string& key, const std::string& id) const;
 
     // ---- trace ----
     /// Receives notable events (scene loads, log lines, mission events) for --trace.
@@ -166,6 +171,7 @@ private:
     Scene* prefabScene_ = nullptr;  // holds prefab templates: never active, never updated
     int nextSceneHandle_ = 1;
     std::unordered_map<std::string, Entity*> prefabs_;
+    std::unordered_map<std::string, std::unordered_map<std::string, std::vector<int>>> prefabIdPaths_;
     std::set<std::string> prefabsLoading_;
     std::unordered_map<std::string, std::string> sceneAliases_;
     std::unordered_map<int, Value> sceneSettings_;

@@ -156,8 +156,9 @@ TEST(ContentFuzz, MutatedContentIsReportedNeverACrash) {
     std::vector<Seed> seeds;
     for (const char* f : {"animators/player.json"})
         if (fs::exists(repo / "assets" / f)) seeds.push_back({Read(repo / "assets" / f), Kind::Animator});
-    for (const auto& e : fs::directory_iterator(repo / "assets" / "prefabs"))
-        if (e.path().extension() == ".json" && fs::file_size(e.path()) < 20000) seeds.push_back({Read(e.path()), Kind::Prefab});
+    for (const char* dir : {"prefabs", "levels"})
+        for (const auto& e : fs::directory_iterator(repo / "assets" / dir))
+            if (e.path().extension() == ".json" && fs::file_size(e.path()) < 20000) seeds.push_back({Read(e.path()), Kind::Prefab});
     seeds.push_back({R"({"objects": [{"name": "A", "transform": {"position": [1, 2, 3], "scale": [1, 1, 1]},
                         "children": [{"name": "B", "components": [{"type": "BoxCollider", "size": [1, 1, 1]}]}]}]})",
                      Kind::Scene});

@@ -158,6 +158,44 @@ TEST_F(SceneFileTest, PrefabInstancesCopyTheTemplateWithOverrides) {
     EXPECT_FALSE(tpl->activeInHierarchy()) << "templates never take part in play";
 }
 
+TEST_F(SceneFileTest, ASceneReachesIntoAPlacedLevelByTheIdsOfTheLevelFile) {
+    // Two copies of one level file, and two objects with the same id "spot" in different
+    // children: each "#copy.id" lands in its own copy, at the object that has that id.
+    WriteAsset("levels/yard.json", R"({"name": "Yard", "components": [{"type": "TestSoldier", "partner": "#spot"}],
+      "children": [{"name": "Spots", "children": [{"name": "Spot"}, {"name": "Spot", "id": "spot"}]},
+                   {"name": "Gate", "id": "gate", "components": [{"type": "TestSoldier"}]}]})");
+    std::vector<std::string> reports;
+    Load(R"({"objects": [
+        {"prefab": "levels/yard", "name": "A", "id": "a", "overrides": {"TestSoldier": {"buddy": "#b.gate/TestSoldier"}}},
+        {"prefab": "levels/yard", "name": "B", "id": "b"},
+        {"name": "Air", "components": [{"type": "TestSoldier", "squad": ["#a.spot", "#b.spot"], "aimAt": "#b.gate/Transform"}]}
+    ]})", &reports);
+    ASSERT_TRUE(reports.empty()) << reports.front();
+    Entity* a = At("A");
+    Entity* b = At("B");
+    auto* air = At("Air")->GetComponent<TestSoldier>();
+    ASSERT_EQ(air->squad.size(), 2u);
+    EXPECT_EQ(air->squad[0].get(), a->transform()->GetChild(0)->GetChild(1)->entity()) << "the second Spot has the id";
+    EXPECT_EQ(air->squad[1].get(), b->transform()->GetChild(0)->GetChild(1)->entity());
+    EXPECT_EQ(air->aimAt.get(), b->transform()->Find("Gate"));
+    EXPECT_EQ(a->GetComponent<TestSoldier>()->buddy.get(), b->transform()->Find("Gate")->GetComponent<TestSoldier>());
+    EXPECT_EQ(b->GetComponent<TestSoldier>()->partner.get(), b->transform()->GetChild(0)->GetChild(1)->entity());
+
+    // Every way a reference into a copy can be wrong is named.
+    reports.clear();
+    Load(R"({"objects": [
+        {"prefab": "levels/yard", "name": "A", "id": "a"},
+        {"name": "Plain", "id": "plain"},
+        {"name": "Air", "components": [{"type": "TestSoldier", "partner": "#a.nowhere", "aimAt": "#plain.x/Transform",
+                                        "squad": ["#zz.spot"]}]}
+    ]})", &reports);
+    std::string all;
+    for (auto& r : reports) all += r + "\n";
+    EXPECT_NE(all.find("levels/yard has no object with the id \"nowhere\""), std::string::npos) << all;
+    EXPECT_NE(all.find("\"plain\" is not a placed prefab"), std::string::npos) << all;
+    EXPECT_NE(all.find("no object has the id \"zz\""), std::string::npos) << all;
+}
+
 TEST_F(SceneFileTest, SceneLoadingByNameBuildPositionAndAsync) {
     WriteAsset("build.json", R"({"scenes": ["First", "Second"], "aliases": {"SECOND": "Second"}})");
     WriteAsset("scenes/First.json", R"({"objects": [{"name": "one"}]})");
