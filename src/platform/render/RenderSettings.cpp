@@ -7,7 +7,7 @@ namespace vk {
 
 void RenderSettings::Reset() {
     const RenderEnvironment defaults;
-    defaults.Apply();
+    defaults.Write();
 }
 
 }  // namespace vk
