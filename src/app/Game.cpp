@@ -35,13 +35,20 @@ int RunGame(const Options& o) {
     TraceFile trace;
     World world(wo);
 
-    if (!o.trace.empty()) {
-        if (!trace.Open(o.trace)) {
-            std::fprintf(stderr, "vornek: cannot write the trace file %s (check the folder exists and is writable)\n", o.trace.c_str());
-            return 2;
-        }
-        world.SetTraceSink([&trace](const std::string& e, const Value& f) { trace.Write(e, f); });
+    if (!o.trace.empty() && !trace.Open(o.trace)) {
+        std::fprintf(stderr, "vornek: cannot write the trace file %s (check the folder exists and is writable)\n", o.trace.c_str());
+        return 2;
     }
+    // A screenshot waiting for an event is asked for when the event is first traced.
+    bool shotWaits = !o.screenshot.empty() && !o.screenshotOn.empty();
+    if (!o.trace.empty() || shotWaits)
+        world.SetTraceSink([&](const std::string& e, const Value& f) {
+            if (!o.trace.empty()) trace.Write(e, f);
+            if (shotWaits && e == o.screenshotOn) {
+                shotWaits = false;
+                RequestScreenshot(o.screenshot, Time::frameCount + o.screenshotFrame);
+            }
+        });
     ApplyProjectSettings(world);
     if (o.mission > 0) Globals::currentLevelNumber = o.mission;
 
@@ -69,7 +76,7 @@ int RunGame(const Options& o) {
         // pass it off as its own.
         std::error_code ec;
         std::filesystem::remove(o.screenshot, ec);
-        RequestScreenshot(o.screenshot, o.screenshotFrame);
+        if (o.screenshotOn.empty()) RequestScreenshot(o.screenshot, o.screenshotFrame);
     }
 
     std::string first = o.scene;

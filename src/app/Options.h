@@ -27,6 +27,9 @@ struct Options {
     std::filesystem::path assets;
     std::filesystem::path screenshot;
     int screenshotFrame = 1;
+    /// With a screenshot: take it screenshotFrame frames after the first trace event of this
+    /// name (a hit, a blast) instead of at a fixed frame.
+    std::string screenshotOn;
     bool inspector = false;
     int mission = -1;                   ///< Sets the mission number before the first scene loads.
     bool bot = false;

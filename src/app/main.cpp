@@ -36,6 +36,8 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of one frame (see --screenshot-frame) and exit");
     cli.add_option("--screenshot-frame", o.screenshotFrame, "Frame the screenshot shows (default 1)")
         ->check(CLI::Range(1, vk::app::kMaxFrames));
+    cli.add_option("--screenshot-on", o.screenshotOn,
+                   "Take the screenshot --screenshot-frame frames after the first trace event EVENT (e.g. hud_hit_marker)");
     cli.add_flag("--inspector", o.inspector, "Allow the developer inspector (F1) in release builds");
     cli.add_option("--mission", o.mission, "Mission number to play (sets it before the first scene loads)")
         ->check(CLI::Range(1, vk::app::kMissions));

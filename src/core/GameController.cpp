@@ -210,7 +210,7 @@ void GameController::AdsManager_Instance_OnRewardedVideoCallBack(RewardVideoResu
     if (AdsManager::Instance)
         AdsManager::Instance->OnRewardedVideoCallBack.Remove(this, "AdsManager_Instance_OnRewardedVideoCallBack");
     if (result == RewardVideoResults::Completed && rewardType == RewardType::Health) {
-        if (player) player->hitPoints = float(valueOfReward);
+        if (player) player->SetHitPoints(float(valueOfReward));  // tells the HUD as a hurt does
         if (guiTextComponent) {
             guiTextComponent->text = " " + std::to_string(valueOfReward);
             guiTextComponent->color = vk::Color::white();

@@ -1,6 +1,7 @@
 #include "enemies/AIController.h"
 
 #include "core/GameController.h"
+#include "core/KillNotice.h"
 #include "core/LevelHandler.h"
 #include "core/SoundController.h"
 #include "enemies/WavesManager.h"
@@ -184,7 +185,10 @@ void AIController::OnHit(float dmg, BodyParts hitPart) {
     }
     if (!isAlert) isAlert = true;
     HitAnimation();
-    if (life.currentHealth <= 0.f && !life.isDead) Die();
+    if (life.currentHealth <= 0.f && !life.isDead) {
+        Die();
+        KillNotice::Report(hitPart == BodyParts::Head);
+    }
 }
 
 void AIController::Die() {

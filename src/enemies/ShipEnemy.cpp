@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/KillNotice.h"
 #include "core/LevelHandler.h"
 #include "enemies/Hang.h"
 #include "enemies/HitPoint.h"
@@ -133,6 +134,7 @@ void ShipEnemy::getDamage(float value, vk::Transform* bodyPart, bool) {
         vk::World::Current().Trace("enemy_killed",
             vk::Value::Object({{"enemy", entity()->name}, {"kind", "ship"}, {"head", head}}));
         Die(false);
+        KillNotice::Report(head);
         bodyForceTime = vk::Time::time + 0.15f;
         if (GunObject) {
             GunObject->transform()->SetParent(nullptr, true);
@@ -238,7 +240,7 @@ void ShipEnemy::Shoot() {
             if (!damagePlayerRef) {
                 damagePlayerRef = Hit.collider->GetComponentInParent<vk::FPSPlayer>();
             } else {
-                damagePlayerRef->ApplyDamage(damageTopPlayer, nullptr, false);
+                damagePlayerRef->ApplyDamage(damageTopPlayer, transform(), false);  // names the source for the HUD
             }
         } else if (struck && AlertMotions != AlertBehaviour::FOLLOWER) {
             AlertMotions = AlertBehaviour::FOLLOWER;

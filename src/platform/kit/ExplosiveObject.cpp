@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/kit/FPSPlayer.h"
+#include "platform/kit/KitHooks.h"
 #include "platform/kit/TempAudioTimer.h"
 #include "platform/physics/Physics.h"
 #include "platform/runtime/Reflection.h"
@@ -56,6 +57,7 @@ void ExplosiveObject::Detonate() {
         if (Entity* fx = Spawn(explosionEffect.get(), centre, Quat::identity())) Object::Destroy(fx, effectSeconds);
     }
     KitAudio::PlayClipAt(explosionSound, centre);
+    if (KitHooks::exploded) KitHooks::exploded(centre, explosionRadius);
     Object::Destroy(entity());
 }
 

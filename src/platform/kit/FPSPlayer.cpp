@@ -30,6 +30,7 @@ void FPSPlayer::ApplyDamage(float damage, Transform* attacker, bool isMelee) {
                            Value::Object({{"amount", damage},
                                           {"source", attacker ? attacker->entity()->name : std::string("unknown")},
                                           {"hit_points", std::max(0.f, hitPoints)}}));
+    if (KitHooks::playerHurt) KitHooks::playerHurt(*this, damage, attacker);
     painUntil_ = Time::time + painFlashFadeSeconds;
     if (painFlash) {
         Color c = painFlash->color;
@@ -55,7 +56,14 @@ void FPSPlayer::HealPlayer(float amount) {
     UpdateHitPointsText();
 }
 
+void FPSPlayer::SetHitPoints(float value) {
+    if (dead_ || !std::isfinite(value)) return;
+    hitPoints = std::max(0.f, value);
+    UpdateHitPointsText();
+}
+
 void FPSPlayer::UpdateHitPointsText() {
+    if (KitHooks::hitPointsChanged) KitHooks::hitPointsChanged(*this);
     if (!hitPointsText) return;
     hitPointsText->text = " " + std::to_string(int(std::ceil(std::max(0.f, hitPoints))));
     hitPointsText->color = hitPoints <= lowHitPoints ? Color{1.f, 0.2f, 0.15f, 1.f} : Color::white();
@@ -78,6 +86,7 @@ void FPSPlayer::Update() {
 VORNEK_REFLECT(FPSPlayer,
     FIELD(hitPoints), FIELD(maximumHitPoints), FIELD(restarting), FIELD(deathReportDelay), FIELD(weaponManager),
     FIELD(hitPointsText), FIELD(lowHitPoints), FIELD(painFlash), FIELD(painFlashAlpha), FIELD(painFlashFadeSeconds),
-    FIELD(hurtSound), FIELD(dieSound), FIELD(audioSource), METHOD(Die), METHOD(UpdateHitPointsText));
+    FIELD(hurtSound), FIELD(dieSound), FIELD(audioSource), METHOD(Die), METHOD(SetHitPoints),
+    METHOD(UpdateHitPointsText));
 
 }  // namespace vk

@@ -44,8 +44,11 @@ public:
     void ApplyDamage(float damage, Transform* attacker = nullptr, bool isMelee = false);
     /// Adds hit points up to maximumHitPoints (nothing after death).
     void HealPlayer(float amount);
+    /// Sets the hit points as given (a refill; negative values read as 0); nothing after death.
+    void SetHitPoints(float value);
     bool isDead() const { return dead_; }
-    /// Writes hitPoints to the read-out (the kit calls it after every change it makes).
+    /// Writes hitPoints to the read-out and tells the game (KitHooks::hitPointsChanged); the
+    /// kit calls it after every change it makes.
     void UpdateHitPointsText();
 
     /// The death routine: stops input, waits deathReportDelay, reports.

@@ -4,6 +4,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/kit/DamageReceiver.h"
+#include "platform/kit/ExplosiveObject.h"
 #include "platform/kit/KitHooks.h"
 #include "platform/kit/MouseLook.h"
 #include "platform/physics/Physics.h"
@@ -29,6 +30,15 @@ void Weapon::OnDisable() {
 
 float Weapon::CooldownLeft() const { return std::max(0.f, nextFireTime_ - Time::time); }
 
+float Weapon::ReloadProgress() const {
+    if (!reloading_) return 0.f;
+    return reloadTime > 0.f ? std::clamp((Time::time - reloadStartTime_) / reloadTime, 0.f, 1.f) : 1.f;
+}
+
+void Weapon::TellAmmoChanged() {
+    if (KitHooks::ammoChanged) KitHooks::ammoChanged(*this);
+}
+
 bool Weapon::Fire(bool zoomed) {
     if (reloading_ || Time::time < nextFireTime_) return false;
     nextFireTime_ = Time::time + fireRate;
@@ -38,6 +48,7 @@ bool Weapon::Fire(bool zoomed) {
         return false;
     }
     --bulletsLeft;
+    TellAmmoChanged();
     for (int i = 0; i < std::max(1, projectiles); ++i) ShootPellet(zoomed ? zoomSpread : spread);
 
     if (muzzleFlash) {
@@ -75,8 +86,12 @@ void Weapon::ShootPellet(float spreadDegrees) {
     if (!struck || !hit.collider) return;
 
     Entity* target = hit.collider->entity();
-    if (DamageReceiver* receiver = FindDamageReceiver(target))
-        receiver->ApplyDamage(damage, dir, ray.origin, owner.get(), true, false, IsHeadTag(target));
+    if (DamageReceiver* receiver = FindDamageReceiver(target)) {
+        const bool head = IsHeadTag(target);
+        receiver->ApplyDamage(damage, dir, ray.origin, owner.get(), true, false, head);
+        if (KitHooks::shotHit)
+            KitHooks::shotHit(ShotHit{target, hit.point, damage, head, dynamic_cast<ExplosiveObject*>(receiver) != nullptr});
+    }
     if (hit.rigidbody && !hit.rigidbody->kinematic)
         hit.rigidbody->AddForceAtPosition(dir * force, hit.point, ForceKind::Impulse);
     if (impactTemplate) {
@@ -93,12 +108,15 @@ bool Weapon::Reload() {
 
 Routine Weapon::ReloadRoutine() {
     reloading_ = true;
+    reloadStartTime_ = Time::time;
     if (audioSource && reloadSound) audioSource->PlayOnce(reloadSound, KitHooks::EffectsVolume());
+    TellAmmoChanged();
     co_await Seconds(reloadTime);
     int take = std::min(bulletsPerClip - bulletsLeft, ammo);
     bulletsLeft += take;
     ammo -= take;
     reloading_ = false;
+    TellAmmoChanged();
 }
 
 VORNEK_REFLECT(Weapon,

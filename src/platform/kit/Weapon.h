@@ -4,6 +4,8 @@
 // struck collider's DamageReceiver, pushes a loose body, and shows an impact; every shot
 // flashes the muzzle, draws a tracer, plays the shot and kicks the look component's recoil.
 // Clip, spare ammunition and a timed reload. Its WeaponManager calls it; it reads no input.
+// Tells the game of each hit on a damage receiver (KitHooks::shotHit) and each change of its
+// rounds or reload (KitHooks::ammoChanged).
 #include <memory>
 #include <string>
 
@@ -66,6 +68,8 @@ public:
     bool isReloading() const { return reloading_; }
     /// Seconds of game time until the next shot is allowed (0 when ready).
     float CooldownLeft() const;
+    /// Share of the running reload done, 0..1 (0 when not reloading).
+    float ReloadProgress() const;
 
     /// The reload routine: wait reloadTime, then fill the clip from the spare rounds.
     Routine ReloadRoutine();
@@ -75,7 +79,10 @@ public:
 
 private:
     void ShootPellet(float spreadDegrees);
+    /// Tells the game the clip, the spare rounds or the reload state changed (KitHooks::ammoChanged).
+    void TellAmmoChanged();
     bool reloading_ = false;
+    float reloadStartTime_ = 0.f;
     float nextFireTime_ = 0.f;
 };
 

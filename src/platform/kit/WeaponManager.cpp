@@ -54,6 +54,7 @@ bool WeaponManager::SelectWeapon(int index) {
     weaponOrder[std::size_t(index)]->SetActive(true);
     currentWeapon = index;
     if (KitHooks::weaponSelected) KitHooks::weaponSelected(index);
+    if (KitHooks::ammoChanged) KitHooks::ammoChanged(*w);
     return true;
 }
 
