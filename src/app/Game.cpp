@@ -22,10 +22,24 @@ std::filesystem::path DataDirFor(const std::filesystem::path& requested) {
     return requested.empty() ? SaveStore::DefaultDataDir() : requested;
 }
 
+namespace {
+/// Closes the save on every way out of a run — the menu's exit, a closed window, the end of a
+/// headless run, an error exit — after the world (whose objects may still write) is gone.
+/// Closing folds the write-ahead log into the file and removes it and the shared-memory file;
+/// what could not be saved during play gets one last try first.
+struct SaveClosedAtExit {
+    ~SaveClosedAtExit() {
+        if (SaveStore::HasUnsaved()) SaveStore::SaveUnsaved();
+        SaveStore::Close();
+    }
+};
+}  // namespace
+
 int RunGame(const Options& o) {
     Log::SetPrintLevel(o.logLevel);
     std::filesystem::path dataDir = DataDirFor(o.dataDir);
     SaveStore::Open(dataDir);
+    SaveClosedAtExit closeSave;  // declared before the world, so it runs after the world is gone
 
     WorldOptions wo;
     wo.assetsDir = o.assets;
@@ -72,10 +86,8 @@ int RunGame(const Options& o) {
             std::fprintf(stderr, "vornek: --screenshot needs a display or the offscreen video driver (try xvfb-run)\n");
             return 2;
         }
-        // The old picture goes now, so that a run that could not write the new one cannot
-        // pass it off as its own.
-        std::error_code ec;
-        std::filesystem::remove(o.screenshot, ec);
+        // A picture already there stays until the new one replaces it: a run that cannot write
+        // the new one says so and exits non-zero, and loses nothing.
         if (o.screenshotOn.empty()) RequestScreenshot(o.screenshot, o.screenshotFrame);
     }
 
@@ -126,8 +138,8 @@ int RunGame(const Options& o) {
                      trace.error().c_str());
         return 2;
     }
-    if (!o.screenshot.empty() && !std::filesystem::exists(o.screenshot)) {
-        std::fprintf(stderr, "vornek: no screenshot was written to %s (check the folder exists and is writable)\n",
+    if (!o.screenshot.empty() && !ScreenshotSaved()) {
+        std::fprintf(stderr, "vornek: no screenshot was written to %s (check the folder exists, is writable and has space)\n",
                      o.screenshot.c_str());
         return 2;
     }

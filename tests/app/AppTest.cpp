@@ -1,6 +1,9 @@
 // The vornek executable as a player or CI meets it: the splash-to-menu run with its trace,
 // `vornek check` on good and broken content, and `vornek prefs` on healthy and damaged saves.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <cstdint>
 #include <cstdio>
@@ -27,8 +30,8 @@ struct RunResult {
     std::string out;
 };
 
-/// Runs vornek with `args`, split at spaces (no shell: every other byte passes as it is).
-RunResult Vornek(const std::string& args) {
+/// `vornek args...`, `args` split at spaces (no shell: every other byte passes as it is).
+std::vector<std::string> VornekArgv(const std::string& args) {
     std::vector<std::string> argv{std::string(VORNEK_BINARY_DIR) + "/vornek"};
     std::size_t start = 0;
     for (std::size_t end; start <= args.size(); start = end + 1) {
@@ -36,7 +39,12 @@ RunResult Vornek(const std::string& args) {
         if (end == std::string::npos) end = args.size();
         if (end > start) argv.push_back(args.substr(start, end - start));
     }
-    vk::test::ChildProcess child(argv);
+    return argv;
+}
+
+/// Runs vornek with `args` (see VornekArgv) to its end.
+RunResult Vornek(const std::string& args) {
+    vk::test::ChildProcess child(VornekArgv(args));
     child.Wait();
     return {child.ExitCode(), child.Output()};
 }
@@ -302,6 +310,110 @@ TEST(App, ScreenshotWritesAPictureOfTheAskedFrameAndExits) {
     EXPECT_EQ(be32(16), 1280u);  // IHDR width and height
     EXPECT_EQ(be32(20), 720u);
     EXPECT_GT(bytes.size(), 20000u) << "a rendered scene compresses far worse than a blank picture";
+}
+
+
+/// While alive, children are not checked for leaks: the software GL driver leaves allocations
+/// that LeakSanitizer reports from an unknown module once the driver is unloaded at exit.
+struct WithoutLeakChecks {
+    std::string saved;
+    bool had = false;
+    WithoutLeakChecks() {
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        had = asan != nullptr;
+        saved = asan ? asan : "";
+        setenv("ASAN_OPTIONS", (saved + (saved.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
+    }
+    ~WithoutLeakChecks() {
+        if (had) setenv("ASAN_OPTIONS", saved.c_str(), 1);
+        else unsetenv("ASAN_OPTIONS");
+    }
+};
+
+/// Runs vornek with every file it writes limited to `maxBytes`: a disk that fills up, without
+/// a small file system to mount. A write past the limit fails ("File too large") instead of
+/// killing the child, since an ignored SIGXFSZ stays ignored across exec.
+RunResult VornekWithFilesUpTo(rlim_t maxBytes, const std::string& args) {
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    const rlimit small{maxBytes, old.rlim_max};
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    vk::test::ChildProcess child(VornekArgv(args));  // started under the limit, which it keeps
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    child.Wait();
+    return {child.ExitCode(), child.Output()};
+}
+
+TEST(App, AScreenshotThatCannotBeWrittenFailsClearlyAndLosesNothing) {
+    WithoutLeakChecks noLeakChecks;
+    vk::test::TempDir folder("app-shot-bad");
+    Write(folder / "a-file", "not a folder");
+    Write(folder / "a-folder/kept.txt", "kept");
+    Write(folder / "old.png", "the last picture");
+    // A save from before the run, which a failed screenshot must not touch either.
+    const fs::path save = folder / "save";
+    vk::SaveStore::Open(save);
+    vk::SaveStore::SetInt("TotalCash", 4321);
+    vk::SaveStore::Close();
+
+    struct Case {
+        const char* name;
+        fs::path target;
+        rlim_t maxFileBytes;  // 0: no limit
+    };
+    const Case cases[] = {
+        {"the folder is a file", folder / "a-file/shot.png", 0},
+        {"the target is a folder", folder / "a-folder", 0},
+        // 64 KB holds the save's few writes, never a 1280x720 rendered frame (over 100 KB).
+        {"the disk fills up while writing", folder / "old.png", 64 * 1024},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string args = "--headless --scene Gameplay1 --mission 1 --screenshot-frame 3 --data-dir " + save.string() +
+                                 " --screenshot " + c.target.string();
+        RunResult r = c.maxFileBytes ? VornekWithFilesUpTo(c.maxFileBytes, args) : Vornek(args);
+        EXPECT_EQ(r.exitCode, 2) << r.out;
+        EXPECT_NE(r.out.find("RENDER: cannot write screenshot '" + c.target.string() + "'"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("vornek: no screenshot was written to " + c.target.string()), std::string::npos) << r.out;
+        EXPECT_FALSE(fs::exists(c.target.string() + ".part")) << "a half-written picture stayed behind";
+    }
+    EXPECT_EQ(Slurp(folder / "a-file"), "not a folder");
+    EXPECT_EQ(Slurp(folder / "a-folder/kept.txt"), "kept");
+    EXPECT_EQ(Slurp(folder / "old.png"), "the last picture") << "the old picture was lost or torn";
+    vk::SaveStore::Open(save);
+    EXPECT_EQ(vk::SaveStore::GetInt("TotalCash", 0), 4321);
+    vk::SaveStore::Close();
+}
+
+TEST(App, EveryWayOutOfARunClosesTheSave) {
+    // A closed save has folded its write-ahead log into the file and removed it and the
+    // shared-memory file; a save left open keeps both beside it. The menu's exit button and a
+    // closed window end the run through the same request to quit as the bot's win.
+    vk::test::TempDir folder("app-close");
+    struct Case {
+        const char* name;  // also the save's folder
+        std::string args;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"frames-over", "--headless --frames 30", 0},
+        {"bot-won-and-quit", "--headless --scene Gameplay1 --mission 1 --bot", 0},
+        {"error-exit", "--headless --scene Atlantis", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path save = folder / c.name;
+        RunResult r = Vornek(c.args + " --data-dir " + save.string());
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.out;
+        EXPECT_TRUE(fs::exists(save / "progress.db"));
+        EXPECT_FALSE(fs::exists(save / "progress.db-wal")) << "the save was left open";
+        EXPECT_FALSE(fs::exists(save / "progress.db-shm")) << "the save was left open";
+    }
+    vk::SaveStore::Open(folder / "bot-won-and-quit");
+    EXPECT_EQ(vk::SaveStore::GetInt("LevelsCleared", 0), 1) << "the win is in the closed file";
+    vk::SaveStore::Close();
 }
 
 }  // namespace

@@ -9,10 +9,13 @@
 #include <imgui.h>                // Required for: the overlay and inspector frame
 #include <imgui_impl_opengl3.h>   // Required for: drawing ImGui's lists with GL
 #include <imgui_impl_sdl.h>       // Required for: ImGui's mouse, keyboard and display size
-#include <stb_image_write.h>      // Required for: stbi_write_png [screenshots]
+#include <stb_image_write.h>      // Required for: stbi_write_png_to_func [screenshots]
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <memory>
@@ -41,6 +44,7 @@ struct ScreenshotRequest {
     int frame = 0;
     bool pending = false;
     bool done = false;
+    bool saved = false;
 } gShot;
 
 bool gInspectorAvailable = false;
@@ -160,12 +164,34 @@ bool WritePng(const std::filesystem::path& file, int w, int h) {
         std::copy_n(px.data() + std::size_t(h - 1 - y) * row, row, flipped.data() + std::size_t(y) * row);
         for (int x = 0; x < w; ++x) flipped[std::size_t(y) * row + std::size_t(x) * 4 + 3] = 255;
     }
+    // Written beside the target and renamed over it: a write that fails half-way (a full disk)
+    // leaves the picture that was there, never a torn one, and nothing else.
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    if (!stbi_write_png(file.string().c_str(), w, h, 4, flipped.data(), int(row))) {
-        Log::Error("RENDER: cannot write screenshot '" + file.string() + "' (check the folder exists and is writable)");
+    std::filesystem::path part = file;
+    part += ".part";
+    auto failed = [&](const std::string& why) {
+        std::error_code ignored;
+        std::filesystem::remove(part, ignored);
+        Log::Error("RENDER: cannot write screenshot '" + file.string() + "' (" + why +
+                   "); check the folder exists, is writable and has space");
         return false;
-    }
+    };
+    // Encoded in memory and written here, because stbi_write_png ignores a failed write and
+    // reports a truncated file as saved.
+    std::vector<unsigned char> png;
+    auto append = [](void* to, void* data, int size) {
+        auto* bytes = static_cast<unsigned char*>(data);
+        static_cast<std::vector<unsigned char>*>(to)->insert(static_cast<std::vector<unsigned char>*>(to)->end(), bytes, bytes + size);
+    };
+    if (!stbi_write_png_to_func(append, &png, w, h, 4, flipped.data(), int(row))) return failed("the picture could not be encoded");
+    std::FILE* out = std::fopen(part.c_str(), "wb");
+    if (!out) return failed(std::strerror(errno));
+    const bool written = std::fwrite(png.data(), 1, png.size(), out) == png.size() && std::fflush(out) == 0;
+    const int writeError = errno;
+    if (std::fclose(out) != 0 || !written) return failed(std::strerror(written ? errno : writeError));
+    std::filesystem::rename(part, file, ec);
+    if (ec) return failed(ec.message());
     return true;
 }
 
@@ -359,7 +385,8 @@ public:
         s.target.Resolve();
         if (gShot.pending && Time::frameCount >= gShot.frame) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, s.target.fbo);
-            if (WritePng(gShot.file, w, h)) Log::Info("RENDER: screenshot saved to " + gShot.file.string());
+            gShot.saved = WritePng(gShot.file, w, h);
+            if (gShot.saved) Log::Info("RENDER: screenshot saved to " + gShot.file.string());
             gShot.pending = false;
             gShot.done = true;
         }
@@ -466,9 +493,11 @@ void RequestScreenshot(const std::filesystem::path& file, int frame) {
     gShot.frame = frame;
     gShot.pending = true;
     gShot.done = false;
+    gShot.saved = false;
 }
 
 bool ScreenshotDone() { return gShot.done; }
+bool ScreenshotSaved() { return gShot.saved; }
 
 void SetInspectorAvailable(bool available) {
     gInspectorAvailable = available;

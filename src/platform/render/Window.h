@@ -41,6 +41,8 @@ std::string GraphicsDescription();
 void RequestScreenshot(const std::filesystem::path& file, int frame);
 /// The requested screenshot has been written (or failed, with a log line).
 bool ScreenshotDone();
+/// The last requested screenshot is in its file. A failed write leaves what was there before.
+bool ScreenshotSaved();
 
 /// Whether F1 may show the inspector. Turning it off hides it.
 void SetInspectorAvailable(bool available);
