@@ -7,7 +7,7 @@
 
 namespace Generic {
 
-VORNEK_REFLECT(ScreenFader, FIELD(fadeImage), FIELD(fadeSpeed), FIELD(fadeColor), FIELD(fadeDelay), METHOD(Fade),
+VORNEK_REFLECT(ScreenFader, FIELD(fadeImage), FIELD(fadeSpeed, Above(0)), FIELD(fadeColor), FIELD(fadeDelay), METHOD(Fade),
                METHOD(ScreenFade));
 
 ScreenFader* ScreenFader::Instance() {

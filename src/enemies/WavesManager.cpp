@@ -19,7 +19,7 @@
 namespace Vornek {
 
 VORNEK_REFLECT(WavesManager,
-    FIELD(wavesPoints), FIELD(currentWavesPoint), FIELD(remainingEnemies), FIELD(_cover), FIELD(enemyTemplate),
+    FIELD(wavesPoints, NotEmpty()), FIELD(currentWavesPoint), FIELD(remainingEnemies), FIELD(_cover), FIELD(enemyTemplate),
     FIELD(spwanPoint), FIELD(enemies), FIELD(wavesEnemy), FIELD(totalNumberOfEnemy), FIELD(currentWave), FIELD(enemy),
     FIELD(totalKilledEnemy), FIELD(nextWaveRequiredKill), FIELD(soldierDamage),
     METHOD(TotalEnemyInWaves), METHOD(ShowEnemyWave), METHOD(OnEnemyDead), METHOD(GetRemainingEnemy), METHOD(ShowWave));

@@ -256,6 +256,39 @@ TEST(App, CheckFailsWhatTheGameCannotStartOrLoad) {
     EXPECT_NE(looped.out.find("loop.json: cannot be read"), std::string::npos) << looped.out;
 }
 
+TEST(App, CheckReportsValuesThatCannotWorkWithTheirObjectPaths) {
+    vk::test::TempDir assets("app-check-limits");
+    Write(assets / "build.json", R"({"scenes": ["One"]})");
+    Write(assets / "scenes/One.json", R"({"objects": [
+        {"name": "Label", "components": [{"type": "Text", "fontSize": 0}]},
+        {"name": "Volume", "components": [{"type": "Slider", "minValue": 2, "maxValue": 1}]},
+        {"name": "Crate", "components": [{"type": "Rigidbody", "mass": -1}, {"type": "BoxCollider", "size": [1, 0, 1]}]},
+        {"name": "Ball", "components": [{"type": "SphereCollider", "radius": 0}]},
+        {"name": "Pill", "components": [{"type": "CapsuleCollider", "height": -2}]},
+        {"name": "Walker", "components": [{"type": "NavAgent", "radius": 0}]},
+        {"name": "Fader", "components": [{"type": "ScreenFader", "fadeSpeed": 0}]},
+        {"name": "Waves", "active": false, "components": [{"type": "WavesManager"}]},
+        {"name": "Plate", "transform": {"scale": [1, 1, 0]}},
+        {"name": "Platform", "components": [{"type": "Rigidbody", "mass": 0, "kinematic": true}]}
+    ]})");
+    RunResult r = Vornek("check --assets " + assets.path().string());
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    const char* expected[] = {
+        "/Label: bad value for Text.fontSize: got 0, expected a value above 0",
+        "/Volume: bad value for Slider.minValue: got 2, expected at most maxValue (1)",
+        "/Crate: bad value for Rigidbody.mass: got -1, expected a value above 0 while kinematic is false; set it above 0 or set kinematic to true",
+        "/Crate: bad value for BoxCollider.size: got [1,0,1], expected every coordinate above 0",
+        "/Ball: bad value for SphereCollider.radius: got 0",
+        "/Pill: bad value for CapsuleCollider.height: got -2",
+        "/Walker: bad value for NavAgent.radius: got 0",
+        "/Fader: bad value for ScreenFader.fadeSpeed: got 0",
+        "/Waves: bad value for WavesManager.wavesPoints: got [], expected at least one entry; add at least one",
+        "/Plate: bad value for transform.scale: got [1,1,0], expected no coordinate 0",
+    };
+    for (const char* line : expected) EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+    EXPECT_EQ(r.out.find("/Platform:"), std::string::npos) << "a kinematic body needs no mass\n" << r.out;
+}
+
 TEST(App, UnknownSceneIsAClearError) {
     vk::test::TempDir dirFolder("app-noscene");
     const fs::path dir = dirFolder.path();

@@ -22,7 +22,7 @@ public:
         float sizePixels = 28.f;     ///< Arrow length.
         bool showOnScreen = false;   ///< Also mark the target while it is in view.
     };
-    VORNEK_RECORD_IN_CLASS(IndicatorType, FIELD(color), FIELD(sizePixels), FIELD(showOnScreen))
+    VORNEK_RECORD_IN_CLASS(IndicatorType, FIELD(color), FIELD(sizePixels, Above(0)), FIELD(showOnScreen))
 
     /// Indexed by the type given to AddTarget; an unknown type draws as type 0.
     std::vector<IndicatorType> indicatorTypes{IndicatorType{}};

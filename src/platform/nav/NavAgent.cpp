@@ -10,8 +10,8 @@
 namespace vk {
 
 VORNEK_REFLECT(NavAgent,
-    FIELD(speed), FIELD(acceleration), FIELD(angularSpeed), FIELD(stoppingDistance), FIELD(radius),
-    FIELD(height), FIELD(baseOffset), FIELD(updatePosition), FIELD(updateRotation), FIELD(avoidance));
+    FIELD(speed), FIELD(acceleration), FIELD(angularSpeed), FIELD(stoppingDistance), FIELD(radius, Above(0)),
+    FIELD(height, Above(0)), FIELD(baseOffset), FIELD(updatePosition), FIELD(updateRotation), FIELD(avoidance));
 
 NavAgent::~NavAgent() {
     if (nav_) nav_->Withdraw(*this);

@@ -6,6 +6,7 @@
 namespace vk {
 
 VORNEK_REFLECT(NavMeshSettings,
-    FIELD(agentRadius), FIELD(agentHeight), FIELD(agentClimb), FIELD(agentSlope), FIELD(cellSize), FIELD(cellHeight));
+    FIELD(agentRadius, Above(0)), FIELD(agentHeight, Above(0)), FIELD(agentClimb), FIELD(agentSlope),
+    FIELD(cellSize, Above(0)), FIELD(cellHeight, Above(0)));
 
 }  // namespace vk

@@ -6,7 +6,7 @@
 
 namespace vk {
 
-VORNEK_REFLECT(NavMeshSource, FIELD(shape), FIELD(center), FIELD(size), FIELD(walkable));
+VORNEK_REFLECT(NavMeshSource, FIELD(shape), FIELD(center), FIELD(size, AtLeast(0)), FIELD(walkable));
 
 void NavMeshSource::OnCreate() {
     // The world tells only installed services that a scene has loaded; geometry in a scene

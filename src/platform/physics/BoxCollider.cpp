@@ -13,6 +13,6 @@ Collider::Shape BoxCollider::shape() const {
     return s;
 }
 
-VORNEK_REFLECT(BoxCollider, BASE(Collider), FIELD(center), FIELD(size));
+VORNEK_REFLECT(BoxCollider, BASE(Collider), FIELD(center), FIELD(size, Above(0)));
 
 }  // namespace vk

@@ -15,6 +15,6 @@ Collider::Shape CapsuleCollider::shape() const {
     return s;
 }
 
-VORNEK_REFLECT(CapsuleCollider, BASE(Collider), FIELD(center), FIELD(radius), FIELD(height), FIELD(direction));
+VORNEK_REFLECT(CapsuleCollider, BASE(Collider), FIELD(center), FIELD(radius, Above(0)), FIELD(height, Above(0)), FIELD(direction));
 
 }  // namespace vk

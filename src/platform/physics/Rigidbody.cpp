@@ -171,7 +171,7 @@ Value FieldTraits<BodyFreeze>::Write(BodyFreeze c) {
     return Value::Array(std::move(names));
 }
 
-VORNEK_REFLECT(Rigidbody, FIELD(mass), FIELD(drag), FIELD(angularDrag), FIELD(pulledByGravity), FIELD(kinematic),
+VORNEK_REFLECT(Rigidbody, FIELD(mass, UNLESS(kinematic, Above(0))), FIELD(drag), FIELD(angularDrag), FIELD(pulledByGravity), FIELD(kinematic),
                FIELD(constraints), METHOD(Sleep), METHOD(WakeUp));
 
 }  // namespace vk

@@ -13,6 +13,6 @@ Collider::Shape SphereCollider::shape() const {
     return s;
 }
 
-VORNEK_REFLECT(SphereCollider, BASE(Collider), FIELD(center), FIELD(radius));
+VORNEK_REFLECT(SphereCollider, BASE(Collider), FIELD(center), FIELD(radius, Above(0)));
 
 }  // namespace vk

@@ -99,6 +99,13 @@ bool ReadRecord(const RecordInfo& info, void* owner, const Value& v, LoadContext
         ok &= f->read(owner, val, ctx);
     }
     ctx.where = where;
+    for (auto& f : info.fields) {
+        if (!f.enforceLimits) continue;
+        if (std::string problem = f.enforceLimits(owner); !problem.empty()) {
+            ctx.Report("bad value for " + where + "." + f.name + ": " + problem);
+            ok = false;
+        }
+    }
     return ok;
 }
 

@@ -4,7 +4,9 @@
 // inspector all read it.
 //
 //     VORNEK_REFLECT(WavesManager,
-//         FIELD(wavesPoints), FIELD(enemyTemplate), METHOD(ShowEnemyWave), METHOD(OnEnemyDead));
+//         FIELD(wavesPoints, NotEmpty()), FIELD(enemyTemplate), METHOD(ShowEnemyWave), METHOD(OnEnemyDead));
+//
+// A field may carry limits its values must keep (FieldLimits.h); the loader checks them.
 //
 // Enumerations and plain records get names the same way:
 //     VORNEK_ENUM(GameType, FPS, TPS)                 // after the enum, in its namespace
@@ -22,6 +24,7 @@
 #include "platform/object/Component.h"
 #include "platform/object/Entity.h"
 #include "platform/object/Math.h"
+#include "platform/runtime/FieldLimits.h"
 #include "platform/runtime/Value.h"
 
 namespace vk {
@@ -120,6 +123,10 @@ struct FieldInfo {
     std::function<Value(const void* owner)> write;
     std::function<void(void* dst, const void* src)> copy;
     std::function<void(void* owner, const RefRemap&)> remap;
+    /// Checks the field's limits on a loaded owner: "" when they hold, else what is wrong and
+    /// what to do. A bad value goes back to the class's own value when that one keeps the
+    /// limits (the message says so). Null for a field without limits.
+    std::function<std::string(void* owner)> enforceLimits;
 };
 
 /// A named operation: called with zero or one argument.
@@ -172,8 +179,23 @@ const TypeInfo* TypeOf() { return Reflection::Find(typeid(T)); }
 
 /// A field of `Owner` (the reflected type; the member may be declared in a base of it).
 /// The erased functions take a pointer to the Owner object itself.
-template <class Owner, class M, class F>
-FieldInfo MakeField(const char* name, F M::*member) {
+namespace detail {
+/// One instance of `T` as its constructor makes it, kept for the program's life (never
+/// destroyed: it belongs to no world), made the first time a limit needs a default.
+template <class T>
+const T& DefaultInstance() {
+    static const T* instance = new T();
+    return *instance;
+}
+/// Short text of a value for a message.
+inline std::string ValueText(const Value& v) {
+    std::string json = v.ToJson();
+    return json.size() <= 60 ? json : v.describe();
+}
+}  // namespace detail
+
+template <class Owner, class M, class F, class... Limits>
+FieldInfo MakeField(const char* name, F M::*member, Limits... limits) {
     static_assert(std::is_base_of_v<M, Owner>);
     FieldInfo f;
     f.name = name;
@@ -182,6 +204,28 @@ FieldInfo MakeField(const char* name, F M::*member) {
     f.write = [member](const void* o) { return FieldTraits<F>::Write(static_cast<const Owner*>(o)->*member); };
     f.copy = [member](void* d, const void* s) { static_cast<Owner*>(d)->*member = static_cast<const Owner*>(s)->*member; };
     f.remap = [member](void* o, const RefRemap& r) { FieldTraits<F>::Remap(static_cast<Owner*>(o)->*member, r); };
+    if constexpr (sizeof...(Limits) > 0) {
+        f.enforceLimits = [member, limits...](void* o) -> std::string {
+            Owner& owner = *static_cast<Owner*>(o);
+            auto holds = [&] { return (limits.Holds(owner, owner.*member) && ...); };
+            if (holds()) return {};
+            std::string expected, fix;
+            auto describe = [&](const auto& limit) {
+                if (!expected.empty() || limit.Holds(owner, owner.*member)) return;
+                expected = limit.Expected(owner, owner.*member);
+                fix = limit.Fix();
+            };
+            (describe(limits), ...);
+            std::string message = "got " + detail::ValueText(FieldTraits<F>::Write(owner.*member)) + ", expected " + expected + "; " + fix;
+            if constexpr (std::is_default_constructible_v<Owner> && !std::is_abstract_v<Owner> && std::is_copy_assignable_v<F>) {
+                F bad = owner.*member;
+                owner.*member = detail::DefaultInstance<Owner>().*member;
+                if (holds()) return message + " (play uses " + detail::ValueText(FieldTraits<F>::Write(owner.*member)) + ")";
+                owner.*member = std::move(bad);
+            }
+            return message;
+        };
+    }
     return f;
 }
 
@@ -238,6 +282,7 @@ private:
         w.write = [r = f.write](const void* o) { return r(ToOwner(o)); };
         w.copy = [r = f.copy](void* d, const void* s) { r(ToOwner(d), ToOwner(s)); };
         w.remap = [r = f.remap](void* o, const RefRemap& m) { r(ToOwner(o), m); };
+        if (f.enforceLimits) w.enforceLimits = [r = f.enforceLimits](void* o) { return r(ToOwner(o)); };
         info_.fields.push_back(std::move(w));
     }
     void AddOne(MethodInfo m) { info_.methods.push_back(std::move(m)); }
@@ -273,7 +318,7 @@ bool RegisterType(const char* qualifiedName, Fill fill) {
 
 #define VK_CAT2(a, b) a##b
 #define VK_CAT(a, b) VK_CAT2(a, b)
-#define FIELD(member) ::vk::MakeField<Self>(#member, &Self::member)
+#define FIELD(member, ...) ::vk::MakeField<Self>(#member, &Self::member __VA_OPT__(, ) __VA_ARGS__)
 #define METHOD(member) ::vk::MakeMethod(#member, &Self::member)
 #define BASE(type) ::vk::BaseTag<type>{}
 
@@ -281,6 +326,7 @@ bool RegisterType(const char* qualifiedName, Fill fill) {
     static const bool VK_CAT(vkReflected_, __LINE__) =                                             \
         ::vk::RegisterType<Type>(#Type, [](::vk::TypeBuilder<Type>& b) {                           \
             using Self = Type;                                                                     \
+            using namespace ::vk::limits;                                                          \
             (void)sizeof(Self);                                                                    \
             b.Add(__VA_ARGS__);                                                                    \
         })
@@ -312,6 +358,7 @@ bool RegisterType(const char* qualifiedName, Fill fill) {
     inline const ::vk::RecordInfo& VkRecordInfo(Type*) {                                           \
         static const ::vk::RecordInfo info = [] {                                                  \
             using Self = Type;                                                                     \
+            using namespace ::vk::limits;                                                          \
             return ::vk::RecordInfo{#Type, {__VA_ARGS__}};                                         \
         }();                                                                                       \
         return info;                                                                               \
@@ -320,6 +367,7 @@ bool RegisterType(const char* qualifiedName, Fill fill) {
     friend const ::vk::RecordInfo& VkRecordInfo(Type*) {                                           \
         static const ::vk::RecordInfo info = [] {                                                  \
             using Self = Type;                                                                     \
+            using namespace ::vk::limits;                                                          \
             return ::vk::RecordInfo{#Type, {__VA_ARGS__}};                                         \
         }();                                                                                       \
         return info;                                                                               \

@@ -155,12 +155,34 @@ private:
             where = "transform." + k;
             if (k == "position") FieldTraits<Vec3>::Read(v, t->localPosition, *this);
             else if (k == "rotation") FieldTraits<Quat>::Read(v, t->localRotation, *this);
-            else if (k == "scale") {
-                if (v.isNumber()) { float s = float(v.asNumber()); t->localScale = {s, s, s}; }
-                else FieldTraits<Vec3>::Read(v, t->localScale, *this);
-            } else Report("unknown key \"" + k + "\" in transform (it has position, rotation, scale)");
+            else if (k == "scale") ReadScale(v, t);
+            else Report("unknown key \"" + k + "\" in transform (it has position, rotation, scale)");
         }
         where.clear();
+    }
+
+    void ReadScale(const Value& v, Transform* t) {
+        Vec3 scale;
+        if (float s; v.isNumber()) {
+            if (!FieldTraits<float>::Read(v, s, *this)) return;
+            scale = {s, s, s};
+        } else if (!FieldTraits<Vec3>::Read(v, scale, *this)) {
+            return;
+        }
+        if (const limits::NonZero limit; !limit.Holds(*t, scale)) {
+            Report("bad value for transform.scale: got " + detail::ValueText(FieldTraits<Vec3>::Write(scale)) + ", expected " +
+                   limit.Expected(*t, scale) + "; " + limit.Fix() + " (play keeps " +
+                   detail::ValueText(FieldTraits<Vec3>::Write(t->localScale)) + ")");
+            return;
+        }
+        t->localScale = scale;
+    }
+
+    // Limits are checked once every field of the entry is read, so that one may compare fields.
+    void EnforceLimits(Component* c, const TypeInfo& t) {
+        for (const FieldInfo* f : t.AllFields())
+            if (f->enforceLimits)
+                if (std::string problem = f->enforceLimits(c); !problem.empty()) Report("bad value for " + t.name + "." + f->name + ": " + problem);
     }
 
     void ReadFields(const Value& fields, Component* c, const TypeInfo& t, const char* typeKey) {
@@ -207,6 +229,7 @@ private:
             return;
         }
         ReadFields(v, c, *t, typeKey);
+        EnforceLimits(c, *t);
     }
 
     void ReadOverrides(const Value& v, Entity* root) {
@@ -221,6 +244,10 @@ private:
             if (!c) { Report("override \"" + key + "\": " + (path.empty() ? root->name : path) + " has no " + type); continue; }
             if (!fields.isObject()) { Report("override \"" + key + "\" must be an object of fields"); continue; }
             ReadFields(fields, c, *c->typeInfo(), nullptr);
+            const std::string instancePath = objectPath_;
+            objectPath_ = PathOf(target->entity());
+            EnforceLimits(c, *c->typeInfo());
+            objectPath_ = instancePath;
         }
     }
 

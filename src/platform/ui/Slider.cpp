@@ -10,7 +10,7 @@ namespace vk {
 
 FieldInfo Slider::ValueField() { return MakeField<Slider>("value", &Slider::value_); }
 
-VORNEK_REFLECT(Slider, BASE(Selectable), FIELD(fillRect), FIELD(handleRect), FIELD(direction), FIELD(minValue),
+VORNEK_REFLECT(Slider, BASE(Selectable), FIELD(fillRect), FIELD(handleRect), FIELD(direction), FIELD(minValue, NOT_ABOVE(maxValue)),
                FIELD(maxValue), FIELD(wholeNumbers), Slider::ValueField(), FIELD(onValueChanged), METHOD(SetValue));
 
 float Slider::Clamped(float v) const {

@@ -3,7 +3,7 @@
 
 namespace vk {
 
-VORNEK_REFLECT(Text, BASE(Graphic), FIELD(text), FIELD(fontSize), FIELD(alignment), FIELD(horizontalOverflow),
+VORNEK_REFLECT(Text, BASE(Graphic), FIELD(text), FIELD(fontSize, Above(0)), FIELD(alignment), FIELD(horizontalOverflow),
                FIELD(lineSpacing));
 
 }  // namespace vk

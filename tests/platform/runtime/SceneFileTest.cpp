@@ -1,6 +1,8 @@
 // Scene files and prefabs: what loads, and how every content problem is reported.
 #include "WorldFixture.h"
 
+#include <functional>
+
 namespace vk::test {
 namespace {
 
@@ -30,6 +32,32 @@ public:
 };
 VORNEK_REFLECT(TestSoldier, FIELD(health), FIELD(clip), FIELD(callsign), FIELD(mood), FIELD(tint), FIELD(partner),
                FIELD(aimAt), FIELD(buddy), FIELD(spots), FIELD(squad), FIELD(grenadeTemplate), METHOD(Shout));
+
+// Every kind of limit, with class values that keep them.
+struct TestRing {
+    float radius = 1.f;
+};
+VORNEK_RECORD(TestRing, FIELD(radius, Above(0)))
+
+class TestGauge : public Behaviour {
+public:
+    float width = 2.f;
+    Vec3 box{1, 1, 1};
+    float low = 0.f, high = 1.f;
+    bool floating = false;
+    float weight = 1.f;
+    std::vector<int> marks{1};
+    std::vector<TestRing> rings;
+};
+VORNEK_REFLECT(TestGauge, FIELD(width, Above(0)), FIELD(box, Above(0)), FIELD(low, NOT_ABOVE(high)), FIELD(high),
+               FIELD(floating), FIELD(weight, UNLESS(floating, Above(0))), FIELD(marks, NotEmpty()), FIELD(rings));
+
+// A limit whose class value breaks it too: there is nothing to fall back on.
+class TestCrew : public Behaviour {
+public:
+    std::vector<int> posts;
+};
+VORNEK_REFLECT(TestCrew, FIELD(posts, NotEmpty()));
 
 class SceneFileTest : public WorldTest {
 protected:
@@ -112,6 +140,81 @@ TEST_F(SceneFileTest, EveryContentProblemIsReportedWithItsObjectPathAndTheRestLo
         ASSERT_NE(Entity::Find("Root/Fine"), nullptr);
         EXPECT_FLOAT_EQ(Entity::Find("Root/Fine")->GetComponent<TestSoldier>()->health, 7.f);
     }
+}
+
+TEST_F(SceneFileTest, AValueOutsideItsLimitIsReportedAndPlayUsesTheClassValue) {
+    struct Case {
+        const char* what;
+        const char* fields;    // of a TestGauge on /Root/Gauge ("" when the case is elsewhere)
+        const char* expected;  // the report, after "/Root/Gauge: "; "" when the values are fine
+        std::function<bool(const TestGauge&, const Transform&)> inPlay;
+    };
+    const Case cases[] = {
+        {"zero size", R"("width": 0)", "bad value for TestGauge.width: got 0, expected a value above 0; set it above 0 (play uses 2)",
+         [](auto& g, auto&) { return g.width == 2.f; }},
+        {"negative size", R"("width": -3)", "bad value for TestGauge.width: got -3", [](auto& g, auto&) { return g.width == 2.f; }},
+        {"small but positive size", R"("width": 0.001)", "", [](auto& g, auto&) { return g.width == 0.001f; }},
+        {"a vector with one zero", R"("box": [1, 0, 1])", "bad value for TestGauge.box: got [1,0,1], expected every coordinate above 0",
+         [](auto& g, auto&) { return g.box == Vec3(1, 1, 1); }},
+        {"low end above the high end", R"("high": 3, "low": 5)",
+         "bad value for TestGauge.low: got 5, expected at most high (3); lower it or raise high (play uses 0)",
+         [](auto& g, auto&) { return g.low == 0.f && g.high == 3.f; }},
+        {"equal ends", R"("low": 1, "high": 1)", "", [](auto& g, auto&) { return g.low == 1.f; }},
+        {"no weight where one is needed", R"("weight": 0)",
+         "bad value for TestGauge.weight: got 0, expected a value above 0 while floating is false; set it above 0 or set floating to true",
+         [](auto& g, auto&) { return g.weight == 1.f; }},
+        {"no weight where none is needed", R"("weight": 0, "floating": true)", "", [](auto& g, auto&) { return g.weight == 0.f; }},
+        {"an empty list", R"("marks": [])", "bad value for TestGauge.marks: got [], expected at least one entry; add at least one (play uses [1])",
+         [](auto& g, auto&) { return g.marks == std::vector<int>{1}; }},
+        {"a record's field", R"("rings": [{"radius": 2}, {"radius": 0}])",
+         "bad value for TestGauge.rings[1].radius: got 0, expected a value above 0; set it above 0 (play uses 1)",
+         [](auto& g, auto&) { return g.rings.size() == 2 && g.rings[1].radius == 1.f; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> reports;
+        Load(std::string(R"({"objects": [{"name": "Root", "children": [{"name": "Gauge", "components": [{"type": "TestGauge", )") +
+                 c.fields + "}]}]}]}",
+             &reports);
+        if (*c.expected) {
+            ASSERT_EQ(reports.size(), 1u) << (reports.empty() ? "no report" : reports[0]);
+            EXPECT_NE(reports[0].find(std::string("SCENE: Test: /Root/Gauge: ") + c.expected), std::string::npos) << reports[0];
+        } else {
+            EXPECT_TRUE(reports.empty()) << reports.front();
+        }
+        Entity* gauge = Entity::Find("Root/Gauge");
+        ASSERT_NE(gauge, nullptr);
+        EXPECT_TRUE(c.inPlay(*gauge->GetComponent<TestGauge>(), *gauge->transform()));
+    }
+}
+
+TEST_F(SceneFileTest, ZeroScalesOverridesAndLimitsWithoutAFallbackAreReportedToo) {
+    WriteAsset("prefabs/gauge.json", R"({"name": "G", "transform": {"scale": [2, 2, 2]},
+        "children": [{"name": "Dial", "components": [{"type": "TestGauge"}]}]})");
+    std::vector<std::string> reports;
+    Load(R"({"objects": [
+        {"name": "Flat", "transform": {"scale": [1, 0, 1]}},
+        {"name": "Gone", "transform": {"scale": 0}},
+        {"name": "Mirrored", "transform": {"scale": [-1, 1, 1]}},
+        {"name": "Copy", "prefab": "prefabs/gauge", "transform": {"scale": 0}, "overrides": {"Dial:TestGauge": {"width": -1}}},
+        {"name": "Crew", "components": [{"type": "TestCrew"}]}
+    ]})", &reports);
+    const char* expected[] = {
+        "/Flat: bad value for transform.scale: got [1,0,1], expected no coordinate 0; use a value other than 0 "
+        "(a negative one mirrors) (play keeps [1,1,1])",
+        "/Gone: bad value for transform.scale: got [0,0,0]",
+        "/Copy: bad value for transform.scale: got [0,0,0], expected no coordinate 0; use a value other than 0 "
+        "(a negative one mirrors) (play keeps [2,2,2])",
+        "/Copy/Dial: bad value for TestGauge.width: got -1",
+        "/Crew: bad value for TestCrew.posts: got [], expected at least one entry; add at least one",
+    };
+    ASSERT_EQ(reports.size(), std::size(expected));
+    for (std::size_t i = 0; i < reports.size(); ++i) EXPECT_NE(reports[i].find(expected[i]), std::string::npos) << reports[i];
+    EXPECT_EQ(reports.back().find("play uses"), std::string::npos) << "no class value keeps the limit: " << reports.back();
+    EXPECT_EQ(At("Flat")->transform()->localScale, Vec3(1, 1, 1));
+    EXPECT_EQ(At("Mirrored")->transform()->localScale, Vec3(-1, 1, 1));
+    EXPECT_EQ(At("Copy")->transform()->localScale, Vec3(2, 2, 2));
+    EXPECT_FLOAT_EQ(At("Copy")->transform()->Find("Dial")->GetComponent<TestGauge>()->width, 2.f);
 }
 
 TEST_F(SceneFileTest, ObjectLevelProblemsAreReportedToo) {
