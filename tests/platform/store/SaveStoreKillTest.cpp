@@ -20,6 +20,7 @@
 namespace vk {
 namespace {
 
+using storetest::KillSeed;
 using storetest::StoreErrors;
 using storetest::TempDir;
 
@@ -79,15 +80,6 @@ std::optional<long> IndexOf(const SaveStore::Entry& e) {
     }
     if (i % 3 != int(e.type)) return std::nullopt;
     return i;
-}
-
-/// The run's seed: $VORNEK_KILL_SEED when set (to repeat a failed run), else a fresh one.
-/// Printed, so a failure can be repeated.
-unsigned KillSeed() {
-    const char* set = std::getenv("VORNEK_KILL_SEED");
-    const unsigned seed = set && *set ? unsigned(std::strtoul(set, nullptr, 10)) : std::random_device{}();
-    std::printf("kill test seed %u (repeat with VORNEK_KILL_SEED=%u)\n", seed, seed);
-    return seed;
 }
 
 /// The lines of a run's output as acknowledged indices; fails on an error line.

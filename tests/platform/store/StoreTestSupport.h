@@ -5,10 +5,12 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -41,6 +43,15 @@ public:
 private:
     int id_ = 0;
 };
+
+/// The seed of a kill test: $VORNEK_KILL_SEED when set (to repeat a failed run), else a fresh
+/// one. Printed, so a failure can be repeated.
+inline unsigned KillSeed() {
+    const char* set = std::getenv("VORNEK_KILL_SEED");
+    const unsigned seed = set && *set ? unsigned(std::strtoul(set, nullptr, 10)) : std::random_device{}();
+    std::printf("kill test seed %u (repeat with VORNEK_KILL_SEED=%u)\n", seed, seed);
+    return seed;
+}
 
 inline std::string ReadBytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
