@@ -164,7 +164,13 @@ void GameController::ChangeScene(void (AdsManager::*placement)(), const std::str
     vk::Scenes::Load(scene, vk::LoadMode::Single);
 }
 
-void GameController::RestartLevel() { ChangeScene(&AdsManager::OnReplayButton, "Gameplay1"); }
+// The gameplay scene this controller plays in: a restart or a next stays in its campaign.
+std::string GameController::PlayedScene() const {
+    vk::Scene* s = entity()->scene();
+    return s && !s->name().empty() ? s->name() : std::string("Gameplay1");
+}
+
+void GameController::RestartLevel() { ChangeScene(&AdsManager::OnReplayButton, PlayedScene()); }
 void GameController::OnHomeButton() { ChangeScene(&AdsManager::OnHomeButton, "Main Menu"); }
 
 void GameController::OnNextButton() {
@@ -172,15 +178,24 @@ void GameController::OnNextButton() {
     if (loadingScreen) loadingScreen->SetActive(true);
     vk::Time::timeScale = 1.f;
     PlaySound(SoundController::SoundType::Click);
+    if (PlayedScene() == kSecondCampaign) {
+        // The second campaign goes on through its twenty missions, and its mission list with
+        // it: "CurrentMission" follows, so the unlock rule opens the entry after the one won.
+        Globals::currentLevelNumber = Globals::currentLevelNumber >= kSecondCampaignMissions ? 1 : Globals::currentLevelNumber + 1;
+        SaveStore::SetInt(SavedKeys::CurrentMission, Globals::currentLevelNumber);
+        vk::Scenes::Load(kSecondCampaign, vk::LoadMode::Single);
+        return;
+    }
     Globals::currentLevelNumber = NextMission(Globals::currentLevelNumber);
     vk::Scenes::Load("GamePlay1", vk::LoadMode::Single);
 }
 
-// A restart must leave one gameplay world: the scene at build position 3 (missions 11 on) or
-// 2 replaces every loaded scene, the kept singletons aside. The loading panel shows the
-// progress when it carries a Loading bar.
+// A restart replays the same mission in the scene it is played in (the mission number stays),
+// replacing every loaded scene but the kept singletons, so one gameplay world is left. The
+// loading panel shows the progress when it carries a Loading bar.
 void GameController::OnLoadLevelAditive() {
-    int index = level >= 11 ? 3 : 2;
+    vk::Scene* played = entity()->scene();
+    int index = played && played->buildIndex() >= 0 ? played->buildIndex() : (level >= 11 ? 3 : 2);
     Vornek::Loading* bar = loadingScreen ? loadingScreen->GetComponentInChildren<Vornek::Loading>(true) : nullptr;
     if (loadingScreen) loadingScreen->SetActive(true);
     if (bar) bar->Level(index);

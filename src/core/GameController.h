@@ -63,6 +63,7 @@ public:
     static float MissionCompleteWait(int mission);
     /// The mission after `mission`: 15 and above wrap to 1.
     static int NextMission(int mission);
+    std::string PlayedScene() const;
 
     void SetCamFOV();
     int GetSelcetedCharacterIndex() const;
@@ -71,10 +72,15 @@ public:
     void OnMissionComplete();
     vk::Routine MissionComplete();
     void OnMissionFailed();
+    /// Replays the mission in the scene it is played in.
     void RestartLevel();
     void OnHomeButton();
     void OnNextButton();
+    /// Reloads the played scene at the same mission (see RestartLevel).
     void OnLoadLevelAditive();
+    /// The night campaign's scene and length: its next button goes on to 20, then 1.
+    static constexpr const char* kSecondCampaign = "Gameplay3";
+    static constexpr int kSecondCampaignMissions = 20;
     void OnNextCover();
     void ShowFreeHealthPopup();
     void TakeFreeHealth();

@@ -21,7 +21,7 @@ TEST_P(OutroTest, ThePopUpWaitsItsOutroAndNextGoesOnWrappingAfterFifteen) {
     const OutroCase c = GetParam();
     Globals::currentLevelNumber = c.mission;
     BuildMission(0, false);
-    gc->levels.assign(15, gc->levels.front());
+    gc->levels.assign(20, gc->levels.front());
     Wake();
     StepFrames(1);
     gc->OnMissionComplete();
@@ -38,7 +38,8 @@ TEST_P(OutroTest, ThePopUpWaitsItsOutroAndNextGoesOnWrappingAfterFifteen) {
 INSTANTIATE_TEST_SUITE_P(Missions, OutroTest,
                          ::testing::Values(OutroCase{1, 2.f, 2}, OutroCase{4, 2.f, 5}, OutroCase{5, 8.f, 6},
                                            OutroCase{6, 8.f, 7}, OutroCase{7, 2.f, 8}, OutroCase{12, 2.f, 13},
-                                           OutroCase{13, 8.f, 14}, OutroCase{14, 8.f, 15}, OutroCase{15, 8.f, 1}),
+                                           OutroCase{13, 8.f, 14}, OutroCase{14, 8.f, 15}, OutroCase{15, 8.f, 1},
+                                           OutroCase{16, 2.f, 1}, OutroCase{20, 2.f, 1}),
                          [](const auto& info) { return "Mission" + std::to_string(info.param.mission); });
 
 TEST_F(MissionTest, StartLogsTheMissionAndPicksItsLevel) {

@@ -6,6 +6,7 @@
 #include "WorldFixture.h"
 #include "core/GameController.h"
 #include "core/MissionCompleted.h"
+#include "core/Paused.h"
 #include "core/Globals.h"
 #include "core/LevelHandler.h"
 #include "core/SavedKeys.h"
@@ -120,22 +121,50 @@ TEST_F(CoverPathMission, NextCoverAtEachSettledCoverCompletesMissionOneAndPaysOn
     EXPECT_NE(Entity::Find("Canvas/Tutorial"), nullptr) << "mission 2 shows the tutorial";
 }
 
-TEST_F(CoverPathMission, RestartFromThePauseLeavesOneGameplayWorld) {
+TEST_F(CoverPathMission, RestartReplaysTheSameMissionInItsOwnSceneAndLeavesOneGameplayWorld) {
+    // Mission 11 is the swim (no HUD, so its pause panel is reached directly); 16 is past the
+    // point where a build-position rule would switch scenes; Gameplay3 stays Gameplay3.
     struct Case { int mission; const char* scene; };
-    for (Case c : {Case{3, "Gameplay1"}, Case{12, "Gameplay3"}}) {  // 11 is the swim, without the HUD
+    for (Case c : {Case{1, "Gameplay1"}, Case{11, "Gameplay1"}, Case{16, "Gameplay1"}, Case{3, "Gameplay3"}}) {
+        SCOPED_TRACE(std::string(c.scene) + " mission " + std::to_string(c.mission));
         Globals::currentLevelNumber = c.mission;
-        ASSERT_NE(world.LoadSceneNow("Gameplay1"), nullptr);
+        ASSERT_NE(world.LoadSceneNow(c.scene), nullptr);
         StepFrames(2);
-        ASSERT_TRUE(Press("Canvas/HUD/Pause", "Press"));
+        Ref<GameController> before = GameController::Instance();
+        ASSERT_TRUE(before);
+        ASSERT_TRUE(before->currentLevel);
+        const std::string levelName = before->currentLevel->entity()->name;
+        FindFirst<Vornek::Paused>(true)->RestartButton();
+        EXPECT_TRUE(StepUntil(5.f, [&] {
+            return !before && GameController::Instance() && Scenes::Active()->name() == c.scene;
+        }));
         StepFrames(2);
-        ASSERT_EQ(Time::timeScale, 0.f);
-        ASSERT_TRUE(Press("Canvas/Paused/Panel/Restart", "Press"));
-        EXPECT_TRUE(StepUntil(5.f, [&] { return Scenes::Active()->name() == c.scene && Entity::Find("Canvas/HUD"); }))
-            << "mission " << c.mission;
-        StepFrames(2);
-        EXPECT_EQ(Scenes::Count(), 1) << "mission " << c.mission;
-        EXPECT_EQ(FindAll<GameController>().size(), 1u) << "mission " << c.mission;
+        GameController* gc = GameController::Instance();
+        ASSERT_NE(gc, nullptr);
+        EXPECT_EQ(Globals::currentLevelNumber, c.mission);
+        ASSERT_TRUE(gc->currentLevel);
+        EXPECT_EQ(gc->currentLevel->entity()->name, levelName) << "the same level again";
+        EXPECT_TRUE(gc->currentLevel->entity()->activeInHierarchy());
+        EXPECT_EQ(Scenes::Count(), 1);
+        EXPECT_EQ(FindAll<GameController>().size(), 1u);
         EXPECT_EQ(Time::timeScale, 1.f);
+    }
+}
+
+TEST_F(CoverPathMission, NextInTheSecondCampaignGoesOnInItsSceneAndMovesTheMissionList) {
+    struct Case { int mission; int next; };
+    for (Case c : {Case{3, 4}, Case{15, 16}, Case{20, 1}}) {
+        SCOPED_TRACE("mission " + std::to_string(c.mission));
+        Globals::currentLevelNumber = c.mission;
+        SaveStore::SetInt(SavedKeys::CurrentMission, c.mission);
+        ASSERT_NE(world.LoadSceneNow("Gameplay3"), nullptr);
+        StepFrames(2);
+        Ref<GameController> before = GameController::Instance();
+        before->OnNextButton();
+        EXPECT_TRUE(StepUntil(5.f, [&] { return !before && GameController::Instance(); }));
+        EXPECT_EQ(Scenes::Active()->name(), "Gameplay3");
+        EXPECT_EQ(Globals::currentLevelNumber, c.next);
+        EXPECT_EQ(SaveStore::GetInt(SavedKeys::CurrentMission, 0), c.next);
     }
 }
 
