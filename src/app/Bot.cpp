@@ -88,6 +88,7 @@ private:
 
     // What the bot has seen so far (for its event lines).
     Ref<GameController> seenController_;
+    double startedAt_ = 0;  // game time when this mission's controller was first seen
     int lastPoint_ = -1;
     bool announcedSettle_ = false;
     int kills_ = 0, headHits_ = 0;
@@ -119,19 +120,28 @@ private:
 };
 
 void MissionBot::Update() {
-    if (done_) return;
+    if (done_) {
+        // A campaign goes on in the next gameplay scene: a fresh pair of hands for each mission.
+        if (options.campaign && !seenController_ && GameController::Instance()) {
+            BotOptions same = options;
+            Destroy(entity());
+            StartMissionBots(World::Current(), same);
+        }
+        return;
+    }
     if (!hand_) hand_ = std::make_unique<AimHand>(HumanLimits::ForSkill(options.skill), options.seed);
     GameController* gc = GameController::Instance();
     if (!gc) return;
     if (seenController_.get() != gc) {
         seenController_ = gc;
+        startedAt_ = Time::timeAsDouble;
         BotSay("", "mission %d begins (skill %.2f)", gc->level, options.skill);
     }
-    if (Time::timeAsDouble > options.gameSecondsLimit) {
+    if (Time::timeAsDouble - startedAt_ > options.gameSecondsLimit) {
         BotSay("", "out of time");
-        std::printf("bot summary: result=timeout game_time=%.1fs kills=%d head_hits=%d\n", Time::timeAsDouble, kills_, headHits_);
+        std::printf("bot summary: result=timeout game_time=%.1fs kills=%d head_hits=%d\n", Time::timeAsDouble - startedAt_, kills_, headHits_);
         SetExitCode(1);
-        World::Current().RequestQuit();
+        if (!MenuBotTakesOver(false, gc->level, Time::timeAsDouble - startedAt_)) World::Current().RequestQuit();
         done_ = true;
         return;
     }
@@ -218,11 +228,12 @@ bool MissionBot::Finish(GameController& gc) {
     int heads = gc.currentLevel ? gc.currentLevel->headShotKilled : headHits_;
     int kills = gc.currentLevel ? gc.currentLevel->levelKilledEnemies : kills_;
     BotSay("", "mission %s", won ? "complete" : "failed");
+    ReleaseAllFingers();  // nothing held into the result screen or the next mission
     std::printf("bot summary: result=%s mission=%d game_time=%.1fs kills=%d head_hits=%d hit_points=%.0f stars=%d cash=%s gold=%s stalls=%d\n",
-                won ? "won" : "lost", gc.level, Time::timeAsDouble, kills, heads, hp, stars, cash.c_str(), gold.c_str(), stalls_);
+                won ? "won" : "lost", gc.level, Time::timeAsDouble - startedAt_, kills, heads, hp, stars, cash.c_str(), gold.c_str(), stalls_);
     std::fflush(stdout);
     SetExitCode(won ? 0 : 1);
-    if (!MenuBotTakesOver(won)) World::Current().RequestQuit();
+    if (!MenuBotTakesOver(won, gc.level, Time::timeAsDouble - startedAt_)) World::Current().RequestQuit();
     done_ = true;
     return true;
 }
@@ -405,12 +416,16 @@ void MissionBot::Play(GameController& gc, InputControl& input) {
 
 VORNEK_REFLECT(MissionBot);
 
-void StartBot(World& world, BotOptions options) {
+void StartMissionBots(World& world, BotOptions options) {
     Entity* go = world.CreateObject("Bot");
     world.KeepAcrossScenes(go);
     go->AddComponent<MissionBot>()->options = options;
     AddModesBot(go);  // the skydive's and the swim's controls
-    StartMenuBot(world);
+}
+
+void StartBot(World& world, BotOptions options) {
+    StartMissionBots(world, options);
+    StartMenuBot(world, options.campaign);
 }
 
 }  // namespace vk::app

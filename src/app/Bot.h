@@ -17,6 +17,8 @@ struct BotOptions {
     double gameSecondsLimit = 1200.0;  ///< Gives up (lost) after this much game time.
     float skill = 0.5f;                ///< 0 clumsy .. 1 sharp: reaction, turn rate, steadiness of aim.
     std::uint64_t seed = 1;            ///< Seeds the wander of its aim.
+    /// 0: one mission. 1: from the splash through the menu, missions 1 to 20 in order.
+    int campaign = 0;
 };
 
 /// Prints one bot line: "bot <game seconds>  <prefix><text>", flushed at once (tests read it).
@@ -24,5 +26,7 @@ void BotSay(const char* prefix, const char* fmt, ...) __attribute__((format(prin
 
 /// Adds the bot to `world`; it lives across scene loads until the mission has a result.
 void StartBot(World& world, BotOptions options = {});
+/// The mission-playing part alone (a campaign starts a fresh one for each mission).
+void StartMissionBots(World& world, BotOptions options);
 
 }  // namespace vk::app

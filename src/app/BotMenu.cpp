@@ -3,6 +3,7 @@
 #include "app/BotMenu.h"
 
 #include "app/Bot.h"
+#include "app/ProjectSettings.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -38,11 +39,13 @@ constexpr double kPause = 0.4;  // seconds between presses: a quick human hand
 class MenuBot : public Behaviour {
 public:
     void Update() override;
-    bool TakeOver(bool won);
+    bool TakeOver(bool won, int mission, double gameSeconds);
+    int campaign = 0;
 
 private:
     enum class Step { Wait, Reward, Store, Browse, Buy, Select, Play, Campaign, Page, Level, Next, Character, Start,
-                      InMission, Home, Back, Done };
+                      InMission, Home, NextMission, Back, Done };
+    void CampaignSummary(bool won);
     bool Shown(const std::string& path) const;
     bool Press(const std::string& path);
     void Menu();
@@ -58,6 +61,11 @@ private:
     int pagesMoved_ = 0;
     bool weaponTraced_ = false;
     std::string scene_;
+    // The campaign so far.
+    int missionsWon_ = 0;
+    int lastMission_ = 0;
+    double campaignSeconds_ = 0;
+    bool campaignOver_ = false;
 };
 
 MenuBot* instance = nullptr;
@@ -81,7 +89,11 @@ void MenuBot::Update() {
         scene_ = name;
         nextAt_ = Time::realtimeSinceStartup + 1.0;  // let the screen settle
         if (name == "Splash" || name == "Main Menu") menuRun_ = true;
-        if (menuRun_ && name == "Main Menu" && step_ == Step::InMission) step_ = Step::Back;
+        if (menuRun_ && name == "Main Menu" && step_ == Step::InMission) {
+            // Home in the middle of a campaign: back in through the store to the next level.
+            step_ = campaign && !campaignOver_ ? Step::Store : Step::Back;
+            pagesMoved_ = 0;
+        }
         else if (menuRun_ && name == "Main Menu" && step_ == Step::Wait) step_ = Step::Reward;
         if (menuRun_ && name.starts_with("Gameplay")) step_ = Step::InMission;
     }
@@ -94,7 +106,7 @@ void MenuBot::Update() {
         }
         return;
     }
-    if (step_ == Step::InMission || step_ == Step::Home) Mission();
+    if (step_ == Step::InMission || step_ == Step::Home || step_ == Step::NextMission) Mission();
     else Menu();
 }
 
@@ -199,6 +211,7 @@ void MenuBot::Menu() {
         World::Current().Trace("bot_menu_balances", Value::Object({{"cash", MainMenuController::Instance()->GetTotalCash()},
                                                                    {"gold", MainMenuController::Instance()->GetTotalGold()}}));
         step_ = Step::Done;
+        if (campaign) CampaignSummary(campaignOver_ && missionsWon_ == kCampaignMissions);
         World::Current().RequestQuit();
         return;
     }
@@ -215,6 +228,13 @@ void MenuBot::Mission() {
             World::Current().Trace("mission_weapon", Value::Object({{"index", weapons->currentWeapon},
                                                                     {"name", weapons->current()->weaponName}}));
         }
+    if (step_ == Step::NextMission) {
+        if (Shown("Canvas/MissionComplete/Panel/Next")) {
+            BotSay("menu: ", "pressing next on the result screen");
+            if (Press("Canvas/MissionComplete/Panel/Next")) step_ = Step::InMission;
+        }
+        return;
+    }
     if (step_ != Step::Home) return;
     for (const char* path : {"Canvas/MissionComplete/Panel/Home", "Canvas/MissionFailed/Panel/Home"})
         if (Shown(path)) {
@@ -224,23 +244,49 @@ void MenuBot::Mission() {
         }
 }
 
-bool MenuBot::TakeOver(bool) {
+bool MenuBot::TakeOver(bool won, int mission, double gameSeconds) {
     if (!menuRun_) return false;
-    step_ = Step::Home;
     nextAt_ = Time::realtimeSinceStartup + 1.0;
+    step_ = Step::Home;
+    if (!campaign) return true;
+    campaignSeconds_ += gameSeconds;
+    if (won && mission == lastMission_ + 1) ++missionsWon_;
+    lastMission_ = mission;
+    if (!won || mission != missionsWon_) {
+        BotSay("menu: ", "the campaign ends at mission %d (%s)", mission, won ? "played out of order" : "lost");
+        campaignOver_ = true;
+    } else if (mission >= kCampaignMissions) {
+        campaignOver_ = true;
+    } else if (GameController::NextMission(mission) == mission + 1) {
+        step_ = Step::NextMission;  // the result screen's next button leads on
+    }
     return true;
+}
+
+void MenuBot::CampaignSummary(bool won) {
+    std::printf("campaign summary: result=%s missions_won=%d of %d game_time=%.1fs levels_cleared=%d dollars=%d cash=%d gold=%d\n",
+                won ? "won" : "lost", missionsWon_, kCampaignMissions, campaignSeconds_,
+                SaveStore::GetInt(SavedKeys::LevelsCleared, SavedKeys::LevelsClearedDefault),
+                SaveStore::GetInt(SavedKeys::Dollars, SavedKeys::DollarsDefault),
+                SaveStore::GetInt(SavedKeys::TotalCash, SavedKeys::TotalCashDefault),
+                SaveStore::GetInt(SavedKeys::TotalGold, SavedKeys::TotalGoldDefault));
+    std::fflush(stdout);
+    SetExitCode(won ? 0 : 1);
 }
 
 }  // namespace
 
 VORNEK_REFLECT(MenuBot);
 
-void StartMenuBot(World& world) {
+void StartMenuBot(World& world, int campaign) {
     Entity* go = world.CreateObject("MenuBot");
     world.KeepAcrossScenes(go);
     instance = go->AddComponent<MenuBot>();
+    instance->campaign = campaign;
 }
 
-bool MenuBotTakesOver(bool won) { return instance && instance->TakeOver(won); }
+bool MenuBotTakesOver(bool won, int mission, double gameSeconds) {
+    return instance && instance->TakeOver(won, mission, gameSeconds);
+}
 
 }  // namespace vk::app

@@ -54,6 +54,11 @@ void ReleaseFinger(int finger) {
     FingersDown().erase(it);
 }
 
+void ReleaseAllFingers() {
+    for (auto& [finger, at] : FingersDown()) UiSystem::Get().PostPointerUp(finger, at);
+    FingersDown().clear();
+}
+
 bool TapButton(const Button* button, int finger) {
     if (!PressButton(button, finger)) return false;
     ReleaseFinger(finger);

@@ -22,6 +22,8 @@ bool ButtonScreenPoint(const Button* button, Vec2& out);
 bool PressButton(const Button* button, int finger);
 /// Lifts finger `finger` where it went down (nothing when it is not down).
 void ReleaseFinger(int finger);
+/// Lifts every finger still down (a bot's hands leaving the screen at the end of a mission).
+void ReleaseAllFingers();
 /// A tap: down and up on the button within one frame's events (its onClick runs when interactable).
 bool TapButton(const Button* button, int finger);
 

@@ -101,7 +101,7 @@ int RunGame(const Options& o) {
         first = list.front();
     }
     if (!world.LoadSceneNow(first)) return 2;
-    if (o.bot) StartBot(world, BotOptions{.skill = o.botSkill, .seed = o.seed});
+    if (o.bot || o.campaign) StartBot(world, BotOptions{.skill = o.botSkill, .seed = o.seed, .campaign = o.campaign});
 
     // Headless runs (with or without a hidden window for a screenshot) advance exactly 1/60 s a frame.
     const bool fixedFrames = o.headless || !windowed;

@@ -1,4 +1,5 @@
 // vornek: plays the game (windowed or headless), checks the content, reads a save.
+#include <cstdio>
 #include <CLI/CLI.hpp>  // Required for: the command line
 
 #include <cmath>
@@ -42,6 +43,16 @@ int main(int argc, char** argv) {
     cli.add_option("--mission", o.mission, "Mission number to play (sets it before the first scene loads)")
         ->check(CLI::Range(1, vk::app::kMissions));
     cli.add_flag("--bot", o.bot, "Let the bot play the loaded mission");
+    cli.add_option("--campaign", o.campaign, "With --bot: from the splash through the menu, play missions 1 to 20 in order")
+        ->expected(0, 1)
+        ->default_str("1")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                if (text == "1") return {};
+                if (text == "2") return "2: the second campaign has no missions of its own yet; play --campaign 1";
+                return "must be 1, got " + text;
+            },
+            "1"));
     cli.add_flag("!--no-vsync", o.vsync, "Windowed: do not wait for the display's refresh");
     cli.add_option("--max-fps", o.maxFps, "Windowed: at most this many frames a second (default 60; 0 for no cap)")
         ->check(CLI::Range(0, 1000));
@@ -66,6 +77,10 @@ int main(int argc, char** argv) {
 
     CLI11_PARSE(cli, argc, argv);
     o.logLevel = logLevel == "error" ? vk::LogLevel::Error : vk::LogLevel::Info;
+    if (o.campaign && (o.mission > 0 || !o.scene.empty())) {
+        std::fprintf(stderr, "vornek: --campaign starts at the splash and plays missions 1 to 20: drop --scene and --mission\n");
+        return 2;
+    }
 
     if (*check) return vk::app::RunCheck(checkAssets.empty() ? o.assets : checkAssets);
     if (*bake) return vk::app::RunBake(bakeAssets.empty() ? o.assets : bakeAssets);
