@@ -7,6 +7,7 @@
 
 #include "core/GameController.h"
 #include "core/UIController.h"
+#include "enemies/Hang.h"
 #include "enemies/HitPoint.h"
 #include "enemies/ShipEnemy.h"
 #include "modes/Swim_Cylinder.h"
@@ -35,9 +36,17 @@ constexpr float kMaxTurnPerFrame = 6.f;    // degrees
 constexpr float kFireToleranceDeg = 1.2f;  // aim error below which it pulls the trigger
 constexpr float kFightRange = 30.f;        // an enemy in sight nearer than this is fought standing
 constexpr float kSprayReach = 4.f;         // an unaware enemy this near is sprayed instead
+constexpr float kSneakMargin = 0.8f;       // how far outside a dozing enemy's notice it stays
+constexpr float kBodyReach = 9.f;          // a sprayed body this near is tied to a balloon
 // Its fingers on the screen (pointer ids clear of the mouse's, the touch screen's and the
 // cover-path bot's).
-constexpr int kStickFinger = 110, kFireFinger = 111, kTapFinger = 112, kSprayFinger = 113;
+constexpr int kStickFinger = 110, kFireFinger = 111, kTapFinger = 112, kSprayFinger = 113, kHangFinger = 114;
+
+// An enemy that notices only what comes very near it (a dozing lookout): one can walk up
+// behind it and spray it without being seen.
+bool Sneakable(const ShipEnemy& e) { return !e.Alerted && !e.Dead && e.DetectorRange + kSneakMargin < kSprayReach; }
+
+bool Shown(const Entity* e) { return e && e->activeInHierarchy(); }
 
 float YawOf(Vec3 v) { return std::atan2(v.x, v.z) * math::RadToDeg; }
 float PitchOf(Vec3 v) { return std::atan2(v.y, std::sqrt(v.x * v.x + v.z * v.z)) * math::RadToDeg; }
@@ -201,14 +210,19 @@ void ShipBot::Play(GameController& gc, InputControl& input) {
     if (weapon && !weapon->isReloading() && weapon->bulletsLeft == 0 && weapon->ammo > 0) TapButton(reload_.get(), kTapFinger);
 
     bool unaware = !target.enemy->Alerted;
-    if (unaware && target.visible && target.distance < kSprayReach && spray_ && spray_->entity()->activeInHierarchy()) {
+    bool threatened = target.visible && !unaware && target.distance < kFightRange;
+    if (!threatened && TieBody(gc, input)) return;
+    if (!threatened && OpenDoor()) return;
+    bool sneak = Sneakable(*target.enemy) && spray_ && Shown(spray_->entity());
+    if (sneak && target.visible && target.distance < kSprayReach) {
         std::printf("bot %7.1fs  spraying %s\n", Time::timeAsDouble, target.enemy->entity()->name.c_str());
+        sprayed_.insert(target.enemy->entity()->name);
         Stick({});
         sprayHeld_ = PressButton(spray_.get(), kSprayFinger);
         sprayUntil_ = Time::timeAsDouble + 2.5;
         return;
     }
-    if (target.visible && target.distance < kFightRange && !(unaware && spray_ && target.distance < 9.f)) {
+    if (target.visible && target.distance < kFightRange && !sneak) {
         Stick({});
         Look(gc, target.aim, false);
         bool ready = weapon && !weapon->isReloading() && weapon->CooldownLeft() <= 0.f && weapon->bulletsLeft > 0 &&
@@ -220,6 +234,50 @@ void ShipBot::Play(GameController& gc, InputControl& input) {
         return;
     }
     Walk(gc, input, target.enemy->transform()->position());
+}
+
+}  // namespace vk::app
+
+namespace vk::app {
+
+// A sprayed body nearby: walk into it until the hang button shows, then tie the balloon on.
+// While the tie plays the joystick is hidden; the bot waits for it to come back.
+bool ShipBot::TieBody(GameController& gc, InputControl& input) {
+    if (input.joystick && !Shown(input.joystick.get())) {
+        Stick({});
+        stickHeld_ = false;
+        return true;  // tying
+    }
+    Button* hang = input.HangBtn ? input.HangBtn->GetComponent<Button>() : nullptr;
+    if (hang && Shown(hang->entity())) {
+        Stick({});
+        if (TapButton(hang, kHangFinger)) std::printf("bot %7.1fs  tying a balloon to a body\n", Time::timeAsDouble);
+        return true;
+    }
+    Vec3 here = input.transform()->position();
+    Hang* nearest = nullptr;
+    float best = kBodyReach;
+    for (Hang* h : FindAll<Hang>()) {
+        if (!h->isDie || !h->CanHang || !sprayed_.count(h->entity()->name)) continue;
+        float d = (h->transform()->position() - here).length();
+        if (d < best) best = d, nearest = h;
+    }
+    if (!nearest) return false;
+    Walk(gc, input, nearest->transform()->position());
+    return true;
+}
+
+// At a locked door (its button shows on the HUD): press it; the lock itself is played by the
+// mini-game bot once its screen is up.
+bool ShipBot::OpenDoor() {
+    Button* door = FindButton("Canvas/HUD/DoorButton");
+    if (!door) return false;
+    Stick({});
+    if (Time::timeAsDouble >= nextDoorTapAt_ && TapButton(door, kTapFinger)) {
+        std::printf("bot %7.1fs  at a locked door: pressing OPEN DOOR\n", Time::timeAsDouble);
+        nextDoorTapAt_ = Time::timeAsDouble + 1.0;
+    }
+    return true;
 }
 
 }  // namespace vk::app

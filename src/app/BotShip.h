@@ -2,8 +2,11 @@
 // The bot's hands on a kill-objective mission: walks a navigation path toward the nearest
 // living ship enemy with the on-screen joystick, turns with the look input, stops and fires
 // at an enemy in sight through the HUD's fire button, reloads through its reload button, and
-// sprays an enemy that stands unaware within reach. The mission bot (Bot.cpp) hands it each
+// sneaks up on a dozing enemy (one that notices only what comes very near) to spray it and
+// ties a balloon to the body; at a locked door it presses the door button. The mission bot (Bot.cpp) hands it each
 // frame of play; the result and the health offer stay with the mission bot.
+#include <set>
+#include <string>
 #include <vector>
 
 #include "platform/object/Math.h"
@@ -36,6 +39,8 @@ private:
     float AimError(GameController& gc, Vec3 point) const;
     void Stick(Vec2 value);
     void Walk(GameController& gc, InputControl& input, Vec3 to);
+    bool TieBody(GameController& gc, InputControl& input);
+    bool OpenDoor();
 
     Ref<vk::Joystick> joystick_;
     Ref<vk::Button> fire_, reload_, spray_;
@@ -50,6 +55,8 @@ private:
     Vec3 lastPlace_;
     double placeSince_ = 0, sidestepUntil_ = 0;
     float sidestepSign_ = 1.f;
+    std::set<std::string> sprayed_;  // names of the enemies it sprayed (their bodies get a balloon)
+    double nextDoorTapAt_ = 0;
 };
 
 }  // namespace vk::app
