@@ -245,7 +245,7 @@ def tanker():
         mesh("Mast", "Cylinder", (0, 5, -28), (0.4, 5, 0.4), (0.85, 0.85, 0.8)),
     ]
     deck += house("Bridge", (0, 27), (14, 5, 10), (0.92, 0.9, 0.86), window_color=(0.95, 0.7, 0.35), glow=(0.5, 0.3, 0.1), rails=(0.9, 0.8, 0.55), open_side="R")
-    deck += ramp("Ramp", 7.9, 7.0, 22.0, 5.0, 1.6, (0.5, 0.5, 0.5))
+    deck += ramp("Ramp", 7.7, 7.0, 22.0, 5.0, 2.0, (0.5, 0.5, 0.5))
     deck += [box("Landing", (7.5, 4.85, 23.0), (2.8, 0.3, 2.0), (0.5, 0.5, 0.5)),
              mesh("Funnel", "Cylinder", (0, 7.5, 29.5), (2.4, 2.5, 2.4), (0.2, 0.2, 0.22))]
     wp = {"wp8a0": (-2, 0, -20), "wp8a1": (5, 0, -18), "wp8b0": (-6, 0, -6), "wp8b1": (-6, 0, 10),
@@ -290,7 +290,7 @@ def strongroom_freighter():
     ]
     deck += room("Strongroom", 0, 6, 7, 7, 3, (0.55, 0.58, 0.6), 0)
     deck += house("Bridge", (0, 25), (12, 4.5, 9), (0.85, 0.86, 0.9), window_color=(0.25, 0.35, 0.45), rails=(0.95, 0.6, 0.15), open_side="L")
-    deck += ramp("Ramp", -6.8, 7.0, 20.5, 4.5, 1.8, (0.45, 0.45, 0.45))
+    deck += ramp("Ramp", -6.8, 7.0, 20.5, 4.5, 2.0, (0.45, 0.45, 0.45))
     deck += [box("Landing", (-6.3, 4.35, 21.5), (2.8, 0.3, 2.0), (0.45, 0.45, 0.45)),
              mesh("Funnel", "Cylinder", (2, 7, 27), (2.2, 2.5, 2.2), (0.2, 0.45, 0.7))]
     wp = {"wp10a0": (0, 0, -19), "wp10a1": (-6.5, 0, -24), "wp10b0": (0, 0, -5), "wp10b1": (0, 0, -18),
@@ -343,10 +343,10 @@ def trawler_night():
         mesh("Lamp1", "Sphere", (6.5, 2.2, 8), (0.3, 0.3, 0.3), (1, 0.9, 0.6)),
     ]
     deck += house("Wheelhouse", (0, 14), (10, 4, 8), (0.8, 0.8, 0.75), window_color=(0.95, 0.85, 0.5), glow=(0.6, 0.5, 0.2), rails=(0.7, 0.7, 0.65), open_side="R")
-    deck += ramp("Ramp", 6.1, -2.0, 10.0, 4.0, 1.6, (0.4, 0.4, 0.4))
+    deck += ramp("Ramp", 6.0, -2.0, 10.0, 4.0, 2.2, (0.4, 0.4, 0.4))
     deck += [box("Landing", (5.6, 3.85, 11.0), (2.6, 0.3, 2.0), (0.4, 0.4, 0.4))]
     wp = {"wp14d0": (0, 0, 2), "wp14d1": (0, 0, 8),
-          "wp14e0": (-6.3, 0, 10), "wp14e1": (-6.3, 0, 20), "wp14f0": (2, 4, 15), "wp14g0": (5, 0, 21), "wp14g1": (-3, 0, 21)}
+          "wp14e0": (-6.3, 0, 10), "wp14e1": (-6.3, 0, 20), "wp14f0": (6.3, 0, 14), "wp14g0": (5, 0, 21), "wp14g1": (-3, 0, 21)}
     f = dict(fireRate=0.17, damageTopPlayer=0.65)
     # Lookouts: idle, facing out over the rail, half asleep (short detectors) — sprayed from behind.
     doze = dict(DetectorRange=2.0, canAlertOther=False, deadReplacement=None, destroyTime=30)
@@ -356,7 +356,7 @@ def trawler_night():
         enemy("StarboardLookout", (6.3, 0, -6), 90, "IDLE", "CROUCHER", **doze, **f),
         enemy("DeckWalker", (0, 0, 2), 180, "WALKER", "FOLLOWER", ["wp14d0", "wp14d1"], StayTime=5, DetectorRange=7, **f),
         enemy("PortWalker", (-6.3, 0, 10), 0, "WALKER", "CHANGE_POSITIONS", ["wp14e0", "wp14e1"], DetectorRange=7, **f),
-        enemy("WheelhouseWatch", (2, 4, 15), 180, "WALKER", "CROUCHER", ["wp14f0"], DetectorRange=10, **f),
+        enemy("SternWatch", (6.3, 0, 14), 180, "WALKER", "CROUCHER", ["wp14f0"], DetectorRange=8, **f),
     ]
     w1 = [
         enemy("Skipper", (0, 0, 20), 180, "IDLE", "FOLLOWER", AlertDelayed=True, alertDelayedTime=3, **f),
@@ -391,7 +391,7 @@ def ferry_finale():
         box("Lifeboat1", (9.2, 2, 0), (1.4, 1.2, 6), (0.95, 0.45, 0.1), solid=False),
     ]
     deck += house("Superstructure", (0, 26), (16, 6, 12), (0.95, 0.95, 0.93), window_color=(0.9, 0.6, 0.3), glow=(0.4, 0.2, 0.05), rails=(0.2, 0.3, 0.6), open_side="L")
-    deck += ramp("Ramp", -9.0, 3.0, 20.0, 6.0, 1.6, (0.5, 0.5, 0.52))
+    deck += ramp("Ramp", -8.7, 3.0, 20.0, 6.0, 2.2, (0.5, 0.5, 0.52))
     deck += [box("Landing", (-8.6, 5.85, 21.0), (2.6, 0.3, 2.0), (0.5, 0.5, 0.52)),
              mesh("Funnel", "Cylinder", (0, 9, 28), (3, 3, 3), (0.2, 0.3, 0.6))]
     wp = {"wp15a0": (0, 0, -34), "wp15a1": (-7, 0, -32), "wp15b0": (0, 0, -20), "wp15b1": (0, 0, -6),
@@ -445,7 +445,7 @@ def hauler_doors():
     deck += room("LockerB", 5, 10, 7, 7, 3, wall, 0)
     deck += room("LockerC", -5, 22, 7, 7, 3, wall, 0)
     deck += house("Bridge", (0, 36), (14, 5, 8), (0.9, 0.9, 0.85), window_color=(0.3, 0.4, 0.5), rails=(0.85, 0.7, 0.1), open_side="R")
-    deck += ramp("Ramp", 8.5, 17.0, 32.0, 5.0, 1.8, (0.45, 0.45, 0.45))
+    deck += ramp("Ramp", 8.5, 17.0, 32.0, 5.0, 2.2, (0.45, 0.45, 0.45))
     deck += [box("Landing", (8.0, 4.85, 33.0), (2.8, 0.3, 2.0), (0.45, 0.45, 0.45))]
     wp = {"wp19a0": (0, 0, -38), "wp19a1": (-8, 0, -36), "wp19b0": (0, 0, -12), "wp19b1": (0, 0, -30),
           "wp19c0": (9.5, 0, -22), "wp19d0": (-9.5, 0, -8), "wp19d1": (-9.5, 0, 12), "wp19e0": (4, 5, 34),

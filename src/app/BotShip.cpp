@@ -37,6 +37,7 @@ constexpr float kFireToleranceDeg = 1.2f;  // aim error below which it pulls the
 constexpr float kFightRange = 30.f;        // an enemy in sight nearer than this is fought standing
 constexpr float kSprayReach = 4.f;         // an unaware enemy this near is sprayed instead
 constexpr float kSneakMargin = 0.8f;       // how far outside a dozing enemy's notice it stays
+constexpr float kTooClose = 1.6f;          // an enemy this near is stepped away from to be seen
 constexpr float kBodyReach = 9.f;          // a sprayed body this near is tied to a balloon
 // Its fingers on the screen (pointer ids clear of the mouse's, the touch screen's and the
 // cover-path bot's).
@@ -131,6 +132,7 @@ void ShipBot::Walk(GameController& gc, InputControl& input, Vec3 to) {
         NavMeshPath path;
         path_.clear();
         if (NavMesh::CalculatePath(from, to, path)) path_ = path.corners;
+        if (getenv("SHIPDBG")) std::printf("DBG %.1f from %.1f %.1f %.1f to %.1f %.1f %.1f corners %zu\n", Time::timeAsDouble, from.x, from.y, from.z, to.x, to.y, to.z, path_.size());
         pathAt_ = Time::timeAsDouble;
     }
     // The next corner more than a step away.
@@ -231,6 +233,12 @@ void ShipBot::Play(GameController& gc, InputControl& input) {
             firePressed_ = true;
             nextFireAt_ = Time::timeAsDouble + 0.1;
         }
+        return;
+    }
+    if (!target.visible && target.distance < kTooClose) {
+        // Face to face, the sight line starts inside the enemy and sees nothing: step back.
+        Look(gc, target.aim, true);
+        Stick({0.f, -1.f});
         return;
     }
     Walk(gc, input, target.enemy->transform()->position());
