@@ -249,14 +249,14 @@ def tanker():
     deck += [box("Landing", (7.5, 4.85, 23.0), (2.8, 0.3, 2.0), (0.5, 0.5, 0.5)),
              mesh("Funnel", "Cylinder", (0, 7.5, 29.5), (2.4, 2.5, 2.4), (0.2, 0.2, 0.22))]
     wp = {"wp8a0": (-2, 0, -20), "wp8a1": (5, 0, -18), "wp8b0": (-6, 0, -6), "wp8b1": (-6, 0, 10),
-          "wp8c0": (6, 0, -2), "wp8d0": (0, 0, 8), "wp8d1": (0, 0, -8), "wp8e0": (-4, 5, 25), "wp8f0": (6, 0, 18), "wp8f1": (6, 0, 5)}
+          "wp8c0": (6, 0, -2), "wp8d0": (0, 0, 8), "wp8d1": (0, 0, -8), "wp8e0": (-8, 0, 24), "wp8f0": (6, 0, 18), "wp8f1": (6, 0, 5)}
     f = dict(fireRate=0.19, damageTopPlayer=0.55)
     w0 = [
         enemy("BowWatch", (-2, 0, -20), 0, "WALKER", "FOLLOWER", ["wp8a0", "wp8a1"], DetectorRange=8, **f),
         enemy("PortPatrol", (-6, 0, -6), 180, "WALKER", "CHANGE_POSITIONS", ["wp8b0", "wp8b1"], DetectorRange=8, **f),
         enemy("ManifoldGuard", (6, 0, -2), 180, "WALKER", "CROUCHER", ["wp8c0"], DetectorRange=7, **f),
         enemy("CentrePatrol", (0, 0, 8), 180, "WALKER", "FOLLOWER", ["wp8d0", "wp8d1"], StayTime=4, DetectorRange=8, **f),
-        enemy("BridgeWing", (-4, 5, 25), 180, "WALKER", "CROUCHER", ["wp8e0"], DetectorRange=11, **f),
+        enemy("BridgeWing", (-8, 0, 24), 180, "WALKER", "CROUCHER", ["wp8e0"], DetectorRange=9, **f),
     ]
     w1 = [
         enemy("StarboardRunner", (6, 0, 18), 180, "WALKER", "FOLLOWER", ["wp8f0", "wp8f1"], DetectorRange=9, AlertDelayed=True, alertDelayedTime=3, **f),
@@ -290,7 +290,7 @@ def strongroom_freighter():
     ]
     deck += room("Strongroom", 0, 6, 7, 7, 3, (0.55, 0.58, 0.6), 0)
     deck += house("Bridge", (0, 25), (12, 4.5, 9), (0.85, 0.86, 0.9), window_color=(0.25, 0.35, 0.45), rails=(0.95, 0.6, 0.15), open_side="L")
-    deck += ramp("Ramp", -6.8, 7.0, 20.5, 4.5, 2.0, (0.45, 0.45, 0.45))
+    deck += ramp("Ramp", -6.8, 7.0, 20.5, 4.5, 1.8, (0.45, 0.45, 0.45))
     deck += [box("Landing", (-6.3, 4.35, 21.5), (2.8, 0.3, 2.0), (0.45, 0.45, 0.45)),
              mesh("Funnel", "Cylinder", (2, 7, 27), (2.2, 2.5, 2.2), (0.2, 0.45, 0.7))]
     wp = {"wp10a0": (0, 0, -19), "wp10a1": (-6.5, 0, -24), "wp10b0": (0, 0, -5), "wp10b1": (0, 0, -18),
@@ -396,7 +396,7 @@ def ferry_finale():
              mesh("Funnel", "Cylinder", (0, 9, 28), (3, 3, 3), (0.2, 0.3, 0.6))]
     wp = {"wp15a0": (0, 0, -34), "wp15a1": (-7, 0, -32), "wp15b0": (0, 0, -20), "wp15b1": (0, 0, -6),
           "wp15c0": (8.5, 0, -14), "wp15d0": (-8.5, 0, -16), "wp15e0": (2, 0, 10), "wp15e1": (-8.5, 0, 2),
-          "wp15f0": (4, 6, 24), "wp15g0": (8.5, 0, 6), "wp15g1": (8.5, 0, 16), "wp15h0": (-3, 6, 23)}
+          "wp15f0": (9, 0, 24), "wp15g0": (8.5, 0, 6), "wp15g1": (8.5, 0, 16), "wp15h0": (-9.2, 0, 26)}
     f = dict(fireRate=0.16, damageTopPlayer=0.7)
     w0 = [
         enemy("BowWatch", (0, 0, -34), 0, "WALKER", "FOLLOWER", ["wp15a0", "wp15a1"], DetectorRange=8, **f),
@@ -407,8 +407,8 @@ def ferry_finale():
     w1 = [
         enemy("MidRunner0", (2, 0, 10), 180, "WALKER", "FOLLOWER", ["wp15e0", "wp15e1"], DetectorRange=9, AlertDelayed=True, alertDelayedTime=2, **f),
         enemy("MidRunner1", (8.5, 0, 6), 180, "WALKER", "FOLLOWER", ["wp15g0", "wp15g1"], DetectorRange=9, AlertDelayed=True, alertDelayedTime=3, **f),
-        enemy("BridgeSniper", (4, 6, 24), 180, "WALKER", "CROUCHER", ["wp15f0"], DetectorRange=12, **f),
-        enemy("BridgeWing", (-3, 6, 23), 180, "WALKER", "CHANGE_POSITIONS", ["wp15h0"], DetectorRange=12, **f),
+        enemy("BridgeSniper", (9, 0, 24), 180, "WALKER", "CROUCHER", ["wp15f0"], DetectorRange=9, **f),
+        enemy("BridgeWing", (-9.2, 0, 26), 180, "WALKER", "CHANGE_POSITIONS", ["wp15h0"], DetectorRange=9, **f),
     ]
     w2 = [
         enemy("Quartermaster", (-2, 0, 18), 180, "IDLE", "FOLLOWER", AlertDelayed=True, alertDelayedTime=2, **f),
@@ -448,7 +448,7 @@ def hauler_doors():
     deck += ramp("Ramp", 8.5, 17.0, 32.0, 5.0, 2.2, (0.45, 0.45, 0.45))
     deck += [box("Landing", (8.0, 4.85, 33.0), (2.8, 0.3, 2.0), (0.45, 0.45, 0.45))]
     wp = {"wp19a0": (0, 0, -38), "wp19a1": (-8, 0, -36), "wp19b0": (0, 0, -12), "wp19b1": (0, 0, -30),
-          "wp19c0": (9.5, 0, -22), "wp19d0": (-9.5, 0, -8), "wp19d1": (-9.5, 0, 12), "wp19e0": (4, 5, 34),
+          "wp19c0": (9.5, 0, -22), "wp19d0": (-9.5, 0, -8), "wp19d1": (-9.5, 0, 12), "wp19e0": (9.5, 0, 38),
           "wp19f0": (9.5, 0, 2), "wp19f1": (9.5, 0, 24),
           "wp19ga": (-6.5, 0, 0), "wp19gb": (-3.5, 0, 0), "wp19ha": (3.5, 0, 12), "wp19hb": (6.5, 0, 12),
           "wp19ia": (-6.5, 0, 24), "wp19ib": (-3.5, 0, 24)}
@@ -459,7 +459,7 @@ def hauler_doors():
         enemy("StackCroucher", (9.5, 0, -22), 180, "WALKER", "CROUCHER", ["wp19c0"], DetectorRange=7, **f),
         enemy("PortWalker", (-9.5, 0, -8), 180, "WALKER", "FOLLOWER", ["wp19d0", "wp19d1"], DetectorRange=9, **f),
         enemy("StarboardWalker", (9.5, 0, 2), 180, "WALKER", "FOLLOWER", ["wp19f0", "wp19f1"], DetectorRange=9, **f),
-        enemy("BridgeSniper", (4, 5, 34), 180, "WALKER", "CROUCHER", ["wp19e0"], DetectorRange=13, **f),
+        enemy("BridgeSniper", (9.5, 0, 38), 180, "WALKER", "CROUCHER", ["wp19e0"], DetectorRange=9, **f),
     ]
     inside = dict(DetectorRange=3.5, **f)
     w1 = [enemy("LockerAGuard0", (-6.5, 0, 0), 180, "WALKER", "CROUCHER", ["wp19ga"], **inside),

@@ -37,7 +37,8 @@ constexpr float kFireToleranceDeg = 1.2f;  // aim error below which it pulls the
 constexpr float kFightRange = 30.f;        // an enemy in sight nearer than this is fought standing
 constexpr float kSprayReach = 4.f;         // an unaware enemy this near is sprayed instead
 constexpr float kSneakMargin = 0.8f;       // how far outside a dozing enemy's notice it stays
-constexpr float kTooClose = 1.6f;          // an enemy this near is stepped away from to be seen
+constexpr float kTooClose = 2.f;           // an enemy this near is stepped away from to be seen
+constexpr double kBackOffTime = 0.8, kBackOffRest = 1.5;  // seconds stepping back, then not
 constexpr float kBodyReach = 9.f;          // a sprayed body this near is tied to a balloon
 // Its fingers on the screen (pointer ids clear of the mouse's, the touch screen's and the
 // cover-path bot's).
@@ -132,7 +133,6 @@ void ShipBot::Walk(GameController& gc, InputControl& input, Vec3 to) {
         NavMeshPath path;
         path_.clear();
         if (NavMesh::CalculatePath(from, to, path)) path_ = path.corners;
-        if (getenv("SHIPDBG")) std::printf("DBG %.1f from %.1f %.1f %.1f to %.1f %.1f %.1f corners %zu\n", Time::timeAsDouble, from.x, from.y, from.z, to.x, to.y, to.z, path_.size());
         pathAt_ = Time::timeAsDouble;
     }
     // The next corner more than a step away.
@@ -235,8 +235,13 @@ void ShipBot::Play(GameController& gc, InputControl& input) {
         }
         return;
     }
-    if (!target.visible && target.distance < kTooClose) {
-        // Face to face, the sight line starts inside the enemy and sees nothing: step back.
+    Vec3 apart = target.enemy->transform()->position() - input.transform()->position();
+    apart.y = 0.f;
+    // Face to face, the sight line starts inside the enemy and sees nothing: step back for a
+    // moment (only a moment: the enemy may be behind a wall, and then the way is round it).
+    if (!target.visible && apart.length() < kTooClose && Time::timeAsDouble >= backOffUntil_ + kBackOffRest)
+        backOffUntil_ = Time::timeAsDouble + kBackOffTime;
+    if (Time::timeAsDouble < backOffUntil_) {
         Look(gc, target.aim, true);
         Stick({0.f, -1.f});
         return;

@@ -57,6 +57,7 @@ private:
     float sidestepSign_ = 1.f;
     std::set<std::string> sprayed_;  // names of the enemies it sprayed (their bodies get a balloon)
     double nextDoorTapAt_ = 0;
+    double backOffUntil_ = -100;
 };
 
 }  // namespace vk::app

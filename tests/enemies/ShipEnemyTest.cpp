@@ -225,6 +225,27 @@ TEST_F(ShipEnemyTest, AnAlertSpreadsThroughAlertedDetectorsToUnalertedComradesOn
     EXPECT_EQ(Count("enemy_alerted", "c"), 1) << "an alerted enemy is not alerted again";
 }
 
+TEST_F(ShipEnemyTest, AnAlertedEnemyPassingAnAlertedDetectorIsNotAlertedAgain) {
+    // Alerting runs the whole alert again (the shout among it), so an enemy that already knows
+    // must not be alerted a second time by a comrade's detector it walks through.
+    ShipEnemy* a = Ship({0, 0, 40}, 180.f, [](ShipEnemy& s) { s.entity()->name = "a"; });
+    ShipEnemy* c = Ship({-2, 0, 40}, 180.f, [](ShipEnemy& s) { s.entity()->name = "c"; });
+    StepFrames(5);
+    a->AlertFrom("test");
+    c->AlertFrom("test");
+    StepFrames(2);
+    // c's detector spreads nothing now; a second alert would set it spreading again.
+    HitPoint* cDetector = c->Detector->GetComponent<HitPoint>();
+    c->canAlertOther = true;
+    cDetector->canAlertOthers = false;
+    cDetector->canAllowAlert = true;
+    c->transform()->SetPosition({30, 0, 40});
+    StepFrames(5);
+    c->transform()->SetPosition({-2, 0, 40});
+    StepFrames(5);
+    EXPECT_FALSE(cDetector->canAlertOthers) << "c walked through a's detector and was alerted again";
+}
+
 TEST_F(ShipEnemyTest, ADisarmedDetectorHasItsSphereOffAndNoticesNobody) {
     struct Case { bool armed; bool alerted; };
     for (Case c : {Case{true, true}, Case{false, false}}) {
