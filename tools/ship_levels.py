@@ -159,6 +159,27 @@ def room(name, x, z, w, d, h, color, door_side_z, door_x=0.0):
     return kids
 
 
+def ladder(name, pos, height, ladder_id, color=(0.75, 0.72, 0.2)):
+    """A ladder up a wall that faces -z, its foot at `pos` on the deck. Its climbing volume is
+    off until the trigger at its foot (EdgeClimbTriggerActivate) switches it on."""
+    x, y, z = pos
+    kids = [mesh(f"{name}RailL", "Cube", (x - 0.3, y + height / 2, z), (0.06, height + 0.8, 0.06), color),
+            mesh(f"{name}RailR", "Cube", (x + 0.3, y + height / 2, z), (0.06, height + 0.8, 0.06), color)]
+    rungs = int(height / 0.35)
+    for i in range(1, rungs + 1):
+        kids.append(mesh(f"{name}Rung{i}", "Cube", (x, y + i * 0.35, z), (0.6, 0.04, 0.04), color))
+    kids += [
+        {"name": f"{name}Climb", "id": ladder_id, "layer": "No Ray Hits",
+         "transform": {"position": [x, y + (height + 1.1) / 2, z - 0.35]},
+         "components": [{"type": "BoxCollider", "isTrigger": True, "size": [1.2, height + 1.1, 0.9], "enabled": False},
+                        {"type": "LadderClimb"}]},
+        {"name": f"{name}Foot", "layer": "No Ray Hits", "transform": {"position": [x, y + 0.75, z - 0.9]},
+         "components": [{"type": "BoxCollider", "isTrigger": True, "size": [1.6, 1.5, 1.4]},
+                        {"type": "EdgeClimbTriggerActivate", "triggerToActivate": f"#{ladder_id}/BoxCollider"}]},
+    ]
+    return kids
+
+
 def swim_kit(kid, msg, pos, text):
     return [
         {"name": "SwimKit", "id": kid, "active": False, "transform": {"position": list(pos)},
@@ -342,11 +363,17 @@ def trawler_night():
         mesh("Lamp0", "Sphere", (-6.5, 2.2, -16), (0.3, 0.3, 0.3), (1, 0.9, 0.6)),
         mesh("Lamp1", "Sphere", (6.5, 2.2, 8), (0.3, 0.3, 0.3), (1, 0.9, 0.6)),
     ]
-    deck += house("Wheelhouse", (0, 14), (10, 4, 8), (0.8, 0.8, 0.75), window_color=(0.95, 0.85, 0.5), glow=(0.6, 0.5, 0.2), rails=(0.7, 0.7, 0.65), open_side="R")
-    deck += ramp("Ramp", 6.0, -2.0, 10.0, 4.0, 2.2, (0.4, 0.4, 0.4))
-    deck += [box("Landing", (5.6, 3.85, 11.0), (2.6, 0.3, 2.0), (0.4, 0.4, 0.4))]
+    deck += house("Wheelhouse", (0, 14), (10, 4, 8), (0.8, 0.8, 0.75), window_color=(0.95, 0.85, 0.5), glow=(0.6, 0.5, 0.2))
+    # The wheelhouse roof is reached by the ladder on its front, left of the windows; a high
+    # bulwark round the roof hides whoever keeps watch up there from the deck.
+    deck += ladder("WheelhouseLadder", (-4.2, 0, 9.97), 4.0, "l14ladder")
+    bulwark = (0.7, 0.7, 0.65)
+    deck += [box("BulwarkB", (0, 4.65, 17.92), (10, 1.3, 0.15), bulwark, walkable=False),
+             box("BulwarkL", (-4.92, 4.65, 14), (0.15, 1.3, 8), bulwark, walkable=False),
+             box("BulwarkR", (4.92, 4.65, 14), (0.15, 1.3, 8), bulwark, walkable=False),
+             box("BulwarkF", (0.7, 4.65, 10.08), (8.6, 1.3, 0.15), bulwark, walkable=False)]
     wp = {"wp14d0": (0, 0, 2), "wp14d1": (0, 0, 8),
-          "wp14e0": (-6.3, 0, 10), "wp14e1": (-6.3, 0, 20), "wp14f0": (6.3, 0, 14), "wp14g0": (5, 0, 21), "wp14g1": (-3, 0, 21)}
+          "wp14e0": (-6.3, 0, 10), "wp14e1": (-6.3, 0, 20), "wp14f0": (2, 4, 15.5), "wp14g0": (5, 0, 21), "wp14g1": (-3, 0, 21)}
     f = dict(fireRate=0.17, damageTopPlayer=0.65)
     # Lookouts: idle, facing out over the rail, half asleep (short detectors) — sprayed from behind.
     doze = dict(DetectorRange=2.0, canAlertOther=False, deadReplacement=None, destroyTime=30)
@@ -356,7 +383,7 @@ def trawler_night():
         enemy("StarboardLookout", (6.3, 0, -6), 90, "IDLE", "CROUCHER", **doze, **f),
         enemy("DeckWalker", (0, 0, 2), 180, "WALKER", "FOLLOWER", ["wp14d0", "wp14d1"], StayTime=5, DetectorRange=7, **f),
         enemy("PortWalker", (-6.3, 0, 10), 0, "WALKER", "CHANGE_POSITIONS", ["wp14e0", "wp14e1"], DetectorRange=7, **f),
-        enemy("SternWatch", (6.3, 0, 14), 180, "WALKER", "CROUCHER", ["wp14f0"], DetectorRange=8, **f),
+        enemy("WheelhouseWatch", (2, 4, 15.5), 90, "WALKER", "CROUCHER", ["wp14f0"], DetectorRange=3, **f),
     ]
     w1 = [
         enemy("Skipper", (0, 0, 20), 180, "IDLE", "FOLLOWER", AlertDelayed=True, alertDelayedTime=3, **f),

@@ -16,6 +16,7 @@
 #include "platform/kit/Weapon.h"
 #include "platform/kit/WeaponManager.h"
 #include "platform/nav/NavMesh.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
 #include "player/InputControl.h"
+#include "player/LadderClimb.h"
 #include "player/SmoothMouseLook.h"
 #include "player/UI_Aim.h"
 
@@ -132,9 +134,14 @@ void ShipBot::Walk(GameController& gc, InputControl& input, Vec3 to) {
     if (Time::timeAsDouble - pathAt_ > 0.5 || path_.empty()) {
         NavMeshPath path;
         path_.clear();
-        if (NavMesh::CalculatePath(from, to, path)) path_ = path.corners;
+        pathWhole_ = NavMesh::CalculatePath(from, to, path) && path.status == NavPathStatus::PathComplete;
+        if (!path.corners.empty()) path_ = path.corners;
         pathAt_ = Time::timeAsDouble;
     }
+    // No walk leads up or down there: a ladder may. Once on one, it keeps climbing to the top.
+    bool onLadder = false;
+    for (LadderClimb* l : FindAll<LadderClimb>()) onLadder |= l->climbing();
+    if ((onLadder || (!pathWhole_ && std::fabs(to.y - from.y) > 2.f)) && UseLadder(gc, input, to)) return;
     // The next corner more than a step away.
     Vec3 next = to;
     for (const Vec3& c : path_) {
@@ -291,6 +298,59 @@ bool ShipBot::OpenDoor() {
         nextDoorTapAt_ = Time::timeAsDouble + 1.0;
     }
     return true;
+}
+
+}  // namespace vk::app
+
+namespace vk::app {
+
+// A ladder joining the player's height and that of `to`: up, walk to its foot, face it and
+// push on up; down, walk to its head and step off facing away. False when none leads there.
+bool ShipBot::UseLadder(GameController& gc, InputControl& input, Vec3 to) {
+    Vec3 from = input.transform()->position();
+    for (LadderClimb* ladder : FindAll<LadderClimb>()) {
+        auto* box = ladder->GetComponent<BoxCollider>();
+        if (!box) continue;
+        Transform* t = ladder->transform();
+        // It joins the two heights: its foot near the lower, its head near the upper.
+        float foot = t->position().y + box->center.y - box->size.y * 0.5f, head = foot + box->size.y;
+        float low = std::min(from.y, to.y), high = std::max(from.y, to.y);
+        bool joins = low > foot - 1.f && low < foot + 1.5f && high > head - 2.5f && high < head + 1.f;
+        if (!joins && !ladder->climbing()) continue;
+        Vec3 ahead = t->forward();
+        ahead.y = 0.f;
+        ahead = ahead.normalized();
+        bool down = to.y < from.y - 1.5f && !ladder->climbing();
+        // Up: from the foot, facing the wall. Down: from the head, facing away, stepping off.
+        Vec3 start = t->position() + (down ? ahead * 0.9f : -ahead * 0.8f);
+        start.y = from.y;
+        if (down) ahead = -ahead;
+        Vec3 gap = start - from;
+        gap.y = 0.f;
+        if (!ladder->climbing() && gap.length() > 0.6f) {
+            NavMeshPath path;
+            std::vector<Vec3> corners;
+            if (NavMesh::CalculatePath(from, start, path)) corners = path.corners;
+            Vec3 next = start;
+            for (const Vec3& c : corners)
+                if (Vec3{c.x - from.x, 0.f, c.z - from.z}.length() > 0.4f) { next = c; break; }
+            Vec3 d = next - from;
+            Look(gc, from + Vec3{d.x, 1.6f, d.z}, true);
+            float err = math::AngleDifference(input.transform()->EulerDegrees().y, YawOf(d)) * math::DegToRad;
+            Stick({std::sin(err), std::cos(err)});
+            return true;
+        }
+        if (ladderSaid_ != (down ? 2 : 1)) {
+            std::printf("bot %7.1fs  %s the ladder\n", Time::timeAsDouble, down ? "down" : "climbing");
+            ladderSaid_ = down ? 2 : 1;
+        }
+        Vec3 eye = gc.PlayerCamera ? gc.PlayerCamera->transform()->position() : from + Vec3{0, 1.6f, 0};
+        Look(gc, eye + ahead * 5.f, true);
+        float err = math::AngleDifference(input.transform()->EulerDegrees().y, YawOf(ahead)) * math::DegToRad;
+        Stick({std::sin(err), std::cos(err)});
+        return true;
+    }
+    return false;
 }
 
 }  // namespace vk::app

@@ -3,7 +3,8 @@
 // living ship enemy with the on-screen joystick, turns with the look input, stops and fires
 // at an enemy in sight through the HUD's fire button, reloads through its reload button, and
 // sneaks up on a dozing enemy (one that notices only what comes very near) to spray it and
-// ties a balloon to the body; at a locked door it presses the door button. The mission bot (Bot.cpp) hands it each
+// ties a balloon to the body; at a locked door it presses the door button; where no walk
+// leads up to an enemy it climbs a ladder that does. The mission bot (Bot.cpp) hands it each
 // frame of play; the result and the health offer stay with the mission bot.
 #include <set>
 #include <string>
@@ -41,6 +42,7 @@ private:
     void Walk(GameController& gc, InputControl& input, Vec3 to);
     bool TieBody(GameController& gc, InputControl& input);
     bool OpenDoor();
+    bool UseLadder(GameController& gc, InputControl& input, Vec3 to);
 
     Ref<vk::Joystick> joystick_;
     Ref<vk::Button> fire_, reload_, spray_;
@@ -58,6 +60,8 @@ private:
     std::set<std::string> sprayed_;  // names of the enemies it sprayed (their bodies get a balloon)
     double nextDoorTapAt_ = 0;
     double backOffUntil_ = -100;
+    bool pathWhole_ = true;   // the last path planned reaches its end
+    int ladderSaid_ = 0;      // 1 said it climbs, 2 said it goes down
 };
 
 }  // namespace vk::app
