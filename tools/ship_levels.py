@@ -467,6 +467,13 @@ def hauler_doors():
         container("Stack4", (8, 0, -14), cols[0]),
         box("CraneBase", (0, 1.5, -22), (3, 3, 3), (0.85, 0.7, 0.1)),
         box("CraneJib", (0, 5.2, -18), (1, 1, 14), (0.85, 0.7, 0.1), solid=False),
+        # A cargo net the crane hoists away as the raid begins (pushed up for 10 s, then gone).
+        {"name": "HoistedCargo", "transform": {"position": [0, 2.6, -12], "scale": [1.4, 1.4, 1.4]},
+         "components": [{"type": "MeshRenderer", "mesh": "Cube", "material": {"color": [0.35, 0.3, 0.2, 1], "smoothness": 0.1}},
+                        {"type": "BoxCollider"},
+                        {"type": "Rigidbody", "mass": 200, "drag": 1, "constraints": "FreezeRotation"},
+                        {"type": "MoveUpController", "force": 2200}],
+         "children": [mesh("Sling", "Cube", (0, 1.0, 0), (0.04, 1.0, 0.04), (0.15, 0.15, 0.15))]},
     ]
     deck += room("LockerA", -5, -2, 7, 7, 3, wall, 0)
     deck += room("LockerB", 5, 10, 7, 7, 3, wall, 0)
