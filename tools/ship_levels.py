@@ -202,11 +202,13 @@ def swim_kit(kid, msg, pos, text):
 
 
 def environment(env):
-    c = {"type": "RenderEnvironment", "fog": True, "fogMode": "Linear"}
+    # Priority 1: while the level is active its look wins over the scene's; the scene hands
+    # it its sun by override.
+    c = {"type": "RenderEnvironment", "priority": 1, "fog": True, "fogMode": "Linear"}
     c.update(env)
     for k, v in list(c.items()):
         if isinstance(v, tuple):
-            c[k] = list(v) + ([1] if len(v) == 3 else [])
+            c[k] = list(v) + ([1] if len(v) == 3 and k.endswith("Color") else [])
     return {"name": "Environment", "components": [c]}
 
 
@@ -291,7 +293,8 @@ def tanker():
         "start": (0, -32, 0), "sea": (0.28, 0.22, 0.3), "sea_size": 110, "far": 170,
         "env": {"fogStartDistance": 40, "fogEndDistance": 150, "fogColor": (0.78, 0.5, 0.36),
                 "skyColor": (0.42, 0.3, 0.42), "horizonColor": (0.95, 0.6, 0.38), "groundColor": (0.3, 0.22, 0.2),
-                "ambientSkyColor": (0.62, 0.46, 0.42), "ambientGroundColor": (0.3, 0.22, 0.2), "ambientIntensity": 0.95},
+                "ambientSkyColor": (0.62, 0.46, 0.42), "ambientGroundColor": (0.3, 0.22, 0.2), "ambientIntensity": 0.95,
+                "sunRotation": (9, 160, 0), "sunColor": (1.0, 0.62, 0.38), "sunIntensity": 0.9},
         "ship": s, "deck": deck, "waypoints": wp, "waves": [w0, w1],
         "swim": (0, 0.6, -26), "swim_text": "Deck clear. The swim kit is at the bow: go over the side.",
     })
@@ -341,7 +344,8 @@ def strongroom_freighter():
         "start": (0, -29, 0), "sea": (0.22, 0.32, 0.36), "sea_size": 100, "far": 150,
         "env": {"fogStartDistance": 25, "fogEndDistance": 120, "fogColor": (0.62, 0.66, 0.68),
                 "skyColor": (0.5, 0.55, 0.6), "horizonColor": (0.7, 0.73, 0.75), "groundColor": (0.3, 0.32, 0.33),
-                "ambientSkyColor": (0.55, 0.58, 0.62), "ambientGroundColor": (0.3, 0.3, 0.3), "ambientIntensity": 0.9},
+                "ambientSkyColor": (0.55, 0.58, 0.62), "ambientGroundColor": (0.3, 0.3, 0.3), "ambientIntensity": 0.9,
+                "sunRotation": (32, -60, 0), "sunColor": (0.85, 0.88, 0.92), "sunIntensity": 0.6},
         "ship": s, "deck": deck, "waypoints": wp, "waves": [w0, w1], "extras": extras,
     })
 
@@ -397,7 +401,8 @@ def trawler_night():
         "start": (0, -27.5, 0), "sea": (0.04, 0.06, 0.1), "sea_size": 100, "far": 120,
         "env": {"fogStartDistance": 15, "fogEndDistance": 90, "fogColor": (0.05, 0.07, 0.12),
                 "skyColor": (0.03, 0.04, 0.09), "horizonColor": (0.08, 0.1, 0.16), "groundColor": (0.04, 0.04, 0.05),
-                "ambientSkyColor": (0.3, 0.34, 0.48), "ambientGroundColor": (0.12, 0.12, 0.16), "ambientIntensity": 0.8},
+                "ambientSkyColor": (0.3, 0.34, 0.48), "ambientGroundColor": (0.12, 0.12, 0.16), "ambientIntensity": 0.8,
+                "sunRotation": (40, 150, 0), "sunColor": (0.5, 0.6, 0.85), "sunIntensity": 0.3},
         "ship": s, "deck": deck, "waypoints": wp, "waves": [w0, w1],
     })
 
@@ -449,7 +454,8 @@ def ferry_finale():
         "start": (0, -37, 0), "sea": (0.25, 0.2, 0.28), "sea_size": 120, "far": 180,
         "env": {"fogStartDistance": 35, "fogEndDistance": 160, "fogColor": (0.85, 0.45, 0.3),
                 "skyColor": (0.35, 0.25, 0.45), "horizonColor": (1.0, 0.5, 0.25), "groundColor": (0.3, 0.2, 0.2),
-                "ambientSkyColor": (0.7, 0.45, 0.38), "ambientGroundColor": (0.3, 0.2, 0.2), "ambientIntensity": 0.95},
+                "ambientSkyColor": (0.7, 0.45, 0.38), "ambientGroundColor": (0.3, 0.2, 0.2), "ambientIntensity": 0.95,
+                "sunRotation": (5, -100, 0), "sunColor": (1.0, 0.5, 0.28), "sunIntensity": 0.85},
         "ship": s, "deck": deck, "waypoints": wp, "waves": [w0, w1, w2],
         "swim": (0, 0.6, -36), "swim_text": "The ferry is taken. Swim kit at the bow: the act ends in the water.",
     })
@@ -481,14 +487,14 @@ def hauler_doors():
     deck += house("Bridge", (0, 36), (14, 5, 8), (0.9, 0.9, 0.85), window_color=(0.3, 0.4, 0.5), rails=(0.85, 0.7, 0.1), open_side="R")
     deck += ramp("Ramp", 8.5, 17.0, 32.0, 5.0, 2.2, (0.45, 0.45, 0.45))
     deck += [box("Landing", (8.0, 4.85, 33.0), (2.8, 0.3, 2.0), (0.45, 0.45, 0.45))]
-    wp = {"wp19a0": (0, 0, -38), "wp19a1": (-8, 0, -36), "wp19b0": (0, 0, -12), "wp19b1": (0, 0, -30),
+    wp = {"wp19a0": (0, 0, -30), "wp19a1": (-8, 0, -34), "wp19b0": (0, 0, -12), "wp19b1": (0, 0, -30),
           "wp19c0": (9.5, 0, -22), "wp19d0": (-9.5, 0, -8), "wp19d1": (-9.5, 0, 12), "wp19e0": (9.5, 0, 38),
           "wp19f0": (9.5, 0, 2), "wp19f1": (9.5, 0, 24),
           "wp19ga": (-6.5, 0, 0), "wp19gb": (-3.5, 0, 0), "wp19ha": (3.5, 0, 12), "wp19hb": (6.5, 0, 12),
           "wp19ia": (-6.5, 0, 24), "wp19ib": (-3.5, 0, 24)}
     f = dict(fireRate=0.15, damageTopPlayer=0.75)
     w0 = [
-        enemy("BowWatch", (0, 0, -38), 0, "WALKER", "FOLLOWER", ["wp19a0", "wp19a1"], DetectorRange=8, **f),
+        enemy("BowWatch", (0, 0, -30), 0, "WALKER", "FOLLOWER", ["wp19a0", "wp19a1"], DetectorRange=8, **f),
         enemy("CraneWalker", (0, 0, -12), 180, "WALKER", "CHANGE_POSITIONS", ["wp19b0", "wp19b1"], DetectorRange=8, **f),
         enemy("StackCroucher", (9.5, 0, -22), 180, "WALKER", "CROUCHER", ["wp19c0"], DetectorRange=7, **f),
         enemy("PortWalker", (-9.5, 0, -8), 180, "WALKER", "FOLLOWER", ["wp19d0", "wp19d1"], DetectorRange=9, **f),
@@ -513,7 +519,8 @@ def hauler_doors():
         "start": (0, -41, 0), "sea": (0.2, 0.38, 0.45), "sea_size": 130, "far": 190,
         "env": {"fogStartDistance": 50, "fogEndDistance": 190, "fogColor": (0.85, 0.84, 0.76),
                 "skyColor": (0.45, 0.62, 0.85), "horizonColor": (0.9, 0.88, 0.8), "groundColor": (0.4, 0.38, 0.33),
-                "ambientSkyColor": (0.6, 0.64, 0.7), "ambientGroundColor": (0.38, 0.35, 0.3), "ambientIntensity": 1.1},
+                "ambientSkyColor": (0.6, 0.64, 0.7), "ambientGroundColor": (0.38, 0.35, 0.3), "ambientIntensity": 1.1,
+                "sunRotation": (72, 20, 0), "sunColor": (1.0, 0.97, 0.9), "sunIntensity": 1.2},
         "ship": s, "deck": deck, "waypoints": wp, "waves": [w0, w1, w2, w3], "extras": extras,
     })
 
