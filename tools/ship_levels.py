@@ -128,9 +128,10 @@ def door(name, pos, yaw, lock, trigger_offset, laptop_trigger=None, leaf_color=(
         ]}
 
 
-def laptop(name, pos, yaw, trigger_id, trigger_at, trigger_size=(5, 2.4, 4)):
+def laptop(name, pos, yaw, trigger_id, trigger_at, trigger_size=(5, 2.4, 2.9)):
     """A laptop on its table and the trigger where its note shows, placed over the approach
-    to the door it belongs to (`trigger_at`), so the note is up while one stands there."""
+    to the door it belongs to (`trigger_at`), so the note is up while one stands there. It
+    stops short of the doorway: a kill-cam bullet fired from inside would end on it."""
     x, y, z = pos
     tx, tz = trigger_at
     return [
@@ -302,8 +303,9 @@ def tanker():
 
 def strongroom_freighter():
     """Mission 10: a reefer freighter in a grey morning; its paymaster's strongroom amidships is
-    shut by a code panel (the code is on the purser's laptop by the door). The last of the
-    crew holds out inside; the kill-cam follows the shot at the last one."""
+    shut by a code panel (the code is on the purser's laptop at the port rail, read by
+    whoever crosses the deck there on the way aft). The last of the crew holds out inside;
+    the kill-cam follows the shot at the last one."""
     s = {"L": 64, "W": 16, "hull": (0.9, 0.9, 0.88), "boot": (0.12, 0.35, 0.45), "deck": (0.32, 0.42, 0.38), "rail": (0.95, 0.6, 0.15)}
     cols = [(0.2, 0.45, 0.7), (0.85, 0.8, 0.75), (0.75, 0.3, 0.2), (0.3, 0.55, 0.35)]
     deck = [
@@ -337,7 +339,7 @@ def strongroom_freighter():
         enemy("Guard", (2, 0, 8.5), 180, "WALKER", "CROUCHER", ["wp10g1"], DetectorRange=3.5, isLastEnemy=True, **f),
     ]
     extras = [door("StrongroomDoor", (0, 0, 2.5), 90, "codeLock", (1.6, 1, 0.0))] + \
-        laptop("PurserLaptop", (1.6, 0, 0.6), 180, "l10laptopTrigger", (0, 1.0))
+        laptop("PurserLaptop", (-6.6, 0, -5.0), 90, "l10laptopTrigger", (0, -5.0), trigger_size=(15.6, 2.4, 1.5))
     level(10, "reefer_strongroom", {
         "win": "The strongroom is open and the reefer's crew is finished.",
         "fail": "The reefer's crew kept their strongroom. Try again.",
@@ -509,9 +511,9 @@ def hauler_doors():
     w3 = [enemy("LockerCGuard0", (-6.5, 0, 24), 180, "WALKER", "CROUCHER", ["wp19ia"], **inside),
           enemy("LockerCGuard1", (-3.5, 0, 24), 180, "WALKER", "CROUCHER", ["wp19ib"], isLastEnemy=True, **inside)]
     extras = [door("LockerADoor", (-5, 0, -5.5), 90, "laptopHack", (1.6, 1, 0.0), laptop_trigger="l19hackTrigger")] + \
-        laptop("LockerALaptop", (-2.8, 0, -7.2), 180, "l19hackTrigger", (-5, -7.0)) + \
+        laptop("LockerALaptop", (-2.8, 0, -7.2), 180, "l19hackTrigger", (-5, -7.15)) + \
         [door("LockerBDoor", (5, 0, 6.5), 90, "codeLock", (1.6, 1, 0.0))] + \
-        laptop("LockerBLaptop", (7.2, 0, 4.8), 180, "l19codeTrigger", (5, 5.0)) + \
+        laptop("LockerBLaptop", (7.2, 0, 4.8), 180, "l19codeTrigger", (5, 4.85)) + \
         [door("LockerCDoor", (-5, 0, 18.5), 90, "pinLock", (1.6, 1, 0.0))]
     level(19, "hauler_lockers", {
         "win": "All three lockers are open and their guards are down.",

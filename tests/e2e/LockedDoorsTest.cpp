@@ -64,8 +64,8 @@ TEST_F(LockedDoorScene, APinLockLeftToRunOutShowsTheFailurePopupAndTheDoorStaysS
     ASSERT_NE(world.LoadSceneNow("Gameplay1"), nullptr);
     StepFrames(2);
     Door_controller* door = nullptr;
-    for (Door_controller* d : FindAll<Door_controller>(true))
-        if (d->locktype == Door_controller::LockType::pinLock) door = d;
+    for (Door_controller* d : FindAll<Door_controller>(true))  // other missions' doors are in the scene too
+        if (d->locktype == Door_controller::LockType::pinLock && d->entity()->activeInHierarchy()) door = d;
     ASSERT_NE(door, nullptr) << "mission 3 has a pin-lock door";
     GameController* gc = GameController::Instance();
     ASSERT_TRUE(gc && gc->uiController);
