@@ -321,7 +321,7 @@ def strongroom_freighter():
              mesh("Funnel", "Cylinder", (2, 7, 27), (2.2, 2.5, 2.2), (0.2, 0.45, 0.7))]
     wp = {"wp10a0": (0, 0, -19), "wp10a1": (-6.5, 0, -24), "wp10b0": (0, 0, -5), "wp10b1": (0, 0, -18),
           "wp10c0": (6.5, 0, -14), "wp10d0": (-6.5, 0, 0), "wp10d1": (-6.5, 0, 12), "wp10e0": (3, 4.5, 23),
-          "wp10f0": (6.5, 0, 12), "wp10g0": (-2, 0, 8.5), "wp10g1": (2, 0, 8.5)}
+          "wp10f0": (6.5, 0, 12), "wp10h0": (6.5, 0, -1), "wp10h1": (6.5, 0, 8), "wp10g0": (-2, 0, 8.5), "wp10g1": (2, 0, 8.5)}
     f = dict(fireRate=0.18, damageTopPlayer=0.6)
     w0 = [
         enemy("BowLookout", (0, 0, -19), 0, "WALKER", "FOLLOWER", ["wp10a0", "wp10a1"], DetectorRange=8, **f),
@@ -331,6 +331,7 @@ def strongroom_freighter():
         enemy("BridgeSpotter", (3, 4.5, 23), 180, "WALKER", "CROUCHER", ["wp10e0"], DetectorRange=12, **f),
         enemy("SternWalker", (6.5, 0, 12), 180, "WALKER", "FOLLOWER", ["wp10f0"], DetectorRange=9, **f),
         enemy("SternRunner", (-2, 0, 20), 180, "IDLE", "FOLLOWER", AlertDelayed=True, alertDelayedTime=25, **f),
+        enemy("StarboardRunner", (6.5, 0, -1), 180, "WALKER", "FOLLOWER", ["wp10h0", "wp10h1"], DetectorRange=8, **f),
     ]
     # Inside the strongroom: they wait for the door; small detectors, so they only wake when
     # someone stands inside with them.
@@ -493,7 +494,7 @@ def hauler_doors():
           "wp19c0": (9.5, 0, -22), "wp19d0": (-9.5, 0, -8), "wp19d1": (-9.5, 0, 12), "wp19e0": (9.5, 0, 38),
           "wp19f0": (9.5, 0, 2), "wp19f1": (9.5, 0, 24),
           "wp19ga": (-6.5, 0, 0), "wp19gb": (-3.5, 0, 0), "wp19ha": (3.5, 0, 12), "wp19hb": (6.5, 0, 12),
-          "wp19ia": (-6.5, 0, 24), "wp19ib": (-3.5, 0, 24)}
+          "wp19j0": (-9.5, 0, 28), "wp19j1": (-9.5, 0, 36), "wp19k0": (0, 0, 30), "wp19k1": (-5, 0, 30), "wp19ia": (-6.5, 0, 24), "wp19ib": (-3.5, 0, 24)}
     f = dict(fireRate=0.15, damageTopPlayer=0.75)
     w0 = [
         enemy("BowWatch", (0, 0, -30), 0, "WALKER", "FOLLOWER", ["wp19a0", "wp19a1"], DetectorRange=8, **f),
@@ -501,6 +502,8 @@ def hauler_doors():
         enemy("StackCroucher", (9.5, 0, -22), 180, "WALKER", "CROUCHER", ["wp19c0"], DetectorRange=7, **f),
         enemy("PortWalker", (-9.5, 0, -8), 180, "WALKER", "FOLLOWER", ["wp19d0", "wp19d1"], DetectorRange=9, **f),
         enemy("StarboardWalker", (9.5, 0, 2), 180, "WALKER", "FOLLOWER", ["wp19f0", "wp19f1"], DetectorRange=9, **f),
+        enemy("PortRunner", (-9.5, 0, 28), 180, "WALKER", "FOLLOWER", ["wp19j0", "wp19j1"], DetectorRange=9, **f),
+        enemy("SternWalker", (0, 0, 30), 180, "WALKER", "CHANGE_POSITIONS", ["wp19k0", "wp19k1"], DetectorRange=9, **f),
         enemy("BridgeSniper", (9.5, 0, 38), 180, "WALKER", "CROUCHER", ["wp19e0"], DetectorRange=9, **f),
     ]
     inside = dict(DetectorRange=3.5, **f)
