@@ -49,7 +49,7 @@ Vec3 Transform::TransformVector(Vec3 v) const {
     return parent_ ? parent_->TransformVector(local) : local;
 }
 
-void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+void Transform::SetParent(Transform* parent, bool keepWorldPlacement) {
     if (parent == parent_ || parent == this) return;
     if (parent && parent->IsChildOf(this)) return;  // would make a cycle
     Vec3 wp = position();
@@ -59,7 +59,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
-    if (worldPositionStays) {
+    if (keepWorldPlacement) {
         SetPosition(wp);
         SetRotation(wr);
         Vec3 ps = parent_ ? parent_->worldScale() : Vec3::one();

@@ -36,8 +36,8 @@ public:
     void SetForward(Vec3 f) { SetRotation(Quat::LookAlong(f)); }
 
     Transform* parent() const { return parent_; }
-    /// Reparents; with `worldPositionStays` the world placement is kept, else the local one.
-    void SetParent(Transform* parent, bool worldPositionStays = true);
+    /// Reparents; with `keepWorldPlacement` the world placement is kept, else the local one.
+    void SetParent(Transform* parent, bool keepWorldPlacement = true);
     Transform* root() const;
     int childCount() const { return int(children_.size()); }
     Transform* GetChild(int index) const;

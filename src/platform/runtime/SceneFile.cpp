@@ -522,14 +522,14 @@ Entity* Spawn(const Entity* original) {
     return Spawn(original, original->transform()->position(), original->transform()->rotation(), nullptr);
 }
 
-Entity* Spawn(const Entity* original, Transform* parent, bool worldPositionStays) {
+Entity* Spawn(const Entity* original, Transform* parent, bool keepWorldPlacement) {
     if (!original) return nullptr;
     World& w = World::Current();
     w.SuspendWake();
     Scene* scene = parent ? parent->entity()->scene() : w.activeScene();
     Entity* copy = CopyObjectTree(w, original, nullptr, scene);
     copy->name = original->name + " (copy)";
-    if (parent) copy->transform()->SetParent(parent, worldPositionStays);
+    if (parent) copy->transform()->SetParent(parent, keepWorldPlacement);
     w.ResumeWake({copy});
     return copy;
 }

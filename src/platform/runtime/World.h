@@ -220,7 +220,7 @@ private:
 /// Copies an object tree with every component and designer-set value; references that
 /// pointed inside the template point into the copy. Placed at position/rotation under parent.
 Entity* Spawn(const Entity* original);
-Entity* Spawn(const Entity* original, Transform* parent, bool worldPositionStays = false);
+Entity* Spawn(const Entity* original, Transform* parent, bool keepWorldPlacement = false);
 Entity* Spawn(const Entity* original, Vec3 position, Quat rotation, Transform* parent = nullptr);
 template <class T>
 T* Spawn(const T* componentOfTemplate, Vec3 position, Quat rotation, Transform* parent = nullptr) {
