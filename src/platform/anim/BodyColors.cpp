@@ -11,11 +11,14 @@
 namespace vk {
 
 VORNEK_REFLECT(BodyColors, FIELD(skinColor), FIELD(topColor), FIELD(bottomColor), FIELD(shoeColor), FIELD(hairColor),
-               METHOD(Apply));
+               FIELD(topMaterial), FIELD(bottomMaterial), METHOD(Apply));
 
 void BodyColors::OnCreate() { Apply(); }
 
 void BodyColors::Apply() {
+    Material top, bottom;
+    const bool topCloth = !topMaterial.empty() && Materials::Find(topMaterial.name, top);
+    const bool bottomCloth = !bottomMaterial.empty() && Materials::Find(bottomMaterial.name, bottom);
     for (MeshRenderer* r : entity()->GetComponentsInChildren<MeshRenderer>(true)) {
         const Entity* part = r->entity();
         const Transform* bone = part->transform()->parent();
@@ -33,7 +36,10 @@ void BodyColors::Apply() {
             else if (b == "Head" || b == "Neck" || has("Hand") || has("LowerArm")) c = &skinColor;
             else c = &topColor;  // Spine, Chest, shoulders, upper arms
         }
-        if (c) r->material.color = *c;
+        if (!c) continue;
+        if (c == &topColor && topCloth) r->material = top;
+        if (c == &bottomColor && bottomCloth) r->material = bottom;
+        r->material.color = *c;
     }
 }
 

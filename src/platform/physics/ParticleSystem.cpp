@@ -70,9 +70,11 @@ void ParticleSystem::EmitOne() {
     Quat rot = t->rotation();
     Particle p;
     p.position = t->position() + rot * localPos;
-    p.velocity = rot * localDir * startSpeed;
+    // Spreads draw from the stream only when set, so older effects keep their exact particles.
+    float speed = speedSpread > 0.f ? startSpeed * (1.f - math::Clamp01(speedSpread) * NextRandom()) : startSpeed;
+    p.velocity = rot * localDir * speed;
     p.lifetime = std::max(startLifetime, 1e-3f);
-    p.size = startSize;
+    p.size = sizeSpread > 0.f ? startSize * (1.f - math::Clamp01(sizeSpread) * NextRandom()) : startSize;
     p.color = startColor;
     particles_.push_back(p);
 }
@@ -106,6 +108,7 @@ void ParticleSystem::Simulate(float dt) {
         p.age += dt;
         if (p.age >= p.lifetime) continue;
         p.velocity += pull * dt;
+        if (drag > 0.f) p.velocity *= std::max(0.f, 1.f - drag * dt);
         Vec3 step = p.velocity * dt;
         float length = step.length();
         if (collisionEnabled && length > 1e-6f) {
@@ -139,7 +142,8 @@ void ParticleSystem::Simulate(float dt) {
 }
 
 VORNEK_REFLECT(ParticleSystem, FIELD(duration), FIELD(looping), FIELD(playWhenActive), FIELD(startLifetime), FIELD(startSpeed),
-               FIELD(startSize), FIELD(startColor), FIELD(gravityModifier), FIELD(maxParticles), FIELD(rateOverTime),
+               FIELD(startSize), FIELD(startColor), FIELD(gravityModifier), FIELD(maxParticles), FIELD(speedSpread),
+               FIELD(sizeSpread), FIELD(drag), FIELD(sizeAtEnd), FIELD(colorAtEnd), FIELD(glow), FIELD(rateOverTime),
                FIELD(burstCount), FIELD(coneAngle), FIELD(shapeRadius), FIELD(collisionEnabled), FIELD(collidesWith), METHOD(Play), METHOD(Stop),
                METHOD(Clear), METHOD(Emit));
 

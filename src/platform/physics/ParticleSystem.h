@@ -37,6 +37,13 @@ public:
     Color startColor = Color::white();
     float gravityModifier = 0.f;  ///< Share of Physics::gravity() that pulls the particles.
     int maxParticles = 1000;      ///< Emission stops while this many are alive.
+    float speedSpread = 0.f;      ///< 0..1: each particle's speed is startSpeed × (1 − spread × a random share).
+    float sizeSpread = 0.f;       ///< 0..1: the same for startSize.
+    float drag = 0.f;             ///< Share of its speed a particle loses per second (a puff that billows, then hangs).
+    // Over each particle's life (drawn by the renderer).
+    float sizeAtEnd = 1.f;        ///< Size at the end of life, as a multiple of its start size.
+    Color colorAtEnd = Color::white();  ///< Multiplies the colour by the end of life (white = unchanged).
+    bool glow = false;            ///< Drawn as added light (fire, sparks) instead of covering what is behind.
     // Emission.
     float rateOverTime = 10.f;    ///< Particles per second while emitting.
     int burstCount = 0;           ///< Particles emitted at once when a cycle starts (Play).

@@ -14,6 +14,7 @@ struct Billboard {
     float size = 0.2f;      ///< Scene units across.
     Color color = Color::white();
     int layer = 0;          ///< Drawn by cameras whose culling mask holds this layer.
+    bool glow = false;      ///< Adds light to what is behind (fire, flashes) instead of covering it.
 };
 
 namespace Billboards {

@@ -75,12 +75,16 @@ void RenderEnvironment::Write() const {
     RenderSettings::skyColor = skyColor;
     RenderSettings::horizonColor = horizonColor;
     RenderSettings::groundColor = groundColor;
+    RenderSettings::cloudCover = cloudCover;
+    RenderSettings::cloudColor = cloudColor;
+    RenderSettings::cloudWind = cloudWind;
     RenderSettings::shadowDistance = shadowDistance;
 }
 
 VORNEK_REFLECT(RenderEnvironment, FIELD(fog), FIELD(fogMode), FIELD(fogColor), FIELD(fogDensity),
                FIELD(fogStartDistance), FIELD(fogEndDistance), FIELD(ambientSkyColor), FIELD(ambientGroundColor),
                FIELD(ambientIntensity), FIELD(skyColor), FIELD(horizonColor), FIELD(groundColor),
+               FIELD(cloudCover), FIELD(cloudColor), FIELD(cloudWind),
                FIELD(shadowDistance), FIELD(priority), FIELD(sun), FIELD(sunRotation), FIELD(sunColor),
                FIELD(sunIntensity));
 

@@ -1,6 +1,6 @@
 #pragma once
-// RenderEnvironment: a scene's sky, ambient light, fog and shadow distance, set by the level
-// designer. While enabled it writes its values into RenderSettings every frame (so edits in
+// RenderEnvironment: a scene's sky and clouds, ambient light, fog and shadow distance, set by the
+// level designer. While enabled it writes its values into RenderSettings every frame (so edits in
 // the inspector show at once). Of several enabled ones the highest `priority` writes (the
 // latest enabled among equals): a level's own look (priority 1, inside the level file) wins
 // over its scene's while the level is active. It may also set the scene's sun (`sun`), and
@@ -29,6 +29,9 @@ public:
     Color skyColor = {0.30f, 0.50f, 0.80f, 1.f};
     Color horizonColor = {0.74f, 0.82f, 0.90f, 1.f};
     Color groundColor = {0.38f, 0.36f, 0.33f, 1.f};
+    float cloudCover = 0.45f;
+    Color cloudColor = {0.97f, 0.97f, 0.98f, 1.f};
+    Vec2 cloudWind = {0.012f, 0.004f};
     float shadowDistance = 40.f;
     /// Among enabled environments the highest writes.
     int priority = 0;

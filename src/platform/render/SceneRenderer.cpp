@@ -17,6 +17,7 @@
 #include "platform/render/Billboards.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DebugDraw.h"
+#include "platform/render/GlowSprite.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
@@ -42,6 +43,7 @@ uniform mat3 uNormalMat;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform vec4 uUVScaleOffset;
+uniform vec3 uBoxTiling;  // object scale / tile size; 0 = the mesh's UVs
 uniform float uShadowNormalOffset;
 out vec3 vWorldPos;
 out vec3 vNormal;
@@ -52,7 +54,15 @@ void main() {
     vec3 n = normalize(uNormalMat * aNormal);
     vWorldPos = wp.xyz;
     vNormal = n;
-    vUV = aUV * uUVScaleOffset.xy + uUVScaleOffset.zw;
+    vec2 uv = aUV;
+    if (uBoxTiling.x > 0.0) {
+        // Project along the face's main axis in the object's scaled frame; v runs down the
+        // image as height rises, so streaks painted downward run down walls.
+        vec3 p = aPos * uBoxTiling;
+        vec3 a = abs(aNormal);
+        uv = a.x >= a.y && a.x >= a.z ? vec2(p.z, -p.y) : (a.y >= a.z ? p.xz : vec2(p.x, -p.y));
+    }
+    vUV = uv * uUVScaleOffset.xy + uUVScaleOffset.zw;
     vShadowPos = uLightViewProj * vec4(wp.xyz + n * uShadowNormalOffset, 1.0);
     gl_Position = uViewProj * wp;
 }
@@ -80,7 +90,20 @@ uniform int uShadowOn;
 uniform float uShadowStrength;
 uniform vec3 uFogColor;
 uniform vec4 uFogParams;
+uniform float uWaves;
+uniform float uTime;
+uniform vec3 uSkyReflect;
 layout(location = 0) out vec4 fragColor;
+
+// Slope of a few crossing travelling waves over the world's xz plane.
+vec2 WaveSlope(vec2 q, float t) {
+    vec2 g = vec2(0.0);
+    g += vec2(0.80, 0.60) * cos(dot(q, vec2(0.80, 0.60)) * 0.55 + t * 1.3) * 0.8;
+    g += vec2(-0.50, 0.87) * cos(dot(q, vec2(-0.50, 0.87)) * 1.30 + t * 2.1) * 0.5;
+    g += vec2(0.20, -0.98) * cos(dot(q, vec2(0.20, -0.98)) * 2.90 + t * 3.0) * 0.3;
+    g += vec2(0.96, 0.28) * cos(dot(q, vec2(0.96, 0.28)) * 6.10 + t * 4.4) * 0.18;
+    return g;
+}
 
 float SunVisibility() {
     vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
@@ -105,6 +128,10 @@ void main() {
     vec4 tex = texture(uMainTex, vUV);
     vec4 base = uColor * vec4(pow(tex.rgb, vec3(2.2)), tex.a);
     vec3 n = normalize(vNormal);
+    if (uWaves > 0.0) {
+        vec2 g = WaveSlope(vWorldPos.xz, uTime) * uWaves * 0.22;
+        n = normalize(n + vec3(-g.x, 0.0, -g.y));
+    }
     vec3 toSun = -uSunDir;
     float ndl = max(dot(n, toSun), 0.0);
     float vis = uShadowOn == 1 ? mix(1.0, SunVisibility(), uShadowStrength) : 1.0;
@@ -114,6 +141,11 @@ void main() {
     float gloss = exp2(10.0 * uSmoothness + 1.0);
     float specular = pow(max(dot(n, h), 0.0), gloss) * uSmoothness * ndl;
     vec3 col = base.rgb * (ambient + uSunColor * ndl * vis) + uSunColor * specular * vis * 0.5;
+    if (uWaves > 0.0) {
+        // Water mirrors the sky more the flatter it is seen.
+        float fres = pow(1.0 - max(dot(n, toEye), 0.0), 4.0);
+        col = mix(col, uSkyReflect, clamp(fres * 0.8, 0.0, 0.8));
+    }
     for (int i = 0; i < uPointCount; ++i) {
         vec3 d = uPointPosRange[i].xyz - vWorldPos;
         float dist = length(d);
@@ -157,7 +189,20 @@ uniform vec3 uGround;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec4 uFog;
+uniform vec4 uClouds;      // cover 0..1, drift along x and z (layer units a second), time
+uniform vec3 uCloudColor;
 layout(location = 0) out vec4 fragColor;
+float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float Noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), u.x), mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0, 1.0)), u.x), u.y);
+}
+float CloudField(vec2 p) {
+    float v = 0.0, a = 0.5;
+    for (int i = 0; i < 4; ++i) { v += a * Noise(p); p = p * 2.03 + vec2(1.7, 9.2); a *= 0.5; }
+    return v / 0.9375;
+}
 void main() {
     vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
     vec3 dir = normalize(far.xyz / far.w - uCameraPos);
@@ -165,6 +210,15 @@ void main() {
     vec3 col = y >= 0.0 ? mix(uHorizon, uZenith, pow(y, 0.55)) : mix(uHorizon, uGround, clamp(-y * 5.0, 0.0, 1.0));
     float s = max(dot(dir, -uSunDir), 0.0);
     col += uSunColor * (pow(s, 900.0) * 6.0 + pow(s, 12.0) * 0.18) * step(-0.02, y);
+    if (uClouds.x > 0.0 && y > 0.0) {
+        // A flat layer overhead: its point along the view ray, drifting with the wind.
+        vec2 p = dir.xz / (y + 0.12) * 1.6 + uClouds.yz * uClouds.w;
+        float d = CloudField(p);
+        float cover = smoothstep(1.0 - uClouds.x, 1.0 - uClouds.x + 0.28, d);
+        float lit = 0.55 + 0.45 * smoothstep(0.0, 0.5, CloudField(p + uSunDir.xz * 0.35) - d + 0.25);
+        vec3 cloud = uCloudColor * mix(0.62, 1.0, lit) + uSunColor * pow(s, 8.0) * 0.25;
+        col = mix(col, cloud, cover * smoothstep(0.0, 0.18, y) * 0.92);
+    }
     if (uFog.w > 0.5) col = mix(col, uFog.rgb, pow(1.0 - abs(y), 6.0));
     fragColor = vec4(pow(max(col, vec3(0.0)), vec3(1.0 / 2.2)), 1.0);
 }
@@ -361,6 +415,7 @@ struct SceneRenderer::Impl {
         Vec3 centre;
         float radius;
         int layer;
+        Vec3 scale;  // lengths of the model's axes
     };
     std::vector<Item> items;
     std::vector<const LineRenderer*> lines;
@@ -376,7 +431,7 @@ struct SceneRenderer::Impl {
     struct {
         GLint model, normalMat, viewProj, lightViewProj, uvScaleOffset, shadowNormalOffset, color, emission, mainTex,
             sunDir, sunColor, ambientSky, ambientGround, cameraPos, smoothness, pointCount, pointPosRange, pointColor,
-            shadowMap, shadowOn, shadowStrength, fogColor, fogParams;
+            shadowMap, shadowOn, shadowStrength, fogColor, fogParams, boxTiling, waves, time, skyReflect;
     } u{};
 
     GLint U(GLuint p, const char* n) { return glGetUniformLocation(p, n); }
@@ -462,6 +517,7 @@ bool SceneRenderer::Init(bool gles, std::string& error) {
     u.smoothness = s.U(p, "uSmoothness"); u.pointCount = s.U(p, "uPointCount"); u.pointPosRange = s.U(p, "uPointPosRange");
     u.pointColor = s.U(p, "uPointColor"); u.shadowMap = s.U(p, "uShadowMap"); u.shadowOn = s.U(p, "uShadowOn");
     u.shadowStrength = s.U(p, "uShadowStrength"); u.fogColor = s.U(p, "uFogColor"); u.fogParams = s.U(p, "uFogParams");
+    u.boxTiling = s.U(p, "uBoxTiling"); u.waves = s.U(p, "uWaves"); u.time = s.U(p, "uTime"); u.skyReflect = s.U(p, "uSkyReflect");
 
     for (const char* name : MeshRenderer::kMeshNames) s.UploadMesh(name, *PrimitiveMesh(name));
     glGenVertexArrays(1, &s.emptyVao);
@@ -549,13 +605,14 @@ void SceneRenderer::BeginFrame(int width, int height) {
                                 "'; use one of Cube, Sphere, Capsule, Cylinder, Plane, Quad");
             continue;
         }
-        Impl::Item item{r, &it->second, r->transform()->localToWorldMatrix(), {}, 0.f, r->entity()->layer};
+        Impl::Item item{r, &it->second, r->transform()->localToWorldMatrix(), {}, 0.f, r->entity()->layer, {}};
         const Mat4& m = item.model;
         item.centre = {m.at(0, 3), m.at(1, 3), m.at(2, 3)};
         float sx = Vec3{m.at(0, 0), m.at(1, 0), m.at(2, 0)}.length();
         float sy = Vec3{m.at(0, 1), m.at(1, 1), m.at(2, 1)}.length();
         float sz = Vec3{m.at(0, 2), m.at(1, 2), m.at(2, 2)}.length();
         item.radius = it->second.radius * std::max({sx, sy, sz});
+        item.scale = {sx, sy, sz};
         s.items.push_back(item);
     }
     stats_.renderers = int(s.items.size());
@@ -572,11 +629,15 @@ void SceneRenderer::BeginFrame(int width, int height) {
         for (const Particle& p : ps->particles()) {
             // Fade out over the last quarter of the life, so particles do not pop out of view.
             float left = p.lifetime > 0.f ? 1.f - p.age / p.lifetime : 1.f;
-            Color c = p.color;
+            float t = 1.f - left;
+            Color tint = Color::Lerp(Color::white(), ps->colorAtEnd, t);
+            Color c{p.color.r * tint.r, p.color.g * tint.g, p.color.b * tint.b, p.color.a * tint.a};
             c.a *= math::Clamp01(left * 4.f);
-            s.sprites.push_back({p.position, p.size, c, layer});
+            s.sprites.push_back({p.position, p.size * math::LerpUnclamped(1.f, ps->sizeAtEnd, t), c, layer, ps->glow});
         }
     }
+    for (GlowSprite* g : FindAll<GlowSprite>())
+        if (g->enabled()) s.sprites.push_back(g->Sprite());
     Billboards::Collect(s.sprites);
     s.debugLines = DebugDraw::visible() ? DebugDraw::Current() : std::vector<DebugLine>{};
 
@@ -699,6 +760,10 @@ void SceneRenderer::ClearPass(View& v) {
     glUniform3f(glGetUniformLocation(s.sky, "uSunDir"), v.sunDir.x, v.sunDir.y, v.sunDir.z);
     glUniform3f(glGetUniformLocation(s.sky, "uSunColor"), v.sunColor.x, v.sunColor.y, v.sunColor.z);
     glUniform4f(glGetUniformLocation(s.sky, "uFog"), v.fogColor.x, v.fogColor.y, v.fogColor.z, RenderSettings::fog ? 1.f : 0.f);
+    glUniform4f(glGetUniformLocation(s.sky, "uClouds"), math::Clamp01(RenderSettings::cloudCover), RenderSettings::cloudWind.x,
+                RenderSettings::cloudWind.y, float(std::fmod(double(Time::time), 20000.0)));
+    Vec3 cc = Linear(RenderSettings::cloudColor);
+    glUniform3f(glGetUniformLocation(s.sky, "uCloudColor"), cc.x, cc.y, cc.z);
     glBindVertexArray(s.emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
@@ -731,6 +796,9 @@ void SceneRenderer::LitPass(View& v) {
     glUniform3f(u.fogColor, v.fogColor.x, v.fogColor.y, v.fogColor.z);
     glUniform4fv(u.fogParams, 1, v.fogParams);
     glUniform1f(u.shadowStrength, v.sun ? math::Clamp01(v.sun->shadowStrength) : 0.f);
+    glUniform1f(u.time, float(std::fmod(double(Time::time), 3600.0)));  // waves repeat hourly; floats stay precise
+    Vec3 sky = Linear(Color::Lerp(RenderSettings::horizonColor, RenderSettings::skyColor, 0.35f));
+    glUniform3f(u.skyReflect, sky.x, sky.y, sky.z);
     glUniform1i(u.mainTex, 0);
     glUniform1i(u.shadowMap, 1);
     glActiveTexture(GL_TEXTURE1);
@@ -771,6 +839,9 @@ void SceneRenderer::LitPass(View& v) {
         glUniform3f(u.emission, e.x, e.y, e.z);
         glUniform1f(u.smoothness, math::Clamp01(mat.smoothness));
         glUniform4f(u.uvScaleOffset, mat.mainTextureScale.x, mat.mainTextureScale.y, mat.mainTextureOffset.x, mat.mainTextureOffset.y);
+        Vec3 tiling = mat.tileSize > 0.f ? it.scale / mat.tileSize : Vec3{};
+        glUniform3f(u.boxTiling, tiling.x, tiling.y, tiling.z);
+        glUniform1f(u.waves, std::max(mat.waves, 0.f));
         glUniform1i(u.shadowOn, v.shadows && it.r->receiveShadows ? 1 : 0);
         GLuint tex = mat.mainTexture ? RenderInternal::TextureName(mat.mainTexture) : 0;
         glBindTexture(GL_TEXTURE_2D, tex ? tex : s.white);
@@ -851,15 +922,20 @@ void SceneRenderer::EffectsPass(View& v) {
     }
     const std::size_t ribbonEnd = out.size();
 
+    std::size_t glowStart = std::size_t(-1);
     if (!s.sprites.empty()) {
         Vec3 right = cam.transform()->right(), up = cam.transform()->up();
         std::vector<const Billboard*> order;
         for (const Billboard& b : s.sprites)
             if (cam.cullingMask.Contains(b.layer)) order.push_back(&b);
-        std::sort(order.begin(), order.end(), [&](const Billboard* a, const Billboard* b) {
+        // Covering sprites back to front, then glowing ones (adding light needs no order).
+        std::stable_sort(order.begin(), order.end(), [&](const Billboard* a, const Billboard* b) {
+            if (a->glow != b->glow) return b->glow;
+            if (a->glow) return false;
             return Vec3::Dot(a->position - camPos, v.camFwd) > Vec3::Dot(b->position - camPos, v.camFwd);
         });
         for (const Billboard* b : order) {
+            if (b->glow && glowStart == std::size_t(-1)) glowStart = out.size();
             Vec3 rx = right * (b->size * 0.5f), uy = up * (b->size * 0.5f);
             Vec3 p0 = b->position - rx - uy, p1 = b->position + rx - uy, p2 = b->position + rx + uy, p3 = b->position - rx + uy;
             Color c = b->color;
@@ -868,7 +944,8 @@ void SceneRenderer::EffectsPass(View& v) {
             out.insert(out.end(), {a, bb, cc, a, cc, d});
         }
     }
-    const std::size_t spriteEnd = out.size();
+    std::size_t spriteEnd = out.size();
+    if (glowStart == std::size_t(-1)) glowStart = spriteEnd;
 
     for (const DebugLine& l : s.debugLines) {
         Color c = l.color;
@@ -897,7 +974,10 @@ void SceneRenderer::EffectsPass(View& v) {
         ++stats_.drawCalls;
     };
     draw(2, GL_TRIANGLES, 0, ribbonEnd);           // soft-edged ribbons
-    draw(1, GL_TRIANGLES, ribbonEnd, spriteEnd);   // round soft sprites
+    draw(1, GL_TRIANGLES, ribbonEnd, glowStart);   // round soft sprites
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    draw(1, GL_TRIANGLES, glowStart, spriteEnd);   // glowing ones add their light
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     draw(0, GL_LINES, spriteEnd, out.size());      // debug lines
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
