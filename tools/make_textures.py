@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Paints the game's surface textures into assets/textures/materials/ as PNG files.
 
-Every texture is 256 x 256 RGBA, tiles seamlessly (the noise lattices wrap at the edge) and
+Concrete, metal, wood and painted hull are light and nearly grey, so a material's colour
+tints them (one texture serves a blue container and a red one; materials.json gives each
+its usual colour); sand, grass, camouflage and water carry their own colours. Every
+texture is 256 x 256 RGBA, tiles seamlessly (the noise lattices wrap at the edge) and
 is made from value noise, stripes and a few drawn marks; each one seeds its own random
 generator, so the same run always writes the same pixels. assets/materials.json names them.
 
@@ -117,10 +120,10 @@ def concrete(rng):
     blotch = fbm(rng, 4, 5)
     fine = grain(rng)
     pits = [[rng.random() for _ in range(SIZE)] for _ in range(SIZE)]
-    base = (0.66, 0.65, 0.62)
+    base = (1.0, 0.99, 0.96)
 
     def px(x, y):
-        v = 0.82 + (blotch[y][x] - 0.5) * 0.38 + fine[y][x] * 0.035
+        v = 0.86 + (blotch[y][x] - 0.5) * 0.38 + fine[y][x] * 0.035
         if pits[y][x] > 0.995:
             v -= 0.22  # air holes
         # Slab joints every half texture: a thin dark seam with a slightly lighter lip.
@@ -144,8 +147,8 @@ def metal(rng):
             brush[y][x] = col
     stain = fbm(rng, 4, 4)
     fine = grain(rng)
-    base = (0.60, 0.63, 0.66)
-    rust = (0.45, 0.30, 0.20)
+    base = (0.96, 0.98, 1.0)
+    rust = (0.80, 0.55, 0.38)
 
     def px(x, y):
         rib = math.cos(x / SIZE * 2.0 * math.pi * 16)  # 16 ribs across
@@ -169,7 +172,7 @@ def wood(rng):
     plank_h = SIZE // planks
     tones = [rng.uniform(0.82, 1.1) for _ in range(planks)]
     ends = [rng.randrange(SIZE) for _ in range(planks)]
-    light, dark = (0.66, 0.47, 0.29), (0.42, 0.27, 0.15)
+    light, dark = (1.0, 0.95, 0.88), (0.66, 0.57, 0.48)
 
     def px(x, y):
         p = y // plank_h
@@ -268,11 +271,11 @@ def painted_hull(rng):
     """Grey ship paint over plates: weld seams, rivet rows, rust streaks running down."""
     paint = fbm(rng, 8, 4)
     fine = grain(rng)
-    base = (0.44, 0.47, 0.50)
-    rust_dark, rust_light = (0.30, 0.17, 0.10), (0.55, 0.32, 0.17)
+    base = (0.96, 0.98, 1.0)
+    rust_dark, rust_light = (0.55, 0.33, 0.22), (0.85, 0.55, 0.36)
     # Rust streaks: start at a seam or rivet row and run down (+y), fading.
     streaks = [[0.0] * SIZE for _ in range(SIZE)]
-    for _ in range(26):
+    for _ in range(40):
         x0 = rng.randrange(SIZE)
         y0 = rng.choice((0, 64, 128, 192)) + 3
         length = rng.randrange(20, 90)

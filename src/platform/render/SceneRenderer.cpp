@@ -215,8 +215,9 @@ void main() {
         vec2 p = dir.xz / (y + 0.12) * 1.6 + uClouds.yz * uClouds.w;
         float d = CloudField(p);
         float cover = smoothstep(1.0 - uClouds.x, 1.0 - uClouds.x + 0.28, d);
-        float lit = 0.55 + 0.45 * smoothstep(0.0, 0.5, CloudField(p + uSunDir.xz * 0.35) - d + 0.25);
-        vec3 cloud = uCloudColor * mix(0.62, 1.0, lit) + uSunColor * pow(s, 8.0) * 0.25;
+        // Thick middles shade darker than thin edges (one noise field: cheap on software GL).
+        float lit = 1.0 - smoothstep(1.0 - uClouds.x + 0.1, 1.0, d) * 0.4;
+        vec3 cloud = uCloudColor * lit + uSunColor * pow(s, 8.0) * 0.25;
         col = mix(col, cloud, cover * smoothstep(0.0, 0.18, y) * 0.92);
     }
     if (uFog.w > 0.5) col = mix(col, uFog.rgb, pow(1.0 - abs(y), 6.0));

@@ -130,6 +130,35 @@ TEST_F(PhysicsParticleSystemTest, ConeSpreadsDirectionsWithinItsAngle) {
     EXPECT_NEAR(ps->particles()[0].velocity.length(), 10.f, 1e-4f);
 }
 
+TEST_F(PhysicsParticleSystemTest, SpreadsVaryEachParticleWithinTheirShareAndDragSlowsThem) {
+    ParticleSystem* ps = Nozzle();
+    ps->startSize = 2.f;
+    ps->speedSpread = 0.5f;
+    ps->sizeSpread = 0.25f;
+    ps->Emit(200);
+    float slowest = 10.f, fastest = 0.f, smallest = 2.f, largest = 0.f;
+    for (const Particle& p : ps->particles()) {
+        slowest = std::min(slowest, p.velocity.length());
+        fastest = std::max(fastest, p.velocity.length());
+        smallest = std::min(smallest, p.size);
+        largest = std::max(largest, p.size);
+    }
+    EXPECT_GE(slowest, 5.f - 1e-4f);
+    EXPECT_LT(slowest, 5.5f) << "speeds reach down toward startSpeed × (1 − spread)";
+    EXPECT_LE(fastest, 10.f + 1e-4f);
+    EXPECT_GT(fastest, 9.5f);
+    EXPECT_GE(smallest, 1.5f - 1e-4f);
+    EXPECT_LT(smallest, 1.6f);
+    EXPECT_LE(largest, 2.f + 1e-4f);
+
+    ParticleSystem* dragged = Nozzle();
+    dragged->drag = 2.f;
+    dragged->Emit(1);
+    StepSeconds(0.5f);
+    // Loses about 2 × dt of its speed each step: 10 × (1 − 0.04)^25 ≈ 3.6 after half a second.
+    EXPECT_NEAR(dragged->particles()[0].velocity.length(), 3.6f, 0.3f);
+}
+
 TEST_F(PhysicsParticleSystemTest, ANonLoopingSystemStopsAfterItsDuration) {
     ParticleSystem* ps = Nozzle();
     ps->looping = false;
