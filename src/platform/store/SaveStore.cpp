@@ -400,7 +400,7 @@ fs::path MoveAside(const fs::path& path, std::string& error) {
 
 /// Builds an empty store under a temporary name and renames it into place, so `path`
 /// only ever holds a complete store: a run killed half-way leaves the temporary file,
-/// which the next run discards, never a half-made progress.db.
+/// which the next run discards, never a half-made progress.db; a failed build removes it.
 int CreateFresh(const fs::path& path, std::string& error) {
     const fs::path temp = WithSuffix(path, ".new");
     std::error_code ec;
@@ -427,7 +427,10 @@ int CreateFresh(const fs::path& path, std::string& error) {
             SyncFolder(path.parent_path());
         }
     }
-    if (rc != SQLITE_OK) fs::remove(temp, ec);
+    if (rc != SQLITE_OK) {  // nothing half-made stays beside the save (a full disk fails here)
+        fs::remove(temp, ec);
+        for (const char* sfx : kSidecars) fs::remove(WithSuffix(temp, sfx), ec);
+    }
     return rc;
 }
 

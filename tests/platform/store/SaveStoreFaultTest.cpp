@@ -147,6 +147,33 @@ TEST(SaveStoreFault, AHealthySaveIsNeverMovedAsideAndProgressIsSavedOnceTheFault
     }
 }
 
+TEST(SaveStoreFault, ASaveThatCannotBeCreatedLeavesNoHalfMadeFilesBehind) {
+    // Full from the first byte, and full once the new file's journal files were begun.
+    for (rlim_t room : {rlim_t(0), rlim_t(8192)}) {
+        SCOPED_TRACE("room for " + std::to_string(room) + " bytes a file");
+        TempDir dir;
+        auto files = [&] {
+            std::vector<std::string> names;
+            for (const auto& entry : fs::directory_iterator(dir.path())) names.push_back(entry.path().filename().string());
+            return names;
+        };
+        {
+            StoreErrors errors;
+            auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+            {
+                Limit full{RLIMIT_FSIZE, room};
+                EXPECT_FALSE(SaveStore::Open(dir.path()));
+            }
+            std::signal(SIGXFSZ, oldHandler);
+            EXPECT_FALSE(errors.lines.empty());
+            EXPECT_TRUE(files().empty()) << "left behind: " << files().front();
+        }
+        ASSERT_TRUE(SaveStore::SetInt("TotalCash", 300));  // the disk has room again
+        SaveStore::Close();
+        EXPECT_EQ(files(), std::vector<std::string>{"progress.db"});
+    }
+}
+
 TEST(SaveStoreFault, AnUnsavedWriteIsRetriedWithoutAnotherWrite) {
     TempDir dir;
     ASSERT_TRUE(SaveStore::Open(dir.path()));
