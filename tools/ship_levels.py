@@ -429,12 +429,12 @@ def ferry_finale():
     deck += ramp("Ramp", -8.7, 3.0, 20.0, 6.0, 2.2, (0.5, 0.5, 0.52))
     deck += [box("Landing", (-8.6, 5.85, 21.0), (2.6, 0.3, 2.0), (0.5, 0.5, 0.52)),
              mesh("Funnel", "Cylinder", (0, 9, 28), (3, 3, 3), (0.2, 0.3, 0.6))]
-    wp = {"wp15a0": (0, 0, -34), "wp15a1": (-7, 0, -32), "wp15b0": (0, 0, -20), "wp15b1": (0, 0, -6),
+    wp = {"wp15a0": (0, 0, -26), "wp15a1": (-7, 0, -30), "wp15b0": (0, 0, -20), "wp15b1": (0, 0, -6),
           "wp15c0": (8.5, 0, -14), "wp15d0": (-8.5, 0, -16), "wp15e0": (2, 0, 10), "wp15e1": (-8.5, 0, 2),
           "wp15f0": (9, 0, 24), "wp15g0": (8.5, 0, 6), "wp15g1": (8.5, 0, 16), "wp15h0": (-9.2, 0, 26)}
     f = dict(fireRate=0.16, damageTopPlayer=0.7)
     w0 = [
-        enemy("BowWatch", (0, 0, -34), 0, "WALKER", "FOLLOWER", ["wp15a0", "wp15a1"], DetectorRange=8, **f),
+        enemy("BowWatch", (0, 0, -26), 0, "WALKER", "FOLLOWER", ["wp15a0", "wp15a1"], DetectorRange=8, **f),
         enemy("LaneWalker", (0, 0, -20), 180, "WALKER", "CHANGE_POSITIONS", ["wp15b0", "wp15b1"], DetectorRange=8, **f),
         enemy("TruckCroucher", (8.5, 0, -14), 180, "WALKER", "CROUCHER", ["wp15c0"], DetectorRange=7, **f),
         enemy("PortCroucher", (-8.5, 0, -16), 180, "WALKER", "CROUCHER", ["wp15d0"], DetectorRange=7, **f),
