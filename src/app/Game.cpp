@@ -10,7 +10,9 @@
 #include "app/Options.h"
 #include "app/ProjectSettings.h"
 #include "app/Trace.h"
+#include "core/GameSettings.h"
 #include "core/Globals.h"
+#include "core/SavedKeys.h"
 #include "platform/render/Window.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/World.h"
@@ -72,6 +74,19 @@ int RunGame(const Options& o) {
         w.dataDir = dataDir;
         w.hidden = o.headless;  // a screenshot from a headless run still needs a GL surface
         w.vsync = o.vsync;
+        // A player's window comes back as it was left; runs for pictures keep the standard size.
+        const bool remembered = !o.headless && o.screenshot.empty();
+        if (remembered) {
+            const Display::Mode saved = GameSettings::SavedDisplay();
+            w.width = saved.size.width;
+            w.height = saved.size.height;
+            w.fullscreen = saved.fullScreen;
+            w.vsync = o.vsync && saved.vsync;
+            if (SaveStore::HasKey(SavedKeys::WindowX) && SaveStore::HasKey(SavedKeys::WindowY)) {
+                w.x = SaveStore::GetInt(SavedKeys::WindowX);
+                w.y = SaveStore::GetInt(SavedKeys::WindowY);
+            }
+        }
 #ifdef NDEBUG
         w.inspectorAvailable = o.inspector;
 #else
@@ -132,6 +147,9 @@ int RunGame(const Options& o) {
         if (!o.screenshot.empty() && ScreenshotDone()) break;
         if (!trace.error().empty()) break;  // a run asked to trace must not go on untraced
     }
+    // The frame that asked to quit ran to its end; only now is the window's place saved, in
+    // one commit, so a quit never leaves anything half-written.
+    if (windowed && !o.headless && o.screenshot.empty()) GameSettings::RememberWindowPlacement();
     Log::Info("vornek: stopped after " + std::to_string(frames) + " frames (" + std::to_string(Time::time) + " s of game time)");
     if (!trace.error().empty()) {
         std::fprintf(stderr, "vornek: could not write the trace file %s (%s); the trace is incomplete\n", o.trace.c_str(),

@@ -66,6 +66,30 @@ inline constexpr int SoundDefault = 1;
 inline constexpr const char* Sensitivity = "Sensitivity";
 inline constexpr float SensitivityLookDefault = 4.f;
 
+// ---- Desktop settings (int) ----
+// The game's own keys beside the ones above; a missing key reads as its default. Written by
+// the settings panels (GameSettings) and, for the window's place, when the game quits.
+/// The window's size when not full screen, pixels.
+inline constexpr const char* DisplayWidth = "DisplayWidth";
+inline constexpr int DisplayWidthDefault = 1280;
+inline constexpr const char* DisplayHeight = "DisplayHeight";
+inline constexpr int DisplayHeightDefault = 720;
+/// 1 = full screen at the desktop's resolution.
+inline constexpr const char* DisplayFullScreen = "DisplayFullScreen";
+inline constexpr int DisplayFullScreenDefault = 0;
+/// 1 = wait for the display's refresh.
+inline constexpr const char* DisplayVSync = "DisplayVSync";
+inline constexpr int DisplayVSyncDefault = 1;
+/// The window's top-left corner in screen pixels; absent until the game first quits windowed.
+inline constexpr const char* WindowX = "WindowX";
+inline constexpr const char* WindowY = "WindowY";
+/// 1 = pushing the mouse (or a stick) up looks down.
+inline constexpr const char* LookInvert = "LookInvert";
+inline constexpr int LookInvertDefault = 0;
+/// 1 = the mouse is captured while playing: hidden, turning the view without a button held.
+inline constexpr const char* MouseCapture = "MouseCapture";
+inline constexpr int MouseCaptureDefault = 0;
+
 // ---- First-time flags (int, 1 once done) ----
 inline constexpr const char* StartCashAwarded = "StartCashAwarded";
 inline constexpr int StartCashAwardedDefault = 0;

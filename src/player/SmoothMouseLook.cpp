@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/GameSettings.h"
 #include "core/SavedKeys.h"
 #include "platform/input/Input.h"
 #include "platform/kit/CameraControl.h"
@@ -68,6 +69,7 @@ void SmoothMouseLook::Start() {
     Vec3 e = parent ? parent->EulerDegrees() : Vec3{};
     originalRotation = Quat::Euler(e.x, e.y, 0.f);
     sensitivity = sensitivityAmt = getSensitivity();
+    if (SaveStore::HasKey(SavedKeys::LookInvert)) invertVerticalLook = GameSettings::InvertLook();
     CallLater("SetetXLimit", 0.1f);
 }
 

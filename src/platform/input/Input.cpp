@@ -39,6 +39,7 @@ bool Input::MousePressed(int button) { return KeyPressed(MouseKey(button)); }
 bool Input::MouseReleased(int button) { return KeyReleased(MouseKey(button)); }
 
 Vec3 Input::mousePosition() { auto* s = Sys(); return s ? Vec3(s->mousePosition()) : Vec3{}; }
+Vec2 Input::mouseDelta() { auto* s = Sys(); return s ? s->mouseDelta() : Vec2{}; }
 Vec2 Input::mouseScrollDelta() { auto* s = Sys(); return s ? Vec2{0.f, s->wheel()} : Vec2{}; }
 
 int Input::touchCount() { auto* s = Sys(); return s ? int(s->touches().size()) : 0; }
@@ -60,6 +61,21 @@ void Input::MapAxis(const std::string& name, std::vector<Key> negative, std::vec
 void Input::ResetInputAxes() {
     if (auto* s = Sys()) s->ResetAxes();
 }
+
+void Input::SetMouseCaptured(bool captured) {
+    if (auto* s = Sys()) s->mouseCaptureWanted = captured;
+}
+bool Input::mouseCaptured() { auto* s = Sys(); return s && s->mouseCaptureWanted; }
+
+// ---- Gamepad ----------------------------------------------------------------------------------
+
+bool Gamepad::connected() { auto* s = Sys(); return s && s->padCount() > 0; }
+int Gamepad::count() { auto* s = Sys(); return s ? s->padCount() : 0; }
+std::string Gamepad::name() { auto* s = Sys(); return s ? s->lastPadName() : std::string(); }
+float Gamepad::AxisValue(PadAxis axis) { auto* s = Sys(); return s ? s->PadAxisValue(axis) : 0.f; }
+bool Gamepad::ButtonHeld(PadButton button) { auto* s = Sys(); return s && s->PadHeld(button); }
+bool Gamepad::ButtonPressed(PadButton button) { auto* s = Sys(); return s && s->PadDown(button); }
+bool Gamepad::ButtonReleased(PadButton button) { auto* s = Sys(); return s && s->PadUp(button); }
 
 // ---- VirtualInput -----------------------------------------------------------------------------
 
@@ -124,6 +140,42 @@ void MouseMove(float x, float y) {
 
 void MouseButton(int button, bool down) {
     InputSystem::Event e{Kind::MouseButton};
+    e.code = button;
+    e.down = down;
+    Feed(std::move(e));
+}
+
+void MouseMoveBy(float dx, float dy) {
+    InputSystem::Event e{Kind::MouseMoveBy};
+    e.x = dx;
+    e.y = dy;
+    Feed(std::move(e));
+}
+
+void GamepadAdded(int id, const char* name) {
+    InputSystem::Event e{Kind::PadAdded};
+    e.pad = id;
+    e.name = name ? name : "";
+    Feed(std::move(e));
+}
+
+void GamepadRemoved(int id) {
+    InputSystem::Event e{Kind::PadRemoved};
+    e.pad = id;
+    Feed(std::move(e));
+}
+
+void GamepadAxis(int id, int axis, float value) {
+    InputSystem::Event e{Kind::PadAxis};
+    e.pad = id;
+    e.code = axis;
+    e.x = value;
+    Feed(std::move(e));
+}
+
+void GamepadButton(int id, int button, bool down) {
+    InputSystem::Event e{Kind::PadButton};
+    e.pad = id;
     e.code = button;
     e.down = down;
     Feed(std::move(e));

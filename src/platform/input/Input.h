@@ -28,7 +28,7 @@ public:
     /// A named axis in -1..1, smoothed: keys move it toward their target at 3 units per second
     /// and back toward 0 at 3 units per second (snapping to 0 first on reversal). A virtual
     /// axis of that name (on-screen controls) is not smoothed; the stronger source wins.
-    /// Names: "Horizontal" (A/D, arrows), "Vertical" (W/S, arrows), "Mouse X", "Mouse Y"
+    /// Names: "Horizontal" (A/D, arrows, a gamepad's left stick), "Vertical" (W/S, arrows, left stick), "Mouse X", "Mouse Y"
     /// (mouse movement this frame, 0.1 per pixel), "Mouse ScrollWheel", and any axis set
     /// through VirtualInput or MapAxis. Unknown names read 0.
     static float AxisValue(const std::string& name);
@@ -60,6 +60,8 @@ public:
     static bool MouseReleased(int button);
     /// Pixels from the bottom-left corner; z is 0.
     static Vec3 mousePosition();
+    /// Pixels the mouse moved this frame (y up), captured or not.
+    static Vec2 mouseDelta();
     /// Wheel notches this frame (y).
     static Vec2 mouseScrollDelta();
 
@@ -76,6 +78,11 @@ public:
     static void MapButton(const std::string& name, std::vector<Key> keys);
     /// Adds a key axis: `negative` keys pull toward -1, `positive` toward +1.
     static void MapAxis(const std::string& name, std::vector<Key> negative, std::vector<Key> positive);
+    /// Asks for the mouse to be captured: hidden, held in the window, moving only the view
+    /// ("Mouse X"/"Mouse Y"). The window applies it while it has the focus and lets the mouse
+    /// go whenever it loses it; the game asks again each frame it wants it.
+    static void SetMouseCaptured(bool captured);
+    static bool mouseCaptured();
     /// Resets every axis to 0 until keys are pressed again.
     static void ResetInputAxes();
 };

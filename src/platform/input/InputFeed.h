@@ -17,6 +17,9 @@ void MouseMove(float x, float y);
 /// Skip SDL's synthetic mouse events made from touches (`which == SDL_TOUCH_MOUSEID`): the
 /// touch itself arrives through Touch().
 void MouseButton(int button, bool down);
+/// The mouse moved by (dx, dy) pixels (SDL's orientation, y down) while captured: the
+/// pointer stays where it is, only the look axes see the motion.
+void MouseMoveBy(float dx, float dy);
 /// Wheel turned by `dy` notches (positive away from the user).
 void MouseWheel(float dy);
 /// A finger event. `fingerId` is SDL's; (x, y) are normalised 0..1 from the top-left, as SDL
@@ -31,6 +34,15 @@ void WindowSize(int widthPixels, int heightPixels);
 void FocusLost();
 /// The window has the keyboard again.
 void FocusGained();
+
+/// A gamepad was connected under `id` (SDL's instance id; any id unique while connected).
+void GamepadAdded(int id, const char* name);
+/// The gamepad `id` went away: whatever it held is released.
+void GamepadRemoved(int id);
+/// Axis `axis` (a PadAxis) of pad `id` reads `value`: sticks -1..1 with y up, triggers 0..1.
+void GamepadAxis(int id, int axis, float value);
+/// Button `button` (a PadButton) of pad `id` went down or up.
+void GamepadButton(int id, int button, bool down);
 
 /// Starts the frame's input: clears last frame's down/up edges and per-frame deltas, then
 /// applies every event queued since, and delivers the pointer events to the user interface.

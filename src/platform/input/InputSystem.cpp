@@ -132,6 +132,8 @@ void InputSystem::BeginFrame() {
     down_.fill(false);
     up_.fill(false);
     focusLost_ = false;
+    padDown_.fill(false);
+    padUp_.fill(false);
     mouseDelta_ = {};
     wheel_ = 0.f;
     std::erase_if(virtualAxes_, [](auto& kv) { return kv.second.perFrame; });
@@ -184,14 +186,20 @@ void InputSystem::Apply(const Event& e) {
             Key k = KeyFromMouseButton(e.code);
             bool wasHeld = held_[Index(k)];
             SetKey(k, e.down);
-            // The left button makes the mouse a UI pointer.
-            if (k == Key::Mouse0 && wasHeld != e.down) {
+            // The left button makes the mouse a UI pointer — unless the mouse is captured,
+            // where the hidden pointer must not press whatever lies under it.
+            if (k == Key::Mouse0 && wasHeld != e.down && !(e.down && mouseCaptureWanted)) {
                 if (e.down) UiSystem::Get().PostPointerDown(kMousePointerId, mouse_);
                 else UiSystem::Get().PostPointerUp(kMousePointerId, mouse_);
             }
             break;
         }
+        case Event::Kind::MouseMoveBy: mouseDelta_ += Vec2{e.x, -e.y}; break;
         case Event::Kind::Wheel: wheel_ += e.y; break;
+        case Event::Kind::PadAdded:
+        case Event::Kind::PadRemoved:
+        case Event::Kind::PadAxis:
+        case Event::Kind::PadButton: ApplyPad(e); break;
         case Event::Kind::Touch: ApplyTouch(e); break;
         case Event::Kind::Acceleration:
             hasDeviceAcceleration_ = true;
@@ -207,6 +215,60 @@ void InputSystem::Apply(const Event& e) {
             UiSystem::Get().PostPointerUp(kMousePointerId, mouse_);
             break;
     }
+}
+
+void InputSystem::ApplyPad(const Event& e) {
+    // Edges are of the merged state: a second pad pressing a button already held changes nothing.
+    std::array<bool, std::size_t(PadButton::Count)> before{};
+    for (std::size_t b = 0; b < before.size(); ++b) before[b] = PadHeld(PadButton(b));
+    switch (e.kind) {
+        case Event::Kind::PadAdded: {
+            Pad& pad = pads_[e.pad];
+            pad.name = e.name;
+            pad.order = ++padsConnected_;
+            break;
+        }
+        case Event::Kind::PadRemoved: pads_.erase(e.pad); break;
+        case Event::Kind::PadAxis:
+            if (auto it = pads_.find(e.pad); it != pads_.end() && e.code >= 0 && e.code < int(PadAxis::Count))
+                it->second.axes[std::size_t(e.code)] = std::isfinite(e.x) ? math::Clamp(e.x, -1.f, 1.f) : 0.f;
+            break;
+        case Event::Kind::PadButton:
+            if (auto it = pads_.find(e.pad); it != pads_.end() && e.code >= 0 && e.code < int(PadButton::Count))
+                it->second.held[std::size_t(e.code)] = e.down;
+            break;
+        default: break;
+    }
+    for (std::size_t b = 0; b < before.size(); ++b) {
+        bool now = PadHeld(PadButton(b));
+        if (now && !before[b]) padDown_[b] = true;
+        if (!now && before[b]) padUp_[b] = true;
+    }
+}
+
+std::string InputSystem::lastPadName() const {
+    const Pad* latest = nullptr;
+    for (const auto& [id, pad] : pads_)
+        if (!latest || pad.order > latest->order) latest = &pad;
+    return latest ? latest->name : std::string();
+}
+
+float InputSystem::PadAxisValue(PadAxis a) const {
+    const std::size_t i = std::size_t(a);
+    if (i >= std::size_t(PadAxis::Count)) return 0.f;
+    float v = 0.f;
+    for (const auto& [id, pad] : pads_) v = Stronger(v, pad.axes[i]);
+    if (a == PadAxis::LeftTrigger || a == PadAxis::RightTrigger) return math::Clamp(v, 0.f, 1.f);
+    // Past the dead zone the stick reads from 0 again, so slow turns stay possible.
+    const float m = std::fabs(v);
+    if (m < Gamepad::kDeadZone) return 0.f;
+    return std::copysign((m - Gamepad::kDeadZone) / (1.f - Gamepad::kDeadZone), v);
+}
+
+bool InputSystem::PadHeld(PadButton b) const {
+    const std::size_t i = std::size_t(b);
+    if (i >= std::size_t(PadButton::Count)) return false;
+    return std::any_of(pads_.begin(), pads_.end(), [i](const auto& kv) { return kv.second.held[i]; });
 }
 
 void InputSystem::ApplyTouch(const Event& e) {
@@ -297,6 +359,9 @@ float InputSystem::Axis(const std::string& name, bool raw) const {
     else if (name == "Mouse Y") device = mouseDelta_.y * kMouseAxisPerPixel;
     else if (name == "Mouse ScrollWheel") device = wheel_ * kWheelAxisPerNotch;
     else if (auto it = keyAxes_.find(name); it != keyAxes_.end()) device = raw ? KeyAxisRaw(name) : it->second.value;
+    // The left stick moves and steers wherever the movement keys do.
+    if (name == "Horizontal") device = Stronger(device, PadAxisValue(PadAxis::LeftX));
+    else if (name == "Vertical") device = Stronger(device, PadAxisValue(PadAxis::LeftY));
     return Stronger(device, VirtualAxis(name));
 }
 

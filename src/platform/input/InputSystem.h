@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/Gamepad.h"
 #include "platform/input/Input.h"
 #include "platform/input/Key.h"
 #include "platform/object/Math.h"
@@ -27,12 +28,16 @@ public:
     static void Ensure() { Get(); }
 
     struct Event {
-        enum class Kind { Key, MouseMove, MouseButton, Wheel, Touch, Acceleration, VirtualButton, FocusLost, FocusGained } kind;
-        int code = 0;          // key, mouse button, touch phase
+        enum class Kind {
+            Key, MouseMove, MouseMoveBy, MouseButton, Wheel, Touch, Acceleration, VirtualButton, FocusLost, FocusGained,
+            PadAdded, PadRemoved, PadAxis, PadButton
+        } kind;
+        int code = 0;          // key, mouse button, touch phase, pad axis or button
+        int pad = 0;           // pad id
         bool down = false;
         float x = 0, y = 0, z = 0;
         long finger = 0;
-        std::string name;      // virtual button
+        std::string name;      // virtual button, pad name
     };
     void Queue(Event e) { queue_.push_back(std::move(e)); }
     /// See InputFeed::BeginFrame.
@@ -53,6 +58,18 @@ public:
     float wheel() const { return wheel_; }
     const std::vector<Touch>& touches() const { return touches_; }
     Vec3 acceleration() const;
+
+    // ---- gamepads (merged over every connected pad) ----
+    int padCount() const { return int(pads_.size()); }
+    std::string lastPadName() const;
+    float PadAxisValue(PadAxis a) const;
+    bool PadHeld(PadButton b) const;
+    bool PadDown(PadButton b) const { return std::size_t(b) < padDown_.size() && padDown_[std::size_t(b)]; }
+    bool PadUp(PadButton b) const { return std::size_t(b) < padUp_.size() && padUp_[std::size_t(b)]; }
+
+    /// The game wants the mouse captured (hidden, moving only the view); the window applies it
+    /// while it has the focus.
+    bool mouseCaptureWanted = false;
 
     float Axis(const std::string& name, bool raw) const;
     bool Button(const std::string& name) const;
@@ -75,6 +92,7 @@ private:
     void Apply(const Event& e);
     void SetKey(Key k, bool down);
     void ApplyTouch(const Event& e);
+    void ApplyPad(const Event& e);
     void UpdateAxes(float dt);
     void UpdateSimulatedTilt(float dt);
     float KeyAxisRaw(const std::string& name) const;
@@ -92,6 +110,16 @@ private:
 
     std::vector<Touch> touches_;
     std::map<long, int> fingerIds_;  // SDL finger id → small id
+
+    struct Pad {
+        std::array<float, std::size_t(PadAxis::Count)> axes{};
+        std::array<bool, std::size_t(PadButton::Count)> held{};
+        std::string name;
+        long order = 0;  // when it was connected: the latest names the pads
+    };
+    std::map<int, Pad> pads_;
+    long padsConnected_ = 0;
+    std::array<bool, std::size_t(PadButton::Count)> padDown_{}, padUp_{};
 
     bool hasDeviceAcceleration_ = false;
     Vec3 deviceAcceleration_{0, -1, 0};

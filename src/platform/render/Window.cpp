@@ -11,17 +11,23 @@
 #include <imgui_impl_sdl.h>       // Required for: ImGui's mouse, keyboard and display size
 #include <stb_image_write.h>      // Required for: stbi_write_png_to_func [screenshots]
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/audio/AudioListener.h"
+#include "platform/input/GamepadDevices.h"
 #include "platform/input/InputFeed.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/Display.h"
 #include "platform/object/Entity.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Inspector.h"
@@ -46,6 +52,8 @@ struct ScreenshotRequest {
     bool done = false;
     bool saved = false;
 } gShot;
+
+Display::Mode gRequested;  // the display settings last asked for (kept without a window too)
 
 bool gInspectorAvailable = false;
 bool gInspectorVisible = false;
@@ -131,8 +139,11 @@ struct WindowState {
     FrameTimings timings;
     std::chrono::steady_clock::time_point lastFrame = std::chrono::steady_clock::now();
     std::string description;
+    bool mouseCaptured = false;  // relative mouse mode is on
 
     ~WindowState() {
+        GamepadDevices::Stop();
+        if (window && mouseCaptured) SDL_SetRelativeMouseMode(SDL_FALSE);
         if (gl) {
             SDL_GL_MakeCurrent(window, gl);
             if (sceneReady) scene.Shutdown();
@@ -254,7 +265,10 @@ void ForwardToGameInput(SDL_Window* window, const SDL_Event& e, bool inspectorHa
             break;
         case SDL_KEYUP: InputFeed::KeyEvent(int(e.key.keysym.scancode), false); break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID) InputFeed::MouseMove(float(e.motion.x), float(e.motion.y));
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            // Captured, the pointer stands still and only the motion counts.
+            if (SDL_GetRelativeMouseMode()) InputFeed::MouseMoveBy(float(e.motion.xrel), float(e.motion.yrel));
+            else InputFeed::MouseMove(float(e.motion.x), float(e.motion.y));
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which != SDL_TOUCH_MOUSEID && !inspectorHasMouse) InputFeed::MouseButton(e.button.button, true);
@@ -292,6 +306,15 @@ void ForwardToGameInput(SDL_Window* window, const SDL_Event& e, bool inspectorHa
     }
 }
 
+// The game asks for the mouse each frame; it is only held while the window has the focus, so
+// a player who switches away always gets the pointer back.
+void ApplyMouseCapture(WindowState& s) {
+    InputSystem& in = InputSystem::Get();
+    const bool want = in.mouseCaptureWanted && in.hasFocus() && !gInspectorVisible;
+    if (want == s.mouseCaptured) return;
+    if (SDL_SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE) == 0 || !want) s.mouseCaptured = want;
+}
+
 class WindowInput final : public InputService {
 public:
     explicit WindowInput(std::shared_ptr<WindowState> s) : s_(std::move(s)) {}
@@ -299,6 +322,8 @@ public:
     bool PollEvents() override {
         WindowState& s = *s_;
         bool keepRunning = true;
+        GamepadDevices::Pump();
+        ApplyMouseCapture(s);
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (s.imgui) ImGui_ImplSDL2_ProcessEvent(&e);
@@ -314,6 +339,9 @@ public:
                         int w = 0, h = 0;
                         SDL_GL_GetDrawableSize(s.window, &w, &h);
                         Screen::SetSize(w, h);
+                        // A window the player resized keeps that size as its windowed one.
+                        if (!(SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN))
+                            SDL_GetWindowSize(s.window, &gRequested.size.width, &gRequested.size.height);
                     }
                     break;
                 case SDL_KEYDOWN:
@@ -407,6 +435,27 @@ private:
     std::shared_ptr<WindowState> s_;
 };
 
+// The window's icon, drawn here so it needs no file: a light crosshair ring on dark olive,
+// the game's mark on the menu's buttons.
+void SetIcon(SDL_Window* window) {
+    constexpr int kSize = 64;
+    std::vector<Uint32> px(kSize * kSize);
+    const float c = (kSize - 1) * 0.5f;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float dx = float(x) - c, dy = float(y) - c, r = std::sqrt(dx * dx + dy * dy);
+            Uint32 argb = r < 31.5f ? 0xFF2E3A1Fu : 0x00000000u;                         // disc
+            if (std::fabs(r - 20.f) < 2.5f) argb = 0xFFE8E2C8u;                           // ring
+            if ((std::fabs(dx) < 1.6f || std::fabs(dy) < 1.6f) && r > 8.f && r < 29.f) argb = 0xFFE8E2C8u;  // cross
+            if (r < 3.f) argb = 0xFFD9482Bu;                                              // red dot
+            px[std::size_t(y * kSize + x)] = argb;
+        }
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), kSize, kSize, 32, kSize * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!icon) return;
+    SDL_SetWindowIcon(window, icon);  // copies the pixels
+    SDL_FreeSurface(icon);
+}
+
 bool OpenWindow(WindowState& s) {
     const WindowOptions& o = s.options;
     SDL_GL_ResetAttributes();
@@ -420,9 +469,13 @@ bool OpenWindow(WindowState& s) {
     Uint32 flags = SDL_WINDOW_OPENGL | (o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    s.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(o.width, 1),
-                                std::max(o.height, 1), flags);
-    if (s.window) s.gl = SDL_GL_CreateContext(s.window);
+    const int x = o.x == WindowOptions::kCentered ? int(SDL_WINDOWPOS_CENTERED) : o.x;
+    const int y = o.y == WindowOptions::kCentered ? int(SDL_WINDOWPOS_CENTERED) : o.y;
+    s.window = SDL_CreateWindow(o.title.c_str(), x, y, std::max(o.width, 1), std::max(o.height, 1), flags);
+    if (s.window) {
+        SetIcon(s.window);
+        s.gl = SDL_GL_CreateContext(s.window);
+    }
     if (s.window && s.gl) return true;
     Log::Error(std::string("RENDER: cannot create an OpenGL ") + (o.gles ? "ES 3.0" : "3.3 core") + " window: " + SDL_GetError());
     return false;
@@ -445,6 +498,8 @@ bool InstallWindow(World& world, WindowOptions options) {
     if (!OpenWindow(*s)) return false;
     SDL_GL_MakeCurrent(s->window, s->gl);
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    gRequested = {{options.width, options.height}, options.fullscreen, options.vsync};
+    GamepadDevices::Start();
     RenderInternal::OnContextCreated();
     s->description = std::string(reinterpret_cast<const char*>(glGetString(GL_RENDERER))) + ", " +
                      reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -475,6 +530,82 @@ bool InstallWindow(World& world, WindowOptions options) {
 }
 
 bool WindowOpen() { return !gWindow.expired(); }
+
+// ---- display settings --------------------------------------------------------------------------
+
+namespace Display {
+
+std::vector<Size> Resolutions() {
+    std::vector<Size> out;
+    auto add = [&out](Size z) {
+        if (z.width < kMinimumSize.width || z.height < kMinimumSize.height) return;
+        if (std::find(out.begin(), out.end(), z) == out.end()) out.push_back(z);
+    };
+    auto s = gWindow.lock();
+    const int display = s ? std::max(SDL_GetWindowDisplayIndex(s->window), 0) : 0;
+    SDL_Rect bounds{};
+    if (s && SDL_GetDisplayBounds(display, &bounds) == 0) {
+        for (int i = 0, n = SDL_GetNumDisplayModes(display); i < n; ++i) {
+            SDL_DisplayMode m{};
+            if (SDL_GetDisplayMode(display, i, &m) == 0 && m.w <= bounds.w && m.h <= bounds.h) add({m.w, m.h});
+        }
+        for (Size z : {Size{1280, 720}, Size{1024, 576}, Size{960, 540}})
+            if (z.width <= bounds.w && z.height <= bounds.h) add(z);
+    } else {
+        for (Size z : {Size{960, 540}, Size{1280, 720}, Size{1366, 768}, Size{1600, 900}, Size{1920, 1080}}) add(z);
+    }
+    if (out.empty()) out.push_back({1280, 720});
+    std::sort(out.begin(), out.end(), [](Size a, Size b) { return a.width * a.height < b.width * b.height; });
+    return out;
+}
+
+void SetWindowSize(Size size) {
+    size.width = std::max(size.width, kMinimumSize.width);
+    size.height = std::max(size.height, kMinimumSize.height);
+    gRequested.size = size;
+    auto s = gWindow.lock();
+    if (!s) return;
+    if (!gRequested.fullScreen) SDL_SetWindowSize(s->window, size.width, size.height);
+    Log::Info("RENDER: window size " + std::to_string(size.width) + "x" + std::to_string(size.height));
+}
+
+void SetFullScreen(bool on) {
+    gRequested.fullScreen = on;
+    auto s = gWindow.lock();
+    if (!s) return;
+    if (SDL_SetWindowFullscreen(s->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Error(std::string("RENDER: cannot ") + (on ? "enter" : "leave") + " full screen: " + SDL_GetError());
+        return;
+    }
+    if (!on) SDL_SetWindowSize(s->window, gRequested.size.width, gRequested.size.height);
+}
+
+void SetVsync(bool on) {
+    gRequested.vsync = on;
+    auto s = gWindow.lock();
+    if (!s) return;
+    SDL_GL_MakeCurrent(s->window, s->gl);
+    if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0)
+        Log::Error(std::string("RENDER: the driver would not change vsync: ") + SDL_GetError());
+}
+
+Mode Requested() { return gRequested; }
+
+bool CurrentPlacement(Placement& out) {
+    auto s = gWindow.lock();
+    if (!s) return false;
+    const Uint32 flags = SDL_GetWindowFlags(s->window);
+    out.fullScreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_GetWindowPosition(s->window, &out.x, &out.y);
+    SDL_GetWindowSize(s->window, &out.width, &out.height);
+    if (out.fullScreen) {  // full screen covers the display: remember the windowed size instead
+        out.width = gRequested.size.width;
+        out.height = gRequested.size.height;
+    }
+    return true;
+}
+
+}  // namespace Display
 
 void RenderInternal::InspectorSelect(const Entity* go) {
     auto s = gWindow.lock();

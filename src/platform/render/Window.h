@@ -3,6 +3,7 @@
 // it gives the World a render service (cameras, overlays, inspector, present) and an input
 // service (the window's event pump). Without a window every render component still exists and
 // keeps its values; nothing is drawn.
+#include <climits>
 #include <filesystem>
 #include <string>
 
@@ -14,6 +15,9 @@ struct WindowOptions {
     std::string title = "Vornek Strike";
     int width = 1280;                  ///< Pixels.
     int height = 720;                  ///< Pixels.
+    static constexpr int kCentered = INT_MIN;
+    int x = kCentered;                 ///< Screen pixels of the left edge; kCentered centres it.
+    int y = kCentered;                 ///< Screen pixels of the top edge; kCentered centres it.
     bool fullscreen = false;
     bool resizable = true;
     bool vsync = true;
