@@ -1,4 +1,7 @@
 #include "WorldFixture.h"
+#include "platform/input/Gamepad.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputFeed.h"
 #include "platform/runtime/Time.h"
 #include "platform/store/SaveStore.h"
 #include "platform/ui/Canvas.h"
@@ -70,6 +73,56 @@ TEST_F(AimAreaTest, TheViewTurnsOnlyWhileAFingerDragsAndNotWhileTimeStandsStill)
     UI::PointerMove(0, {x + 100.f, 300.f});
     StepFrames(2);
     EXPECT_FLOAT_EQ(look->rotationX, after) << "a pointer moving without a drag does not turn the view";
+}
+
+TEST_F(AimAreaTest, TheDesktopTurnsTheViewWithTheRightButtonACapturedMouseOrTheRightStick) {
+    enum class Held { None, RightButton, Captured, Stick };
+    struct Row {
+        Held how;
+        float mousePixels;  // moved right each frame
+        bool turns;
+        const char* what;
+    };
+    const Row rows[] = {
+        {Held::None, 20.f, false, "a mouse moving without a button only points"},
+        {Held::RightButton, 20.f, true, "the right button held turns the view without a drag"},
+        {Held::Captured, 20.f, true, "a captured mouse turns it with no button at all"},
+        {Held::Stick, 0.f, true, "the right stick turns it"},
+    };
+    InputFeed::GamepadAdded(1, "pad");
+    for (const Row& r : rows) {
+        if (r.how == Held::RightButton) InputFeed::MouseButton(3, true);
+        Input::SetMouseCaptured(r.how == Held::Captured);
+        if (r.how == Held::Stick) InputFeed::GamepadAxis(1, int(PadAxis::RightX), 1.f);
+        StepFrames(1);
+        const float before = look->rotationX;
+        for (int i = 0; i < 5; ++i) {
+            x += r.mousePixels;
+            InputFeed::MouseMove(x, 300.f);
+            StepFrames(1);
+        }
+        if (r.turns) EXPECT_GT(look->rotationX, before + 1.f) << r.what;
+        else EXPECT_FLOAT_EQ(look->rotationX, before) << r.what;
+        InputFeed::MouseButton(3, false);
+        InputFeed::GamepadAxis(1, int(PadAxis::RightX), 0.f);
+        Input::SetMouseCaptured(false);
+        StepFrames(2);
+        const float rest = look->rotationX;
+        StepFrames(3);
+        EXPECT_FLOAT_EQ(look->rotationX, rest) << "let go, the view stays: " << r.what;
+    }
+}
+
+TEST_F(AimAreaTest, ACapturedMouseDoesNotPressWhatLiesUnderItsHiddenPointer) {
+    Input::SetMouseCaptured(true);
+    InputFeed::MouseButton(1, true);
+    StepFrames(1);
+    InputFeed::MouseMove(x + 50.f, 300.f);
+    StepFrames(1);
+    EXPECT_FALSE(aim->canMouseLook) << "the left button fires instead of dragging the aim area";
+    InputFeed::MouseButton(1, false);
+    Input::SetMouseCaptured(false);
+    StepFrames(1);
 }
 
 }  // namespace
