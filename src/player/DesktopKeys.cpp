@@ -40,6 +40,7 @@ const std::vector<DesktopKeys::Binding>& DesktopKeys::Bindings() {
         {A::NextWeapon, Key::Alpha2, P::Button, PadButton::DpadRight, true, "OnNextWeaponButtonClick", "2", "RIGHT"},
         {A::PrevWeapon, Key::Alpha1, P::Button, PadButton::DpadLeft, true, "OnPrevWeaponButtonClick", "1", "LEFT"},
         {A::Door, Key::O, P::Button, PadButton::DpadDown, false, "OpenDoor", "O", "DOWN"},
+        {A::Pause, Key::Escape, P::Button, PadButton::Start, false, "OnPauseButtonClick", "ESC", "START"},
     };
     return table;
 }
@@ -58,7 +59,8 @@ namespace {
 /// Escape (or the pad's Start) toggles the pause panel; losing the window only ever pauses.
 /// Nothing happens while another pop-up holds time still (a result screen, the health offer).
 void PauseKeys(UIController& ui) {
-    const bool toggle = Input::KeyPressed(Key::Escape) || Gamepad::ButtonPressed(PadButton::Start);
+    const DesktopKeys::Binding* pause = DesktopKeys::BindingFor(DesktopKeys::Action::Pause);
+    const bool toggle = Input::KeyPressed(pause->key) || Gamepad::ButtonPressed(pause->padButton);
     const bool background = Input::focusLostThisFrame();
     if (!toggle && !background) return;
     Vornek::Paused* panel = ui.pausePanel ? ui.pausePanel->GetComponent<Vornek::Paused>() : nullptr;
@@ -75,6 +77,7 @@ std::vector<DesktopKeys::Request> DesktopKeys::ReadRequests(bool zoomed) {
     const bool lt = Gamepad::AxisValue(vk::PadAxis::LeftTrigger) > kTriggerPressed;
     const bool rt = Gamepad::AxisValue(vk::PadAxis::RightTrigger) > kTriggerPressed;
     for (const Binding& b : Bindings()) {
+        if (b.action == Action::Pause) continue;  // PauseKeys
         bool down = false, up = false;
         // F reaches the player controller directly; the table only names it.
         if (b.key != Key::None && b.action != Action::Fire) {
@@ -136,6 +139,7 @@ void DesktopKeys::Perform(UIController& ui, Request r) {
             // Only while the door button shows: the player stands at a locked door.
             if (ui.Door && ui.Door->activeInHierarchy()) ui.OpenDoor();
             break;
+        case Action::Pause: break;  // never requested: PauseKeys answers it
     }
 }
 

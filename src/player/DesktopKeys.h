@@ -25,7 +25,8 @@ public:
 
     /// The HUD operations the desktop inputs stand in for.
     enum class Action : std::uint8_t {
-        Fire, Reload, NextCover, LeftCover, RightCover, Crouch, Zoom, Grenade, View, NextWeapon, PrevWeapon, Door
+        Fire, Reload, NextCover, LeftCover, RightCover, Crouch, Zoom, Grenade, View, NextWeapon, PrevWeapon, Door,
+        Pause  ///< Read apart (it must answer while time stands still): never a Request.
     };
     /// Where a pad's input for an action comes from.
     enum class PadSource : std::uint8_t { Button, LeftTrigger, RightTrigger, None };

@@ -24,7 +24,11 @@ namespace fs = std::filesystem;
 // A windowed run on SDL's offscreen driver (no display needed), closed like a window is.
 std::string RunWindowedAndClose(const fs::path& save, int* exitCode) {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // Mesa's software driver stays loaded to the end, so LeakSanitizer can name (and the
+    // suppressions cover) its one-time allocations.
+    ::setenv("LD_PRELOAD", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", 1);
     ChildProcess child(VornekArgs({"--data-dir", save.string(), "--scene", "Main Menu"}));
+    ::unsetenv("LD_PRELOAD");
     ::unsetenv("SDL_VIDEODRIVER");
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (child.Output().find("vornek: running in a window") == std::string::npos &&

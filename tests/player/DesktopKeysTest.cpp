@@ -87,6 +87,7 @@ TEST_F(DesktopKeysTest, EveryInputMapsToItsHudOperation) {
         {Feed::KeyDown, SDL_SCANCODE_1, 0, false, false, {{A::PrevWeapon, true}}, "1: previous weapon"},
         {Feed::KeyDown, SDL_SCANCODE_O, 0, false, false, {{A::Door, true}}, "O opens a door"},
         {Feed::KeyDown, SDL_SCANCODE_F, 0, false, false, {}, "F is the player controller's own"},
+        {Feed::KeyDown, SDL_SCANCODE_ESCAPE, 0, false, false, {}, "Escape pauses apart from the requests"},
         {Feed::PadDown, int(PadButton::South), 0, false, false, {{A::NextCover, true}}, "pad A: next cover"},
         {Feed::PadDown, int(PadButton::West), 0, false, false, {{A::Reload, true}}, "pad X: reload"},
         {Feed::PadDown, int(PadButton::East), 0, false, false, {{A::Crouch, true}}, "pad B: crouch held"},
@@ -240,9 +241,10 @@ TEST_F(DesktopKeysTest, EscapeTogglesThePausePanelAndLosingTheWindowOnlyPauses) 
     panel->AddComponent<Vornek::Paused>();
     panel->SetActive(false);
     gc->uiController->pausePanel = panel;
+    InputFeed::GamepadAdded(9, "pad");
     StepFrames(2);
 
-    enum class Act { Escape, LoseWindow, OtherPopup };
+    enum class Act { Escape, PadStart, LoseWindow, OtherPopup };
     struct Step { Act act; bool paused; const char* what; };
     const Step steps[] = {
         {Act::Escape, true, "Escape opens the pause panel"},
@@ -250,6 +252,8 @@ TEST_F(DesktopKeysTest, EscapeTogglesThePausePanelAndLosingTheWindowOnlyPauses) 
         {Act::LoseWindow, true, "a window sent to the background pauses"},
         {Act::LoseWindow, true, "losing it again while paused does not resume"},
         {Act::Escape, false, "Escape resumes after a background pause"},
+        {Act::PadStart, true, "the pad's Start pauses"},
+        {Act::PadStart, false, "and resumes"},
         {Act::OtherPopup, false, "Escape leaves another pop-up's stopped time alone"},
     };
     for (const Step& s : steps) {
@@ -258,6 +262,11 @@ TEST_F(DesktopKeysTest, EscapeTogglesThePausePanelAndLosingTheWindowOnlyPauses) 
             InputFeed::FocusLost();
             StepFrames(1);
             InputFeed::FocusGained();
+            StepFrames(1);
+        } else if (s.act == Act::PadStart) {
+            InputFeed::GamepadButton(9, int(PadButton::Start), true);
+            StepFrames(1);
+            InputFeed::GamepadButton(9, int(PadButton::Start), false);
             StepFrames(1);
         } else {
             Tap(SDL_SCANCODE_ESCAPE);
