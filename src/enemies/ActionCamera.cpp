@@ -1,8 +1,11 @@
 #include "enemies/ActionCamera.h"
 
+#include <algorithm>
+
 #include "core/GameController.h"
 #include "core/LevelHandler.h"
 #include "enemies/BulletTravel.h"
+#include "enemies/DamageManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
@@ -26,6 +29,11 @@ VORNEK_REFLECT(ActionCamera,
 
 namespace {
 vk::Camera* CameraOf(const vk::Ref<vk::Entity>& e) { return e ? e->GetComponent<vk::Camera>() : nullptr; }
+// A kill objective counts its kills in killedEnemies; a cover path has none (it stays 0), and
+// there every soldier's death is counted only in levelKilledEnemies, against TotalEnemies.
+int RemainingEnemies(const LevelHandler& level) {
+    return level.TotalEnemies - std::max(level.killedEnemies, level.levelKilledEnemies);
+}
 }  // namespace
 
 void ActionCamera::Start() {
@@ -41,7 +49,13 @@ void ActionCamera::ActionCamCalling() {
     if (!isActiveAndEnabled()) return;
     if (auto* audio = GetComponent<vk::AudioSource>()) audio->Play();
     GameController* gc = GameController::Instance();
-    if (hitPlayer && gc && gc->currentLevel && gc->currentLevel->getRemainingEnemies() == 1) StartActionCamera = true;
+    // The view as the player saw it when pressing (the per-frame test may predate this frame's aim).
+    AimTest();
+    if (hitPlayer && gc && gc->currentLevel && RemainingEnemies(*gc->currentLevel) == 1) {
+        StartActionCamera = true;
+        // A soldier's zone under the crosshair is the bullet's to reach; a ship enemy's shot flies straight.
+        killTarget_ = hit.collider && hit.collider->GetComponent<Vornek::DamageManager>() ? hit.collider->transform() : nullptr;
+    }
     else NormalFire();
 }
 
@@ -61,6 +75,7 @@ vk::Routine ActionCamera::Spawnbullet() {
     if (bulletTravel) {
         if (bulletTravel->BulletPoints.empty()) bulletTravel->BulletPoints.resize(1);
         bulletTravel->BulletPoints[0] = BulletInstTransform;
+        bulletTravel->SetTarget(killTarget_.get());
     }
     running_ = true;
     realSeconds_ = 0.f;
@@ -94,6 +109,10 @@ void ActionCamera::Update() {
         LastStepActionCam();
         if (bubbleEnemy && Camera) Camera->transform()->LookAt(bubbleEnemy->transform());
     }
+    AimTest();
+}
+
+void ActionCamera::AimTest() {
     if (!MainCamera) return;
     vk::Transform* eye = MainCamera->transform();
     // The aim test looks at solid colliders only: the detectors and the kill-cam's target

@@ -87,6 +87,9 @@ public:
 
 private:
     void MissIfLost();
+    /// The crosshair test along the main camera's view: sets hit and hitPlayer.
+    void AimTest();
     bool running_ = false;       // from launch until the sequence has ended
     float realSeconds_ = 0.f;  // unscaled seconds of play since launch
+    vk::Ref<vk::Transform> killTarget_;  // the soldier's zone under the crosshair at the kill shot
 };

@@ -27,11 +27,17 @@ public:
     float fromDistance = 0.f;
     vk::Ref<vk::Entity> init;
     bool regainCheck = false;
+    /// A cover-path soldier's hit zone the bullet steers to (the soldier ducks and shifts
+    /// behind its wall during the slow-motion flight); none: it flies straight on.
+    vk::Ref<vk::Transform> target;
 
     void HideCam();
     void RegainItems() { regainCheck = true; }
     /// Ends the shot without a kill: hides the bullet, brings the HUD back 1 s later.
     void Miss();
+    /// Steers the bullet to `zone` (nullptr: straight flight). Should the zone be gone before
+    /// the bullet arrives, it still flies to where the zone was last and ends there as a hit.
+    void SetTarget(vk::Transform* zone);
 
     void Start() override;
     void Update() override;
@@ -41,4 +47,9 @@ public:
 
 private:
     void HideBullet();
+    /// The end of a hit: the effect over `struck` (or over the bullet when the soldier is
+    /// already gone), the kill, the HUD back 4 s later.
+    void Arrive(vk::Entity* struck);
+    bool homing_ = false;       // SetTarget gave a zone
+    vk::Vec3 targetPoint_;      // where that zone is (or was last)
 };

@@ -117,6 +117,50 @@ TEST_F(ActionCameraTest, OnlyAShotAtTheLastEnemyWithTheCrosshairOnItBecomesTheKi
     EXPECT_EQ(crosshair->color, (Color{1, 0, 0, 1}));
 }
 
+TEST_F(ActionCameraTest, OnACoverPathTheLastSoldierOfTheLevelBecomesTheKillCamAndFalls) {
+    // A cover path has no kill objective: only the soldiers' own count of deaths grows.
+    level->TotalEnemies = 3;
+    Ref<Vornek::AIController> soldier = Soldier({0, 0, 15});
+    StepFrames(2);
+    level->levelKilledEnemies = 1;
+    cam->ActionCamCalling();
+    StepFrames(1);
+    EXPECT_TRUE(cam->hitPlayer);
+    EXPECT_EQ(Started(), 0) << "two soldiers left: an ordinary shot";
+
+    level->levelKilledEnemies = 2;
+    cam->ActionCamCalling();
+    StepFrames(3);
+    // The soldier shifts aside while the bullet is under way: the bullet still reaches it.
+    soldier->transform()->SetPosition({1.2f, 0, 15});
+    Fly(20.f);
+    EXPECT_EQ(Started(), 1);
+    EXPECT_EQ(Ended(), "hit");
+    StepFrames(2);
+    EXPECT_FALSE(soldier) << "the bullet kills the soldier it reaches";
+    EXPECT_EQ(level->levelKilledEnemies, 3);
+    EXPECT_FLOAT_EQ(Time::timeScale, 1.f);
+}
+
+TEST_F(ActionCameraTest, ASoldierFelledByThePlayersOwnShotStillEndsTheKillCamAsAHitWhereHeStood) {
+    level->TotalEnemies = 1;
+    Ref<Vornek::AIController> soldier = Soldier({0, 0, 15});
+    StepFrames(2);
+    cam->ActionCamCalling();
+    StepFrames(3);
+    ASSERT_EQ(Started(), 1);
+    soldier->OnHit(1000.f, Vornek::BodyParts::Head);  // the weapon's own shot of the same press
+    Fly(20.f);
+    EXPECT_FALSE(soldier);
+    EXPECT_EQ(Ended(), "hit") << "the bullet still flies to where he stood";
+    ASSERT_TRUE(cam->bulletTravel);
+    EXPECT_NEAR(cam->bulletTravel->transform()->position().z, 15.f, 0.5f);
+    EXPECT_TRUE(cam->bubbleEnemy);
+    EXPECT_EQ(level->levelKilledEnemies, 1) << "one death, counted once";
+    StepSeconds(4.1f);
+    EXPECT_TRUE(hud->activeSelf());
+}
+
 TEST_F(ActionCameraTest, TheStepsFollowTheTravelledDistanceAndTheLastRowIsNeverUsed) {
     cam->StartActionCamera = true;
     int highest = 0;
