@@ -1,4 +1,4 @@
-// Every mission of the campaign, played headless by the bot from a fresh store: each one
+// Every mission of both campaigns (day and night), played headless by the bot from a fresh store: each one
 // is its own test so they run side by side. A mission that cannot be won (a level that does
 // not load, a door that never opens, a swim that never ends) fails here by number.
 #include <filesystem>
@@ -41,7 +41,8 @@ TEST_P(Campaign, TheBotWinsTheMissionFromAFreshStore) {
 
 std::vector<CampaignMission> AllMissions() {
     std::vector<CampaignMission> all;
-    for (int n = 1; n <= 20; ++n) all.push_back({"Gameplay1", n});
+    for (const char* scene : {"Gameplay1", "Gameplay3"})
+        for (int n = 1; n <= 20; ++n) all.push_back({scene, n});
     return all;
 }
 

@@ -46,18 +46,7 @@ public:
     }
 
     void BuildAll(const Value& doc) {
-        const Value* objects = doc.isObject() ? doc.find("objects") : nullptr;
-        if (doc.isObject()) {
-            for (auto& [k, v] : doc.members())
-                if (k != "objects" && k != "settings") Report("unknown top-level key \"" + k + "\" (a scene has \"objects\" and \"settings\")");
-            if (const Value* s = doc.find("settings")) result.settings = *s;
-        }
-        if (!objects || !objects->isArray()) {
-            Report("a scene file needs an \"objects\" list");
-            return;
-        }
-        for (auto& o : objects->items())
-            if (Entity* go = BuildObject(o, nullptr)) result.roots.push_back(go);
+        BuildObjects(doc, 0);
         ResolveReferences();
     }
 
@@ -71,6 +60,49 @@ public:
     SceneFileResult result;
 
 private:
+    // A scene may be built on another ("base": "Gameplay1"): the base's objects and settings
+    // first, then its own objects, then "overrides" by object id ({"level1": {"Child/Path:Type":
+    // {field: value}}}), so a variant of a scene is only what differs.
+    void BuildObjects(const Value& doc, int depth) {
+        if (!doc.isObject()) {
+            Report("a scene file must be a JSON object with an \"objects\" list");
+            return;
+        }
+        for (auto& [k, v] : doc.members())
+            if (k != "objects" && k != "settings" && k != "base" && k != "overrides")
+                Report("unknown top-level key \"" + k + "\" (a scene has \"objects\", \"settings\", \"base\" and \"overrides\")");
+        const Value* base = doc.find("base");
+        if (base && !base->isString()) Report("\"base\" must be the name of a scene file");
+        if (base && base->isString()) {
+            Value baseDoc;
+            std::string err;
+            if (depth >= 4) Report("\"base\" \"" + base->asString() + "\": scenes built on each other too deep (a cycle?)");
+            else if (!ReadJsonFile(world_.assetsDir() / "scenes" / (base->asString() + ".json"), baseDoc, err))
+                Report("\"base\" \"" + base->asString() + "\" cannot be read: " + err);
+            else BuildObjects(baseDoc, depth + 1);
+        }
+        if (const Value* s = doc.find("settings")) {
+            if (!result.settings.isObject() || !s->isObject()) result.settings = *s;
+            else for (auto& [k, v] : s->members()) result.settings.set(k, v);
+        }
+        const Value* objects = doc.find("objects");
+        if (objects && !objects->isArray()) Report("\"objects\" must be a list");
+        else if (!objects && !base) Report("a scene file needs an \"objects\" list");
+        if (objects && objects->isArray())
+            for (auto& o : objects->items())
+                if (Entity* go = BuildObject(o, nullptr)) result.roots.push_back(go);
+        if (const Value* over = doc.find("overrides")) {
+            if (!over->isObject()) { Report("\"overrides\" must be an object of object ids"); return; }
+            for (auto& [id, fields] : over->members()) {
+                auto it = ids_.find(id);
+                if (it == ids_.end()) { Report("override of \"" + id + "\": no object has that id"); continue; }
+                objectPath_ = PathOf(it->second);
+                ReadOverrides(fields, it->second);
+                objectPath_.clear();
+            }
+        }
+    }
+
     struct Deferred {
         std::string id;
         std::function<bool(Object*, std::string&)> assign;

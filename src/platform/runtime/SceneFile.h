@@ -13,6 +13,11 @@
 //       "overrides": { "AIController": { "health": 50 }, "Gun/Muzzle:ParticleSystem": { "rate": 3 } } }
 //   ]
 // }
+// A scene built on another names it and lists only what differs: the base's objects load
+// first, then its own, then overrides by object id:
+// { "base": "Gameplay1", "objects": [ ... ], "overrides": { "sky": { "RenderEnvironment": { "fog": true } },
+//                                                         "level1": { "Encounters/Encounter0/Waves:WavesManager": { ... } } } }
+// A reference "#instance.id" names the object with that id inside a placed prefab (a level).
 // A prefab file holds one object at the top level. A component whose class has a field named
 // "type" names its class with "component" instead: {"component": "Light", "type": "Point"}.
 #include <filesystem>

@@ -299,6 +299,38 @@ TEST_F(SceneFileTest, ASceneReachesIntoAPlacedLevelByTheIdsOfTheLevelFile) {
     EXPECT_NE(all.find("no object has the id \"zz\""), std::string::npos) << all;
 }
 
+TEST_F(SceneFileTest, ASceneBuiltOnAnotherIsTheBaseWithItsOwnObjectsAndOverrides) {
+    WriteAsset("scenes/Day.json", R"({"settings": {"gravity": [0, -9, 0], "mood": "calm"}, "objects": [
+        {"name": "Boss", "id": "boss", "components": [{"type": "TestSoldier", "health": 80}],
+         "children": [{"name": "Gun", "components": [{"type": "TestSoldier", "clip": 5}]}]},
+        {"name": "Guard", "components": [{"type": "TestSoldier"}]}]})");
+    std::vector<std::string> reports;
+    Load(R"({"base": "Day", "settings": {"mood": "grim"}, "objects": [{"name": "Extra", "id": "extra"}],
+             "overrides": {"boss": {"TestSoldier": {"health": 200, "partner": "#extra"}, "Gun:TestSoldier": {"clip": 9}}}})",
+         &reports);
+    ASSERT_TRUE(reports.empty()) << reports.front();
+    auto* boss = At("Boss")->GetComponent<TestSoldier>();
+    EXPECT_FLOAT_EQ(boss->health, 200.f);
+    EXPECT_EQ(boss->partner.get(), At("Extra")) << "an override may point at the variant's own objects";
+    EXPECT_EQ(At("Boss")->transform()->Find("Gun")->GetComponent<TestSoldier>()->clip, 9);
+    EXPECT_FLOAT_EQ(At("Guard")->GetComponent<TestSoldier>()->health, 100.f) << "what is not overridden stays";
+    EXPECT_EQ(world.sceneSettings(Scenes::Active()).find("mood")->asString(), "grim");
+    EXPECT_TRUE(world.sceneSettings(Scenes::Active()).find("gravity")) << "the base's other settings stay";
+
+    // Mistakes are named: a missing base, an unknown id, a scene built on itself.
+    reports.clear();
+    WriteAsset("scenes/Loop.json", R"({"base": "Loop"})");
+    Load(R"({"base": "Nowhere", "overrides": {"ghost": {"TestSoldier": {"health": 1}}}})", &reports);
+    std::string all;
+    for (auto& r : reports) all += r + "\n";
+    EXPECT_NE(all.find("\"base\" \"Nowhere\" cannot be read"), std::string::npos) << all;
+    EXPECT_NE(all.find("override of \"ghost\": no object has that id"), std::string::npos) << all;
+    reports.clear();
+    Load(R"({"base": "Loop"})", &reports);
+    ASSERT_FALSE(reports.empty());
+    EXPECT_NE(reports.front().find("too deep"), std::string::npos) << reports.front();
+}
+
 TEST_F(SceneFileTest, SceneLoadingByNameBuildPositionAndAsync) {
     WriteAsset("build.json", R"({"scenes": ["First", "Second"], "aliases": {"SECOND": "Second"}})");
     WriteAsset("scenes/First.json", R"({"objects": [{"name": "one"}]})");
