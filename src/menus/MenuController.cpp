@@ -31,7 +31,7 @@ VORNEK_REFLECT(MenuController,
     FIELD(spendCurrenyParticles), FIELD(currencyParent), FIELD(welcomeMsgObj), FIELD(currencyToAdObj),
     FIELD(btnClick), FIELD(startGameSound), FIELD(music), FIELD(soundsOn), FIELD(soundsOff), FIELD(soundsImg),
     FIELD(settingsObj), FIELD(sensitivitySlider), FIELD(isClearSavedData), FIELD(isUnlockAll), FIELD(unlockLevels),
-    FIELD(exitPanel), FIELD(noCashEffect), FIELD(CharacterSelection), FIELD(Levelselection2),
+    FIELD(exitPanel), FIELD(noCashEffect), FIELD(CharacterSelection), FIELD(CharacterSelection2), FIELD(Levelselection2),
     METHOD(nextFromMainMenu), METHOD(nextFromMission1Selection), METHOD(nextFromMission2Selection),
     METHOD(levelSelected), METHOD(nextFromM1levelSelection), METHOD(nextFromM1levelSelections),
     METHOD(nextFromM2levelSelection), METHOD(nextFromGunSelection), METHOD(backFromMissionSelection),
@@ -155,7 +155,7 @@ void MenuController::nextFromM1levelSelections() {
     SetActive(loadingScreen, true);
     SetActive(Levelselection2, true);
     nextFromGunSelection();
-    StartRoutine("LoadingHandOver", LoadingHandOver());
+    StartRoutine("LoadingHandOver", LoadingHandOver(true));
     if (AdsManager::Instance) AdsManager::Instance->ShowIntersitialAd();
 }
 
@@ -200,11 +200,11 @@ void MenuController::backeFromGunSelection() {
     TraceScreen("missions");
 }
 
-vk::Routine MenuController::LoadingHandOver() {
+vk::Routine MenuController::LoadingHandOver(bool secondCampaign) {
     co_await vk::Seconds(4.f);
     SetActive(loadingScreen, false);
     if (AdsManager::Instance) AdsManager::Instance->ShowIntersitialAd();
-    SetActive(CharacterSelection, true);
+    SetActive(secondCampaign && CharacterSelection2 ? CharacterSelection2 : CharacterSelection, true);
     TraceScreen("characters");
 }
 

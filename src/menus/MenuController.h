@@ -61,6 +61,9 @@ public:
     vk::Ref<vk::Entity> exitPanel;
     vk::Ref<vk::Entity> noCashEffect;
     vk::Ref<vk::Entity> CharacterSelection;
+    /// The second campaign's character panel (its start loads "Gameplay3"); the hand-over
+    /// started from the mission list opens it instead of `CharacterSelection` when it is set.
+    vk::Ref<vk::Entity> CharacterSelection2;
     vk::Ref<vk::Entity> Levelselection2;
 
     /// Look speed per unit of the settings slider, as on the pause panel.
@@ -111,7 +114,7 @@ private:
     /// Saves `amount` more dollars now (traced as a reward of `kind`) and flies them in.
     void EarnDollars(int amount, float startWait, const char* kind);
     vk::Routine ShowMainMenu(float waitTime);
-    vk::Routine LoadingHandOver();
+    vk::Routine LoadingHandOver(bool secondCampaign = false);
     vk::Routine MusicFadeIn();
     vk::Routine MusicFadeOut();
     vk::Routine showAddCurrencyParticles(int amount, float startWait);

@@ -202,5 +202,28 @@ TEST_F(MenuTest, TheWholeWayFromTheMenuIntoTheChosenMissionAndBack) {
     EXPECT_TRUE(Shown("Canvas/MainMenu"));
 }
 
+TEST_F(MenuTest, TheMissionListLeadsThroughTheSecondCharacterScreenIntoTheNightCampaign) {
+    SaveStore::SetInt(SavedKeys::LevelsCleared, 20);
+    SaveStore::SetInt(SavedKeys::UnlockedMission, 3);
+    SaveStore::SetInt(SavedKeys::StartCashAwarded, 1);
+    OpenMenu();
+    ClickAt("Canvas/MainMenu/Play");
+    ClickAt("Canvas/MissionSelection/Campaign2");
+    ClickAt("Canvas/LevelSelection2/List/Mission3");
+    ASSERT_TRUE(StepUntil(3.f, [&] { return Shown("Canvas/LevelSelection2/MissionPopUp/Play"); }));
+    StepSeconds(1.f);
+    ClickAt("Canvas/LevelSelection2/MissionPopUp/Play");
+    CloseAdvert();
+    ASSERT_TRUE(StepUntil(6.f, [&] { return Shown("Canvas/CharacterSelection2"); }));
+    EXPECT_FALSE(Shown("Canvas/CharacterSelection")) << "not the day campaign's screen";
+    CloseAdvert();
+    ClickAt("Canvas/CharacterSelection2/PickDiver");
+    ClickAt("Canvas/CharacterSelection2/Start");
+    ASSERT_TRUE(StepUntil(5.f, [&] { return Scenes::Active() && Scenes::Active()->name() == "Gameplay3"; }));
+    EXPECT_EQ(Globals::currentLevelNumber, 3) << "the mission of the list";
+    EXPECT_EQ(SaveStore::GetInt(SavedKeys::CurrentMission, 0), 3);
+    EXPECT_EQ(SaveStore::GetInt(SavedKeys::SelectChracter, -1), 1);
+}
+
 }  // namespace
 }  // namespace vk::test
