@@ -82,6 +82,16 @@ private:
     Vec2 last_;
 };
 
+/// The middle of the first thing on the diver's target layers (the landing mark).
+bool LandingTarget(const Diver& d, Vec3& goal) {
+    for (Collider* c : FindAll<Collider>())
+        if (d.targetLayer.Contains(c->entity()->layer)) {
+            goal = c->transform()->position();
+            return true;
+        }
+    return false;
+}
+
 class ModesBot : public Behaviour {
 public:
     void Update() override;
@@ -147,8 +157,10 @@ void ModesBot::Dive(Diver& d) {
         return;
     }
     if (d.currentState == DiverStates::FreeFall) {
-        float height = d.transform()->position().y;
-        if (height < kOpenHeight && Tap(ui->uiElements.parachuteButton.get())) BotSay("", "opening the parachute at height %.1f", height);
+        Vec3 goal;
+        float height = d.transform()->position().y - (LandingTarget(d, goal) ? goal.y : 0.f);
+        if (height < kOpenHeight && Tap(ui->uiElements.parachuteButton.get()))
+            BotSay("", "opening the parachute %.1f above the target", height);
         return;
     }
     if (d.currentState == DiverStates::ParachuteControl) {
@@ -167,14 +179,8 @@ void ModesBot::Dive(Diver& d) {
 void ModesBot::Steer(Diver& d) {
     ::SkyDiver::SkyDiverUI* ui = d.uiController.get();
     Vec3 at = d.transform()->position();
-    Vec3 goal = at;
-    int found = 0;
-    for (Collider* c : FindAll<Collider>())
-        if (d.targetLayer.Contains(c->entity()->layer)) {
-            goal = found ? goal : c->transform()->position();
-            ++found;
-        }
-    if (!found) return;
+    Vec3 goal;
+    if (!LandingTarget(d, goal)) return;
     Vec3 to = goal - at;
     to.y = 0.f;
     float dist = to.length();

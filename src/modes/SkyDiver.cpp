@@ -35,7 +35,7 @@ VORNEK_REFLECT(SkyDiver,
     FIELD(shakeAmount), FIELD(shakeDuration), FIELD(_shakeDuration), FIELD(decreaseFactor), FIELD(cameraTransform),
     FIELD(originalPos), FIELD(hitLayer), FIELD(isOnGround), FIELD(isLookAt), FIELD(tempLookAtTime), FIELD(followIndex),
     FIELD(ActiveOrDeactiveObjs), FIELD(PostionObjects), FIELD(RotationObjects), FIELD(isTargetCover),
-    FIELD(isTargetSuccess), FIELD(targetLayer), FIELD(groundCoverTarget),
+    FIELD(isTargetSuccess), FIELD(targetLayer), FIELD(groundCoverTarget), FIELD(isGroundFight),
     METHOD(JumpButton), METHOD(ParachuteButton), METHOD(ReadyForJump), METHOD(NextController), METHOD(UseInputs),
     METHOD(OnGround), METHOD(ShakeCamera), METHOD(LerpParachuteScale), METHOD(TakeCover), METHOD(JumpAniamtion),
     METHOD(ParachuteAniamtion), METHOD(GroundAnimation), METHOD(CoverAnimation), METHOD(HorizontalAnimation),
@@ -470,7 +470,7 @@ void SkyDiver::OnGround() {
         landed_ = true;
         vk::World::Current().Trace("touchdown", vk::Value::Object({{"where", onTarget ? "target" : "ground"},
                                                                   {"parachute", isFocusOn}}));
-        if (uiController) uiController->levelComplete();
+        if (uiController && !(isGroundFight && isFocusOn)) uiController->levelComplete();
     }
     if (isFocusOn) RestartRoutine("ChangeController", ChangeController());
     else SetRigTarget(0);
@@ -524,7 +524,7 @@ void SkyDiver::TakeCover() {
 vk::Routine SkyDiver::CheckCoverAgent() {
     co_await vk::NextFrame();
     for (;;) {
-        if (!agent) co_return;
+        if (!agent) break;
         const float close = agent->stoppingDistance + 0.1f;
         // A path still being computed is waited for; with no path at all the diver stays put.
         if (agent->pathPending()) {
@@ -539,9 +539,13 @@ vk::Routine SkyDiver::CheckCoverAgent() {
             NextController(true);
             co_return;
         }
-        if (!agent->hasPath() || agent->remainingDistance() <= close) co_return;
+        if (!agent->hasPath() || agent->remainingDistance() <= close) break;
         co_await vk::NextFrame();
     }
+    if (!isGroundFight) co_return;  // the diver stays where it stands, the mission already won
+    Fade();
+    co_await vk::Seconds(1.f);
+    NextController(true);
 }
 
 void SkyDiver::NextController(bool isActive) {

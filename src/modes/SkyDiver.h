@@ -104,6 +104,11 @@ public:
     bool isTargetSuccess = false;
     vk::LayerMask targetLayer;
     vk::Ref<GroundTarget> groundCoverTarget;
+    /// Ours: the ground phase is a fight that decides the mission. A touchdown under the
+    /// parachute then only hands over (the phase's last cover completes the mission, its
+    /// loss fails it), and with no way to the cover the hand-over happens where the diver
+    /// stands. A touchdown with no hand-over to come completes the mission as before.
+    bool isGroundFight = false;
 
     /// The stored diver, or the first active one in the scene.
     static SkyDiver* Instance();

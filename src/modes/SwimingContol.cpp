@@ -1,10 +1,12 @@
 #include "modes/SwimingContol.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/GameController.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/input/Input.h"
 #include "platform/input/Joystick.h"
 #include "platform/input/TouchPad.h"
 #include "platform/nav/NavAgent.h"
@@ -119,9 +121,21 @@ void SwimingContol::ActiveWalkControl() {
 
 // ---- every frame ---------------------------------------------------------------------------------------
 
+// On a desktop the keys (A/D and W/S, or the arrows) hold the stick: while the stick is on
+// screen the stronger of its own offset and the named axis it feeds is read; hidden, only its
+// own (centred) offset counts, so keys do nothing before the dive.
+float SwimingContol::StickAxis(bool horizontal) const {
+    if (!joyStick) return 0.f;
+    const float own = horizontal ? joyStick->Horizontal() : joyStick->Vertical();
+    if (!joyStick->entity()->activeInHierarchy()) return own;
+    const std::string& name = horizontal ? joyStick->horizontalAxisName : joyStick->verticalAxisName;
+    const float keys = name.empty() ? 0.f : vk::Input::AxisValue(name);
+    return std::abs(keys) > std::abs(own) ? keys : own;
+}
+
 void SwimingContol::Update() {
-    x = joyStick ? joyStick->Horizontal() : 0.f;
-    y = joyStick ? joyStick->Vertical() : 0.f;
+    x = StickAxis(true);
+    y = StickAxis(false);
     xPlayerValue = vk::math::Lerp(xPlayerValue, x, Time::fixedDeltaTime * 4.f);
     yPlayerValue = vk::math::Lerp(yPlayerValue, y, Time::fixedDeltaTime * 4.f);
     xplayerTouchValue = touchPad ? touchPad->Horizontal() : 0.f;

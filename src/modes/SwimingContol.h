@@ -77,6 +77,8 @@ public:
     void GameCompletePopUp();
     void DoWalk();
     void Move();
+    /// The stick's horizontal or vertical value this frame, the desktop keys included.
+    float StickAxis(bool horizontal) const;
     vk::Routine GameFailed();
 
     void Start() override;

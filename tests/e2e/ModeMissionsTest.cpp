@@ -1,6 +1,9 @@
-// The special missions end to end: the bot wins the skydive (mission 5), the swim (mission
-// 11) and the raid that ends at a swim kit (mission 8) with the real executable, through the
-// on-screen controls, and the trace tells the story of each.
+// The special missions end to end: the bot wins the skydive with its fight on the ground
+// (mission 5), the swim (mission 11), the raid that ends at a swim kit (mission 8) and the two
+// later skydives (13 from the door, 17 onto the peak) with the real executable, through the
+// on-screen controls, and the trace tells the story of each; a diver who jumps over the sea and
+// never opens the parachute fails mission 5 with the failure pop-up.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -11,6 +14,13 @@
 #include "ChildProcess.h"
 #include "TempDir.h"
 #include "WorldFixture.h"
+#include "core/GameController.h"
+#include "core/Globals.h"
+#include "core/UIController.h"
+#include "modes/SkyDiver.h"
+#include "modes/SkyDiverUI.h"
+#include "platform/runtime/Time.h"
+#include "platform/store/SaveStore.h"
 
 namespace vk::test {
 namespace {
@@ -37,12 +47,17 @@ TEST(ModeMissions, TheBotWinsTheSkydiveTheSwimAndTheSwimKitRaidThroughTheControl
     const fs::path dir = folder.path();
     struct Case { int mission; std::vector<std::string> story; };
     const std::vector<std::string> wanted{"skydive_jump", "parachute_opened", "touchdown", "handover", "swim_started",
-                                          "metal_touched", "swim_exit", "mission_complete", "mission_failed"};
+                                          "metal_touched", "swim_exit", "encounter_started", "mission_complete",
+                                          "mission_failed"};
     std::vector<Case> cases{
-        {5, {"skydive_jump", "parachute_opened", "touchdown:target", "mission_complete", "handover"}},
+        // The touchdown hands over to the fight at the landing spot, whose last kill wins.
+        {5, {"skydive_jump", "parachute_opened", "touchdown:target", "handover", "encounter_started", "mission_complete"}},
         {11, {"swim_started", "swim_exit", "mission_complete"}},
-        {8, {"swim_exit", "mission_complete"}}};  // the last kill reveals the kit, the kit ends the raid
-    // The three run side by side, each writing its own log file.
+        {8, {"swim_exit", "mission_complete"}},  // the last kill reveals the kit, the kit ends the raid
+        // The eight-second outro outlasts the hand-over: the player stands where the diver landed.
+        {13, {"skydive_jump", "parachute_opened", "touchdown:target", "mission_complete", "handover"}},
+        {17, {"skydive_jump", "parachute_opened", "touchdown:target", "mission_complete"}}};
+    // They run side by side, each writing its own log file.
     std::vector<std::unique_ptr<ChildProcess>> runs;
     for (const Case& c : cases) {
         std::string m = std::to_string(c.mission);
@@ -61,6 +76,38 @@ TEST(ModeMissions, TheBotWinsTheSkydiveTheSwimAndTheSwimKitRaidThroughTheControl
         EXPECT_EQ(Story(dir / ("m" + m + ".jsonl"), wanted), cases[i].story);
         EXPECT_EQ(out.find("[error]"), std::string::npos) << out;
     }
+}
+
+class SkydiveMission : public WorldTest {
+protected:
+    void SetUp() override {
+        SaveStore::DeleteAll();
+        Globals::currentLevelNumber = 5;
+        world.SetTraceSink([this](const std::string& e, const Value& f) {
+            events.push_back(e);
+            if (e == "touchdown") where.push_back(f.find("where")->asString());
+        });
+    }
+    std::vector<std::string> events, where;
+};
+
+TEST_F(SkydiveMission, ADiverWhoLetsGoOverTheSeaFailsTheMission) {
+    ASSERT_NE(world.LoadSceneNow("Gameplay1"), nullptr);
+    auto* diver = ::SkyDiver::SkyDiver::Instance();
+    ASSERT_NE(diver, nullptr);
+    ASSERT_TRUE(StepUntil(40.f, [&] { return diver->readyToJump(); })) << "the flight reaches the drop point";
+    diver->uiController->HideLevel1StartPopup();
+    ASSERT_TRUE(Press("Level5/SkydiveCanvas/JumpButton", "Press"));
+    GameController* gc = GameController::Instance();
+    ASSERT_TRUE(StepUntil(30.f, [&] { return gc->missionEnded(); }));
+    EXPECT_EQ(where, std::vector<std::string>{"water"});
+    EXPECT_EQ(std::count(events.begin(), events.end(), "parachute_opened"), 0);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "mission_failed"), 1);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "handover"), 0);
+    EXPECT_TRUE(StepUntil(1.f, [&] { return gc->uiController->missionFailPopup->activeSelf(); }));
+    EXPECT_FALSE(gc->uiController->missionCompletePopup->activeSelf());
+    EXPECT_EQ(Time::timeScale, 0.f);
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The diver: the door start, the commands only in their states, steering factors, the
-// obstacle switch, the ground band and its camera points, touchdowns and the hand-overs.
+// obstacle switch, the ground band and its camera points, touchdowns and the hand-overs (a
+// ground fight among them).
 #include <string>
 
 #include "SkydiveFixture.h"
@@ -179,6 +180,26 @@ TEST_F(SkydiveTest, ATouchdownFromFreeFallCompletesWithoutAHandOver) {
     const Vec3 after = follow[2]->localPosition;
     EXPECT_NE(after, before) << "the last random offset stays";
     EXPECT_LE(Vec3::Distance(after, before), diver->shakeAmount + 1e-5f);
+}
+
+// A ground phase that is a fight decides the mission: the touchdown under the parachute does
+// not complete it (the skydive UI stays until the hand-over hides it), and with no cover to
+// walk to the diver hands over where it landed, after the fade.
+TEST_F(SkydiveTest, AGroundFightHandsOverWithoutCompletingTheMission) {
+    Build({40, 14, 0}, 60.f, {40, 0, 0});
+    diver->jumpForce = 1.f;
+    diver->isTargetCover = true;
+    diver->isGroundFight = true;  // and no GroundTarget in the scene
+    Ready();
+    JumpAndOpen();
+    ASSERT_TRUE(StepUntil(30.f, [&] { return Count("touchdown") > 0; }));
+    StepFrames(2);
+    EXPECT_TRUE(ui->entity()->activeSelf()) << "the touchdown did not complete the mission";
+    const Vec3 landed = diver->transform()->position();
+    ASSERT_TRUE(StepUntil(6.f, [&] { return Count("handover") > 0; })) << "no way to the cover still hands over";
+    EXPECT_GE(First("handover")->time - First("touchdown")->time, 3.f - kFrame * 2);
+    EXPECT_LT(Vec3::Distance(diver->transform()->position(), landed), 0.5f);
+    EXPECT_FALSE(ui->entity()->activeSelf());
 }
 
 // After a landing under the parachute: on the target with isTargetCover the diver walks to

@@ -1,10 +1,15 @@
-// The swimmer: the walking and swimming speeds (never negative), a centred stick, the exit
-// that cannot fire twice, a mine after the exit, and the bobbing of a floater.
+// The swimmer: the walking and swimming speeds (never negative), a centred stick, the desktop
+// keys on the stick, the exit that cannot fire twice, a mine after the exit, and the bobbing of
+// a floater.
+#include <SDL_scancode.h>
+
 #include <cmath>
 
 #include "WorldFixture.h"
 #include "modes/Floater.h"
 #include "modes/SwimingContol.h"
+#include "platform/input/InputFeed.h"
+#include "platform/input/Joystick.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshSource.h"
@@ -84,6 +89,36 @@ TEST_F(Swimmer, PullingBackWhileSwimmingStopsTheSwimmer) {
     EXPECT_LT(swimmer->yPlayerValue, 0.f);
     EXPECT_FLOAT_EQ(agent->speed, 0.f);
     EXPECT_EQ(Count("swim_started"), 1);
+}
+
+// On a desktop the movement keys hold the swim stick, but only while the stick is on screen.
+TEST_F(Swimmer, TheMovementKeysHoldTheStickWhileItIsShown) {
+    Entity* stickObject = Make("Stick");
+    auto* stick = stickObject->AddComponent<Joystick>();
+    swimmer->joyStick = stick;
+    struct Case { int key; const char* name; float x, y; };
+    for (Case c : {Case{SDL_SCANCODE_W, "W", 0, 1}, Case{SDL_SCANCODE_UP, "up arrow", 0, 1}, Case{SDL_SCANCODE_S, "S", 0, -1},
+                   Case{SDL_SCANCODE_A, "A", -1, 0}, Case{SDL_SCANCODE_RIGHT, "right arrow", 1, 0}}) {
+        SCOPED_TRACE(c.name);
+        stickObject->SetActive(false);
+        InputFeed::KeyEvent(c.key, true);
+        StepFrames(30);
+        EXPECT_EQ(swimmer->x, 0.f) << "a hidden stick ignores the keys";
+        EXPECT_EQ(swimmer->y, 0.f);
+        stickObject->SetActive(true);
+        StepFrames(30);
+        EXPECT_NEAR(swimmer->x, c.x, 1e-3f);
+        EXPECT_NEAR(swimmer->y, c.y, 1e-3f);
+        InputFeed::KeyEvent(c.key, false);
+        StepFrames(30);
+        EXPECT_NEAR(swimmer->x, 0.f, 1e-3f) << "released, the stick recentres";
+        EXPECT_NEAR(swimmer->y, 0.f, 1e-3f);
+    }
+    swimmer->DeactiveRootMotion();  // in the water: W swims
+    InputFeed::KeyEvent(SDL_SCANCODE_W, true);
+    StepFrames(120);
+    InputFeed::KeyEvent(SDL_SCANCODE_W, false);
+    EXPECT_GT(agent->speed, 0.5f);
 }
 
 TEST_F(Swimmer, TheExitIsDestroyedOnEntryAndAMineAfterItChangesNothing) {
