@@ -59,6 +59,20 @@ bool Decode(Texture::Data& d) {
     return true;
 }
 
+// Anisotropic filtering keeps ground textures sharp at a slant and costs a GPU next to
+// nothing, but a software rasteriser (llvmpipe under Xvfb) takes several times longer per
+// textured pixel with it: there textures filter trilinearly only.
+bool AnisotropyWorthIt() {
+    static const bool worth = [] {
+        if (!epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) return false;
+        const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        std::string name = r ? r : "";
+        return name.find("llvmpipe") == std::string::npos && name.find("softpipe") == std::string::npos &&
+               name.find("SwiftShader") == std::string::npos;
+    }();
+    return worth;
+}
+
 }  // namespace
 
 Texture::Data::Data() { LiveTextures().insert(this); }
@@ -196,8 +210,7 @@ unsigned TextureName(const Texture& texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic"))
-        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, 4.f);
+    if (AnisotropyWorthIt()) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, 4.f);
     d->glName = name;
     // A file can be decoded again if the context is lost; in-memory pixels must stay.
     if (!d->file.empty()) std::vector<std::uint8_t>().swap(d->pixels);
