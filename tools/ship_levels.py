@@ -12,8 +12,27 @@ import os
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "levels")
 
 
-def box(name, pos, scale, color, solid=True, walkable=True, smooth=0.15, rot=None, emission=None, nav=True):
-    mat = {"color": list(color) + [1], "smoothness": smooth}
+# Shared surface materials (assets/materials.json) by part name; the colour tints them.
+HULL_PARTS = ("Hull", "Boot", "Prow", "Bridge", "Wheelhouse", "Superstructure", "Funnel")
+METAL_PARTS = ("Deck", "Pipe", "Manifold", "Valve", "Tank", "Mast", "Ramp", "Landing", "Hatch", "Reefer", "Stack",
+               "Container", "Drum", "Winch", "Gantry", "Crane", "Truck", "Bulwark", "Wall", "Roof", "Lintel", "Fish")
+WOOD_PARTS = ("Crate", "Pallet")
+
+
+def material_of(name):
+    if "Window" in name or "Rail" in name:
+        return None
+    for names, mat in ((HULL_PARTS, "painted_hull"), (WOOD_PARTS, "wood"), (METAL_PARTS, "metal")):
+        if any(n in name for n in names):
+            return mat
+    return None
+
+
+def box(name, pos, scale, color, solid=True, walkable=True, smooth=0.15, rot=None, emission=None, nav=True, mat_name=None):
+    named = mat_name or material_of(name)
+    mat = {"color": list(color) + [1]} if named == "water" else {"color": list(color) + [1], "smoothness": smooth}
+    if named:
+        mat = {"name": named, **mat}
     if emission:
         mat["emissionColor"] = list(emission) + [1]
     o = {"name": name, "transform": {"position": list(pos), "scale": list(scale)},
@@ -28,8 +47,12 @@ def box(name, pos, scale, color, solid=True, walkable=True, smooth=0.15, rot=Non
 
 
 def mesh(name, kind, pos, scale, color, rot=None, smooth=0.2):
+    named = material_of(name) if name in ("Mast", "Funnel") else None
+    mat = {"color": list(color) + [1], "smoothness": smooth}
+    if named:
+        mat = {"name": named, **mat}
     o = {"name": name, "transform": {"position": list(pos), "scale": list(scale)},
-         "components": [{"type": "MeshRenderer", "mesh": kind, "material": {"color": list(color) + [1], "smoothness": smooth}}]}
+         "components": [{"type": "MeshRenderer", "mesh": kind, "material": mat}]}
     if rot:
         o["transform"]["rotation"] = list(rot)
     return o
@@ -229,7 +252,7 @@ def level(n, place, spec):
     kids = [
         {"name": "StartPos", "id": f"{p}Start", "transform": {"position": [start[0], 0.05, start[1]], "rotation": [0, start[2], 0]}},
         environment(spec["env"]),
-        {"name": "Sea", "children": [box("Sea", (0, -2, 0), (spec["sea_size"], 1, spec["sea_size"]), spec["sea"], solid=False, smooth=0.4)]},
+        {"name": "Sea", "children": [box("Sea", (0, -2, 0), (spec["sea_size"], 1, spec["sea_size"]), spec["sea"], solid=False, mat_name="water")]},
         {"name": "Ship", "children": hull(spec["ship"]) + spec["deck"]},
         {"name": "Waypoints", "children": [{"name": k, "id": k, "transform": {"position": list(v)}} for k, v in spec["waypoints"].items()]},
     ]
@@ -291,7 +314,7 @@ def tanker():
     level(8, "tanker_swim", {
         "win": "The tanker's crew is down and you went over the bow unseen.",
         "fail": "The tanker's deck watch cut you off. Try again.",
-        "start": (0, -32, 0), "sea": (0.28, 0.22, 0.3), "sea_size": 110, "far": 170,
+        "start": (0, -32, 0), "sea": (0.7, 0.55, 0.75), "sea_size": 110, "far": 170,
         "env": {"fogStartDistance": 40, "fogEndDistance": 150, "fogColor": (0.78, 0.5, 0.36),
                 "skyColor": (0.42, 0.3, 0.42), "horizonColor": (0.95, 0.6, 0.38), "groundColor": (0.3, 0.22, 0.2),
                 "ambientSkyColor": (0.62, 0.46, 0.42), "ambientGroundColor": (0.3, 0.22, 0.2), "ambientIntensity": 0.95,
@@ -344,7 +367,7 @@ def strongroom_freighter():
     level(10, "reefer_strongroom", {
         "win": "The strongroom is open and the reefer's crew is finished.",
         "fail": "The reefer's crew kept their strongroom. Try again.",
-        "start": (0, -29, 0), "sea": (0.22, 0.32, 0.36), "sea_size": 100, "far": 150,
+        "start": (0, -29, 0), "sea": (0.6, 0.72, 0.78), "sea_size": 100, "far": 150,
         "env": {"fogStartDistance": 25, "fogEndDistance": 120, "fogColor": (0.62, 0.66, 0.68),
                 "skyColor": (0.5, 0.55, 0.6), "horizonColor": (0.7, 0.73, 0.75), "groundColor": (0.3, 0.32, 0.33),
                 "ambientSkyColor": (0.55, 0.58, 0.62), "ambientGroundColor": (0.3, 0.3, 0.3), "ambientIntensity": 0.9,
@@ -401,7 +424,7 @@ def trawler_night():
     level(14, "trawler_night", {
         "win": "Not one of the trawler's lookouts saw you coming.",
         "fail": "The trawler's crew woke up in time. Try again.",
-        "start": (0, -27.5, 0), "sea": (0.04, 0.06, 0.1), "sea_size": 100, "far": 120,
+        "start": (0, -27.5, 0), "sea": (0.22, 0.27, 0.4), "sea_size": 100, "far": 120,
         "env": {"fogStartDistance": 15, "fogEndDistance": 90, "fogColor": (0.05, 0.07, 0.12),
                 "skyColor": (0.03, 0.04, 0.09), "horizonColor": (0.08, 0.1, 0.16), "groundColor": (0.04, 0.04, 0.05),
                 "ambientSkyColor": (0.3, 0.34, 0.48), "ambientGroundColor": (0.12, 0.12, 0.16), "ambientIntensity": 0.8,
@@ -454,7 +477,7 @@ def ferry_finale():
     level(15, "ferry_finale", {
         "win": "The smugglers' ferry is finished, and so is the first chapter of this war.",
         "fail": "The ferry's crew held the car deck. Try again.",
-        "start": (0, -37, 0), "sea": (0.25, 0.2, 0.28), "sea_size": 120, "far": 180,
+        "start": (0, -37, 0), "sea": (0.8, 0.55, 0.6), "sea_size": 120, "far": 180,
         "env": {"fogStartDistance": 35, "fogEndDistance": 160, "fogColor": (0.85, 0.45, 0.3),
                 "skyColor": (0.35, 0.25, 0.45), "horizonColor": (1.0, 0.5, 0.25), "groundColor": (0.3, 0.2, 0.2),
                 "ambientSkyColor": (0.7, 0.45, 0.38), "ambientGroundColor": (0.3, 0.2, 0.2), "ambientIntensity": 0.95,
@@ -521,7 +544,7 @@ def hauler_doors():
     level(19, "hauler_lockers", {
         "win": "All three lockers are open and their guards are down.",
         "fail": "The lockers stayed shut and their guards got you. Try again.",
-        "start": (0, -41, 0), "sea": (0.2, 0.38, 0.45), "sea_size": 130, "far": 190,
+        "start": (0, -41, 0), "sea": (0.6, 0.85, 0.95), "sea_size": 130, "far": 190,
         "env": {"fogStartDistance": 50, "fogEndDistance": 190, "fogColor": (0.85, 0.84, 0.76),
                 "skyColor": (0.45, 0.62, 0.85), "horizonColor": (0.9, 0.88, 0.8), "groundColor": (0.4, 0.38, 0.33),
                 "ambientSkyColor": (0.6, 0.64, 0.7), "ambientGroundColor": (0.38, 0.35, 0.3), "ambientIntensity": 1.1,
