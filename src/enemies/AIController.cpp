@@ -24,6 +24,7 @@ VORNEK_REFLECT(AIController,
     FIELD(currentClip), FIELD(currentAmmo), FIELD(reloadTime), FIELD(fireSound), FIELD(hitLayerMask),
     FIELD(hitCollider), FIELD(direction), FIELD(lookRotation), FIELD(life), FIELD(isAlert), FIELD(alertRayPoint),
     FIELD(forceDirection), FIELD(hitMask), FIELD(fallingSpeed), FIELD(commandoState), FIELD(wavesManager),
+    FIELD(rocketTemplate), FIELD(rocketAimSeconds), FIELD(rocketAimMark), METHOD(LaunchRocket),
     METHOD(Initial), METHOD(SoldierType), METHOD(CommandoType), METHOD(Fire), METHOD(FireBullet), METHOD(RayCastAlert),
     METHOD(Alert), METHOD(RunAnimation), METHOD(ShootAnimation), METHOD(ReloadAnimation), METHOD(HitAnimation),
     METHOD(IdleAnimation), METHOD(OnGroundAnimation), METHOD(SetType), METHOD(FSM), METHOD(Commando),
@@ -123,11 +124,13 @@ vk::Routine AIController::Step() {
 void AIController::Fire() {
     if (vk::Time::time > fireRatevalue && spawnPoint) {
         ray = vk::Ray(spawnPoint->position(), spawnPoint->forward());
-        if (vk::Physics::Raycast(ray, hit, bulletRange, hitLayerMask, vk::TriggerQuery::Ignore) && hit.collider) {
+        if (vk::Physics::Raycast(ray, hit, bulletRange, hitLayerMask, vk::TriggerQuery::Ignore) && hit.collider &&
+            RocketAimed()) {
             ShootAnimation();
             if (fireSound && audioSource) audioSource->PlayOnce(fireSound);
             hitCollider = hit.collider;
-            FireBullet();
+            if (rocketTemplate) LaunchRocket();
+            else FireBullet();
             currentAmmo += 1;
             fireRatevalue = vk::Time::time + fireRate;
             if (currentAmmo >= ammoSize) {
@@ -151,6 +154,27 @@ void AIController::LookAtTarget(vk::Transform* _target) {
 }
 
 void AIController::FireBullet() { StartRoutine("MuzzleFlash", MuzzleFlash()); }
+
+bool AIController::RocketAimed() {
+    if (!rocketTemplate) return true;
+    if (rocketAimSince_ < 0.f) {
+        rocketAimSince_ = vk::Time::time;
+        if (rocketAimMark) rocketAimMark->SetActive(true);
+    }
+    if (vk::Time::time - rocketAimSince_ < rocketAimSeconds) return false;
+    rocketAimSince_ = -1.f;
+    if (rocketAimMark) rocketAimMark->SetActive(false);
+    return true;
+}
+
+void AIController::LaunchRocket() {
+    if (!rocketTemplate || !spawnPoint) return;
+    // Clear of the soldier's own hit zones, or it would meet them first.
+    constexpr float clearance = 0.9f;
+    vk::Vec3 at = spawnPoint->position() + spawnPoint->forward() * clearance;
+    if (vk::Entity* rocket = vk::Spawn(rocketTemplate.get(), at, spawnPoint->rotation()))
+        vk::World::Current().Trace("rocket_fired", vk::Value::Object({{"by", entity()->name}, {"name", rocket->name}}));
+}
 
 vk::Routine AIController::MuzzleFlash() {
     if (muzzleFlash) muzzleFlash->SetActive(true);

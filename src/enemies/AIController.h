@@ -99,6 +99,12 @@ public:
     /// The encounter this soldier belongs to (set by the wave manager or the helicopter that
     /// brought it); its death is reported there.
     vk::Ref<WavesManager> wavesManager;
+    /// Set: each shot is this rocket, launched from the muzzle at the player's head after the
+    /// soldier has aimed for rocketAimSeconds with rocketAimMark showing (what warns a player to
+    /// duck: a rocket aimed at a standing head passes over a crouched one or meets the cover).
+    vk::Ref<vk::Entity> rocketTemplate;
+    float rocketAimSeconds = 1.2f;      ///< Aiming time before each rocket leaves.
+    vk::Ref<vk::Entity> rocketAimMark;  ///< Shown while a rocket is being aimed.
 
     void Start() override;
 
@@ -107,6 +113,10 @@ public:
     void CommandoType();
     void Fire();
     void FireBullet();
+    /// Launches one rocketTemplate from just ahead of the muzzle, along it.
+    void LaunchRocket();
+    /// A rocket is being aimed now (its mark shows).
+    bool AimingRocket() const { return rocketAimSince_ >= 0.f; }
     void LookAtTarget(vk::Transform* _target);
     void RayCastAlert();
     void Alert(bool isTrue) { isAlert = isTrue; }
@@ -131,6 +141,9 @@ private:
     vk::Routine Step();
     vk::Routine CommandoStep();
     void Die();
+    /// For a rocket soldier: starts or goes on aiming; true once the aim time is over.
+    bool RocketAimed();
+    float rocketAimSince_ = -1.f;  ///< Game time the current aim began (-1: not aiming).
 };
 
 }  // namespace Vornek

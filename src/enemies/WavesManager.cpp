@@ -21,7 +21,7 @@ namespace Vornek {
 VORNEK_REFLECT(WavesManager,
     FIELD(wavesPoints, NotEmpty()), FIELD(currentWavesPoint), FIELD(remainingEnemies), FIELD(_cover), FIELD(enemyTemplate),
     FIELD(spwanPoint), FIELD(enemies), FIELD(wavesEnemy), FIELD(totalNumberOfEnemy), FIELD(currentWave), FIELD(enemy),
-    FIELD(totalKilledEnemy), FIELD(nextWaveRequiredKill), FIELD(soldierDamage),
+    FIELD(totalKilledEnemy), FIELD(nextWaveRequiredKill), FIELD(soldierDamage), FIELD(rocketTemplate), FIELD(rocketsInWave),
     METHOD(TotalEnemyInWaves), METHOD(ShowEnemyWave), METHOD(OnEnemyDead), METHOD(GetRemainingEnemy), METHOD(ShowWave));
 
 void WavesManager::OnEnable() {
@@ -113,10 +113,12 @@ vk::Routine WavesManager::ShowWave() {
     if (currentWave > 0 && currentWave < int(wavesEnemy.size()) && GroundWaveDue()) {
         const int wave = currentWave;
         wavesReleased_ = wave + 1;
+        const int rockets = wave < int(rocketsInWave.size()) ? rocketsInWave[std::size_t(wave)] : 0;
         for (int i = 0; i < wavesEnemy[std::size_t(wave)]; ++i) {  // the bound is read again at every step
-            if (enemyTemplate) {
+            vk::Entity* kind = i < rockets && rocketTemplate ? rocketTemplate.get() : enemyTemplate.get();
+            if (kind) {
                 vk::Vec3 at = spwanPoint ? spwanPoint->position() : transform()->position();
-                enemy = vk::Spawn(enemyTemplate.get(), at, enemyTemplate->transform()->rotation());
+                enemy = vk::Spawn(kind, at, kind->transform()->rotation());
             } else {
                 enemy.reset();
             }

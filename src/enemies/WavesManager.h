@@ -36,6 +36,10 @@ public:
     /// Damage of one shot of this encounter's soldiers (helicopter soldiers too); 0 keeps the
     /// soldier template's. Lets one soldier template serve missions of rising danger.
     float soldierDamage = 0.f;
+    /// The rocket soldier a ground wave sends first, rocketsInWave[wave] of them (by wave
+    /// index; a wave past the list's end, or without this template, sends none).
+    vk::Ref<vk::Entity> rocketTemplate;
+    std::vector<int> rocketsInWave;
 
     void OnEnable() override;
 

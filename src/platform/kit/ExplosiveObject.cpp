@@ -46,9 +46,14 @@ void ExplosiveObject::Detonate() {
         float falloff = std::clamp(1.f - Vec3::Distance(centre, closest) / explosionRadius, 0.f, 1.f);
         Vec3 dir = (c->transform()->position() - centre).normalized();
         if (FPSPlayer* p = go->GetComponentInParent<FPSPlayer>()) {
-            if (players.insert(p).second) p->ApplyDamage(explosionDamage * falloff * playerDamageFactor, transform());
+            if (!players.insert(p).second) continue;
+            float share = ExposedShare(*c, centre);
+            if (share > 0.f) p->ApplyDamage(explosionDamage * falloff * playerDamageFactor * share, transform());
         } else if (DamageReceiver* r = FindDamageReceiver(go); r && hurt.insert(r).second) {
-            r->ApplyDamage(explosionDamage * falloff, dir, centre, transform(), thrownByPlayer, true, IsHeadTag(go));
+            float share = ExposedShare(*c, centre);
+            if (share > 0.f)
+                r->ApplyDamage(explosionDamage * falloff * share, dir, centre, transform(), thrownByPlayer, true,
+                               IsHeadTag(go));
         }
         if (Rigidbody* rb = c->attachedRigidbody(); rb && !rb->kinematic && pushed.insert(rb).second)
             rb->AddBlastForce(explosionForce, centre, explosionRadius, upwardsModifier, ForceKind::Impulse);
@@ -61,9 +66,40 @@ void ExplosiveObject::Detonate() {
     Object::Destroy(entity());
 }
 
+float ExplosiveObject::ExposedShare(const Collider& target, Vec3 centre) const {
+    // Looked at from the target toward the centre, so a centre that ended up just inside a
+    // wall (a rocket at its contact) still has that wall in between.
+    const Bounds b = target.bounds();
+    const float nearTop = std::min(0.25f, b.extents.y);
+    const Vec3 points[2] = {b.center, {b.center.x, b.max().y - nearTop, b.center.z}};
+    const Transform* self = transform();
+    int seen = 0;
+    for (Vec3 from : points) {
+        Vec3 d = centre - from;
+        float dist = d.length();
+        bool hidden = false;
+        if (dist > 1e-3f)
+            for (const RayHit& h : Physics::RaycastAll(from, d, dist, coverLayers, TriggerQuery::Ignore)) {
+                // The surface the blast sits on (the ground under a bomb, the wall a rocket struck
+                // face-on from this side) does not hide what is in front of it.
+                if (h.distance > dist - 0.25f) continue;
+                const Collider* wall = h.collider.get();
+                if (!wall) continue;
+                const Transform* t = wall->transform();
+                if (t == self || t->IsChildOf(self) || t == target.transform()) continue;
+                if (const Rigidbody* rb = wall->attachedRigidbody(); rb && !rb->kinematic) continue;
+                hidden = true;
+                break;
+            }
+        seen += !hidden;
+    }
+    return 0.5f * float(seen);
+}
+
 VORNEK_REFLECT(ExplosiveObject,
     FIELD(hitPoints), FIELD(explosionRadius), FIELD(explosionDamage), FIELD(explosionForce), FIELD(upwardsModifier),
-    FIELD(fuseTime), FIELD(explodeOnContact), FIELD(thrownByPlayer), FIELD(playerDamageFactor), FIELD(explosionEffect),
+    FIELD(fuseTime), FIELD(explodeOnContact), FIELD(thrownByPlayer), FIELD(playerDamageFactor), FIELD(coverLayers),
+    FIELD(explosionEffect),
     FIELD(effectSeconds), FIELD(explosionSound), METHOD(Detonate), METHOD(Fuse));
 
 }  // namespace vk

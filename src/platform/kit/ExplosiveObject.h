@@ -4,15 +4,19 @@
 // out (grenades), or on contact (bombs, rockets). The blast hurts every DamageReceiver and
 // the player within `explosionRadius` (falling off linearly to the edge), pushes every
 // loose body there, shows its effect, plays its sound at the spot and removes the object.
+// Solid scenery shields: what a wall hides from the blast's centre takes no damage from it.
 #include <memory>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/object/Component.h"
+#include "platform/object/Layers.h"
 #include "platform/object/Math.h"
 #include "platform/object/Ref.h"
 #include "platform/kit/DamageReceiver.h"
 
 namespace vk {
+
+class Collider;
 
 class ExplosiveObject : public Behaviour, public DamageReceiver {
 public:
@@ -27,6 +31,9 @@ public:
     /// The blast counts as the player's (a thrown grenade): receivers are told isPlayer.
     bool thrownByPlayer = false;
     float playerDamageFactor = 1.f;    ///< Share of the blast damage the player takes.
+    /// Layers of the scenery that shields from the blast (static colliders only: loose bodies,
+    /// soldiers and the player shield nobody).
+    LayerMask coverLayers = LayerMask{1u << Layers::Default};
     Ref<Entity> explosionEffect;   ///< Copied at the blast point (removed after effectSeconds).
     float effectSeconds = 2.f;
     std::shared_ptr<AudioClip> explosionSound;
@@ -43,6 +50,11 @@ public:
 
     /// The fuse: waits fuseTime, then detonates.
     Routine Fuse();
+
+    /// Share (0, ½ or 1) of `target` a blast at `centre` reaches: its middle and a point near
+    /// its top are each in sight of the centre unless static scenery on coverLayers lies in
+    /// between. So a player crouched behind a wall is hidden, one standing behind it half.
+    float ExposedShare(const Collider& target, Vec3 centre) const;
 
 private:
     bool detonated_ = false;

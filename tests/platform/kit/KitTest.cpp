@@ -163,6 +163,58 @@ TEST_F(KitTest, ABlastHurtsReceiversAndThePlayerByDistanceAndSetsOffOtherExplosi
     EXPECT_EQ(Entity::Find("Barrel"), nullptr);
 }
 
+TEST_F(KitTest, AWallBetweenTheBlastAndTheTargetShieldsWhatItHides) {
+    // A blast at head height 3 units in front of a standing player, a wall half way.
+    struct Case {
+        const char* name;
+        float wallHeight;  // 0: no wall
+        bool looseWall;    // the wall is a loose body (it shields nothing)
+        float share;       // of the unshielded damage
+    };
+    const Case cases[] = {
+        {"nothing in between", 0.f, false, 1.f},
+        {"a wall to the chest: the head shows over it", 1.3f, false, 0.5f},
+        {"a wall higher than the player", 3.f, false, 0.f},
+        {"a loose crate as high", 3.f, true, 1.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Entity* playerGo = Make("Player");
+        playerGo->transform()->SetPosition({0, 0, 3});
+        auto* capsule = playerGo->AddComponent<CapsuleCollider>();
+        capsule->center = {0, 0.9f, 0};
+        capsule->height = 1.8f;
+        capsule->radius = 0.35f;
+        auto* player = playerGo->AddComponent<FPSPlayer>();
+        Target* behind = TargetBox({2.f, 0.5f, 3.f});  // a soldier's zone beside the player
+        Entity* wall = nullptr;
+        if (c.wallHeight > 0.f) {
+            wall = Make("Wall");
+            wall->transform()->SetPosition({0, c.wallHeight * 0.5f, 1.5f});
+            wall->AddComponent<BoxCollider>()->size = {8.f, c.wallHeight, 0.2f};
+            if (c.looseWall) wall->AddComponent<Rigidbody>()->pulledByGravity = false;
+        }
+        Entity* bombGo = Make("Rocket");
+        bombGo->transform()->SetPosition({0, 1.6f, 0});
+        auto* bomb = bombGo->AddComponent<ExplosiveObject>();
+        bomb->explosionRadius = 6.f;
+        bomb->explosionDamage = 100.f;
+        bomb->explosionForce = 0.f;
+        StepFrames(2);
+        Physics::SyncTransforms();
+
+        bomb->Detonate();
+        const float full = 100.f * (1.f - (3.f - 0.35f) / 6.f);  // its near side is 2.65 units away
+        EXPECT_NEAR(100.f - player->hitPoints, full * c.share, 1.f);
+        if (c.share == 0.f) EXPECT_TRUE(behind->hits.empty()) << "the zone behind the wall is shielded too";
+        if (c.share == 1.f) EXPECT_EQ(behind->hits.size(), 1u);
+        Object::Destroy(playerGo);
+        Object::Destroy(behind->entity());
+        if (wall) Object::Destroy(wall);
+        StepFrames(1);
+    }
+}
+
 TEST_F(KitTest, EachRisingEdgeOfCrouchTogglesTheStance) {
     Entity* go = Make("Player");
     go->AddComponent<Rigidbody>()->pulledByGravity = false;
