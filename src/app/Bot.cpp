@@ -65,6 +65,8 @@ using Vornek::AIController;
 constexpr int kBurstShots = 3;
 constexpr float kLowHitPoints = 35.f;      // takes the free-health offer below this
 constexpr float kStallSeconds = 45.f;      // a cover with nothing left to fight for this long
+constexpr float kDuckHoldSeconds = 2.4f;   // stays down this long after the last sight of a rocket
+constexpr float kScanSweepDegrees = 80.f;  // looks this far either side of the cover's facing
 // Its fingers on the screen (pointer ids clear of the mouse's and the touch screen's).
 constexpr int kFireFinger = 100, kCrouchFinger = 101, kTapFinger = 102;
 
@@ -82,6 +84,10 @@ private:
     void Play(GameController& gc, InputControl& input);
     void HealthOffer(GameController& gc);
     void Aim(GameController& gc, const SeenTarget& target);
+    /// Drags the aim area by `turn` (yaw, pitch degrees) this frame.
+    void Drag(GameController& gc, Vec2 turn);
+    /// Ducking from a rocket: true from a reaction after one is seen until a while after the last sight.
+    bool Duck(GameController& gc, const Camera& camera);
     bool Settled(const InputControl& input) const;
     Vornek::EncounterStart* EncounterAt(const InputControl& input) const;
     void SetCrouch(GameController& gc, InputControl& input, bool want);
@@ -109,6 +115,11 @@ private:
     double settledSince_ = -1;
     double quietSince_ = -1;
     int stalls_ = 0;
+    float scanCentreYaw_ = 0.f;  // the way the player faced on settling in this cover
+    double threatSince_ = -1;    // a rocket in sight since (-1: none now)
+    double lastThreatAt_ = -1;
+    bool ducking_ = false;
+    int ducks_ = 0;
 
     // The health offer: 0 not taken, 1 pop-up asked for, 2 watching, 3 done.
     int offer_ = 0;
@@ -229,8 +240,8 @@ bool MissionBot::Finish(GameController& gc) {
     int kills = gc.currentLevel ? gc.currentLevel->levelKilledEnemies : kills_;
     BotSay("", "mission %s", won ? "complete" : "failed");
     ReleaseAllFingers();  // nothing held into the result screen or the next mission
-    std::printf("bot summary: result=%s mission=%d game_time=%.1fs kills=%d head_hits=%d hit_points=%.0f stars=%d cash=%s gold=%s stalls=%d\n",
-                won ? "won" : "lost", gc.level, Time::timeAsDouble - startedAt_, kills, heads, hp, stars, cash.c_str(), gold.c_str(), stalls_);
+    std::printf("bot summary: result=%s mission=%d game_time=%.1fs kills=%d head_hits=%d hit_points=%.0f stars=%d cash=%s gold=%s stalls=%d ducks=%d\n",
+                won ? "won" : "lost", gc.level, Time::timeAsDouble - startedAt_, kills, heads, hp, stars, cash.c_str(), gold.c_str(), stalls_, ducks_);
     std::fflush(stdout);
     SetExitCode(won ? 0 : 1);
     if (!MenuBotTakesOver(won, gc.level, Time::timeAsDouble - startedAt_)) World::Current().RequestQuit();
@@ -267,9 +278,9 @@ void MissionBot::HealthOffer(GameController& gc) {
             BotSay("", "the video is over: hit points %.0f", player ? player->hitPoints : 0.f);
             offer_ = 3;
         } else if (++offerFrames_ > 600) {  // ten seconds of nothing: close the pop-up
-            BotSay("", "no video came; closing the offer");
-            if (!TapButton(FindButton("Canvas/FreeHealthPopup/Panel/Close"), kTapFinger)) gc.HideFreeHealthPopup();
-            offer_ = 3;
+            // Through the pop-up's own close button only; tried again each frame until it takes.
+            if (offerFrames_ == 601) BotSay("", "no video came; closing the offer");
+            if (TapButton(FindButton("Canvas/FreeHealthPopup/Panel/Close"), kTapFinger)) offer_ = 3;
         }
         break;
     default:
@@ -295,16 +306,40 @@ void MissionBot::Aim(GameController& gc, const SeenTarget& target) {
     UI_Aim* aim = gc.uiAim.get();
     SmoothMouseLook* look = aim ? aim->PlayerAim.get() : nullptr;
     if (!aim || !look) return;
+    Vec3 eye = gc.PlayerCamera ? gc.PlayerCamera->transform()->position() : Vec3{};
+    Vec3 have = look->ViewRotation() * Vec3::forward();
+    Drag(gc, hand_->Turn(eye, have, target, Time::timeAsDouble, Time::deltaTime));
+}
+
+void MissionBot::Drag(GameController& gc, Vec2 turn) {
+    UI_Aim* aim = gc.uiAim.get();
+    SmoothMouseLook* look = aim ? aim->PlayerAim.get() : nullptr;
+    if (!aim || !look) return;
     // A finger resting on the aim area: the look takes the drag the bot gives it.
     aim->canMouseLook = true;
     look->allowAim(true);
-    Vec3 eye = gc.PlayerCamera ? gc.PlayerCamera->transform()->position() : Vec3{};
-    Vec3 have = look->ViewRotation() * Vec3::forward();
-    Vec2 turn = hand_->Turn(eye, have, target, Time::timeAsDouble, Time::deltaTime);
     // The look turns by a tenth of the drag's pixels times its sensitivity each frame.
     float perPixel = look->sensitivityAmt / 10.f;
     if (perPixel <= 0.f) return;
     look->setMouseData({turn.x / perPixel, turn.y / perPixel});
+}
+
+bool MissionBot::Duck(GameController& gc, const Camera& camera) {
+    const double now = Time::timeAsDouble;
+    Vec3 at = gc.playerHead ? gc.playerHead->position() : camera.transform()->position();
+    if (RocketThreatSeen(camera, at, LayerMask{Physics::DefaultRayLayers.value & ~(1u << Layers::Player)})) {
+        if (threatSince_ < 0) threatSince_ = now;
+        lastThreatAt_ = now;
+        if (!ducking_ && now - threatSince_ >= hand_->limits().reactionSeconds) {
+            ducking_ = true;
+            BotSay("", "rocket coming: ducking (%d)", ++ducks_);
+        }
+    } else {
+        threatSince_ = -1;
+    }
+    // Down behind the cover it sees nothing: it waits out the aim and the flight, then looks again.
+    if (ducking_ && now - lastThreatAt_ > kDuckHoldSeconds) ducking_ = false;
+    return ducking_;
 }
 
 void MissionBot::SetCrouch(GameController& gc, InputControl& input, bool want) {
@@ -337,17 +372,24 @@ void MissionBot::Play(GameController& gc, InputControl& input) {
     }
 
     const bool settled = Settled(input);
-    if (!settled) {
+    Camera* camera = gc.PlayerCamera.get();
+    if (!settled || !camera) {
         settledSince_ = -1;
         quietSince_ = -1;
+        ducking_ = false;
+        threatSince_ = -1;
         Aim(gc, SeenTarget{});
         return;
     }
-    if (settledSince_ < 0) settledSince_ = Time::timeAsDouble;
+    if (settledSince_ < 0) {
+        settledSince_ = Time::timeAsDouble;
+        Vec3 f = input.transform()->forward();
+        scanCentreYaw_ = std::atan2(f.x, f.z) * math::RadToDeg;
+    }
 
-    Vec3 eye = gc.PlayerCamera ? gc.PlayerCamera->transform()->position() : input.transform()->position() + Vec3{0, 1.6f, 0};
-    SeenTarget target = NearestSeenSoldier(eye, weapon ? weapon->hitLayers : Physics::DefaultRayLayers, 90.f,
+    SeenTarget target = NearestSeenSoldier(*camera, weapon ? weapon->hitLayers : Physics::DefaultRayLayers, 90.f,
                                            hand_->target());
+    const bool ducking = Duck(gc, *camera);
 
     // Reloading: duck behind the cover until the clip is full.
     bool reloading = weapon && weapon->isReloading();
@@ -362,8 +404,8 @@ void MissionBot::Play(GameController& gc, InputControl& input) {
             reloading = true;
         }
     }
-    if (reloading || crouchPressed_) {
-        SetCrouch(gc, input, reloading);
+    if (reloading || ducking || crouchPressed_) {
+        SetCrouch(gc, input, reloading || ducking);
         Aim(gc, target);
         return;
     }
@@ -387,7 +429,9 @@ void MissionBot::Play(GameController& gc, InputControl& input) {
         return;
     }
 
-    // Nobody in sight.
+    // Nobody on screen: look around for the enemy.
+    if (SmoothMouseLook* look = gc.uiAim ? gc.uiAim->PlayerAim.get() : nullptr)
+        Drag(gc, hand_->Scan(look->ViewRotation() * Vec3::forward(), scanCentreYaw_, kScanSweepDegrees, Time::deltaTime));
     Vornek::EncounterStart* encounter = EncounterAt(input);
     bool over = !encounter || (encounter->started && encounter->wavesManager &&
                                encounter->wavesManager->totalKilledEnemy >= encounter->wavesManager->totalNumberOfEnemy);
@@ -407,7 +451,7 @@ void MissionBot::Play(GameController& gc, InputControl& input) {
     if (Time::timeAsDouble - quietSince_ > kStallSeconds) {
         ++stalls_;
         BotSay("", "stalled: no enemy left in sight for %.0f s at cover %d; moving on", kStallSeconds, input.currentPoint + 1);
-        if (!TapButton(HudButton("NextCover"), kTapFinger)) input.NextDestination();
+        TapButton(HudButton("NextCover"), kTapFinger);  // no way on but the button a player has
         quietSince_ = -1;
     }
 }

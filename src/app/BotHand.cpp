@@ -4,7 +4,9 @@
 
 #include "enemies/AIController.h"
 #include "enemies/DamageManager.h"
+#include "enemies/RPGRocket.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
 #include "platform/runtime/World.h"
 
 namespace vk::app {
@@ -28,12 +30,20 @@ Vec3 HeadOf(const AIController& soldier) {
     return soldier.transform()->position() + Vec3{0, 1.7f, 0};
 }
 
-SeenTarget NearestSeenSoldier(Vec3 eye, LayerMask mask, float range, const AIController* keep) {
+bool OnScreen(const Camera& camera, Vec3 point) {
+    Vec3 v = camera.WorldToViewport(point);
+    return v.z > camera.nearClipPlane && v.z < camera.farClipPlane && v.x >= 0.f && v.x <= 1.f && v.y >= 0.f &&
+           v.y <= 1.f;
+}
+
+SeenTarget NearestSeenSoldier(const Camera& camera, LayerMask mask, float range, const AIController* keep) {
     SeenTarget best;
+    const Vec3 eye = camera.transform()->position();
     for (AIController* s : FindAll<AIController>()) {
         if (s->life.isDead || s->enemyType == AIController::Type::SkyDiver) continue;
         if (best.soldier && best.soldier == keep) break;
         Vec3 head = HeadOf(*s);
+        if (!OnScreen(camera, head)) continue;
         Vec3 d = head - eye;
         float dist = d.length();
         if (dist > range || (s != keep && best.soldier && dist >= best.distance)) continue;
@@ -43,6 +53,40 @@ SeenTarget NearestSeenSoldier(Vec3 eye, LayerMask mask, float range, const AICon
         if (seen) best = {s, head, dist};
     }
     return best;
+}
+
+namespace {
+
+// Nothing on `mask` stands between the camera and `point` but colliders of `own` (the thing
+// looked at) and those within `slack` of the point.
+bool InSight(Vec3 eye, Vec3 point, LayerMask mask, const Entity* own, float slack) {
+    Vec3 d = point - eye;
+    float dist = d.length();
+    if (dist < 1e-3f) return true;
+    for (const RayHit& h : Physics::RaycastAll(eye, d, dist, mask, TriggerQuery::Ignore)) {
+        if (h.distance > dist - slack) break;
+        const Collider* c = h.collider.get();
+        if (!c || (own && (c->entity() == own || c->transform()->IsChildOf(own->transform())))) continue;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool RocketThreatSeen(const Camera& camera, Vec3 target, LayerMask mask) {
+    const Vec3 eye = camera.transform()->position();
+    for (AIController* s : FindAll<AIController>()) {
+        if (s->life.isDead || !s->AimingRocket() || !s->rocketAimMark || !s->rocketAimMark->activeInHierarchy()) continue;
+        Vec3 mark = s->rocketAimMark->transform()->position();
+        if (OnScreen(camera, mark) && InSight(eye, mark, mask, s->entity(), 0.1f)) return true;
+    }
+    for (RPGRocket* r : FindAll<RPGRocket>()) {
+        Vec3 at = r->transform()->position();
+        if (Vec3::Angle(r->transform()->forward(), target - at) > 20.f) continue;  // not coming this way
+        if (OnScreen(camera, at) && InSight(eye, at, mask, r->entity(), 0.1f)) return true;
+    }
+    return false;
 }
 
 Vec2 AimHand::Turn(Vec3 eye, Vec3 have, const SeenTarget& target, double now, float dt) {
@@ -78,6 +122,16 @@ Vec2 AimHand::Turn(Vec3 eye, Vec3 have, const SeenTarget& target, double now, fl
     // A third of the error a frame, no faster than the hand can turn.
     const float cap = limits_.turnDegreesPerSecond * dt;
     return {math::Clamp(dyaw * 0.35f, -cap, cap), math::Clamp(dpitch * 0.35f, -cap, cap)};
+}
+
+Vec2 AimHand::Scan(Vec3 have, float centreYaw, float sweepDegrees, float dt) {
+    const float yaw = std::atan2(have.x, have.z) * math::RadToDeg;
+    const float pitch = std::atan2(have.y, std::sqrt(have.x * have.x + have.z * have.z)) * math::RadToDeg;
+    const float off = math::AngleDifference(centreYaw, yaw);  // how far right of the centre the view is
+    if (off > sweepDegrees) scanSign_ = -1.f;
+    if (off < -sweepDegrees) scanSign_ = 1.f;
+    const float cap = limits_.turnDegreesPerSecond * dt;
+    return {scanSign_ * 0.5f * cap, math::Clamp(-pitch * 0.2f, -cap, cap)};
 }
 
 }  // namespace vk::app

@@ -1,6 +1,6 @@
 #pragma once
-// A player's eye and hand for the cover-path bot. The eye sees only the soldiers whose head a
-// ray from the camera reaches; the hand turns to a newly seen target only after a reaction
+// A player's eye and hand for the cover-path bot. The eye sees only what is on screen: in the
+// camera's view and reached by a ray from the camera (nothing in between); the hand turns to a newly seen target only after a reaction
 // delay, turns no faster than a capped rate, and its aim wanders a little around where it
 // means to point. How good both are comes from one skill figure, 0 (clumsy) to 1 (sharp).
 #include <cstdint>
@@ -12,6 +12,10 @@
 
 namespace Vornek {
 class AIController;
+}
+
+namespace vk {
+class Camera;
 }
 
 namespace vk::app {
@@ -35,10 +39,20 @@ struct SeenTarget {
     float distance = 0.f;
 };
 
-/// The nearest living soldier within `range` whose head a ray from `eye` against `mask`
-/// reaches without anything in between; `keep`, while it is still in sight, whatever the
-/// distances (a player stays on the soldier being fought rather than flicking between two).
-SeenTarget NearestSeenSoldier(Vec3 eye, LayerMask mask, float range = 90.f, const Vornek::AIController* keep = nullptr);
+/// `point` lies within what `camera` draws: in front of it, inside its near and far planes
+/// and within the edges of the screen.
+bool OnScreen(const Camera& camera, Vec3 point);
+
+/// The nearest living soldier within `range` whose head is on screen and reached by a ray from
+/// the camera against `mask` with nothing in between; `keep`, while it is still in sight,
+/// whatever the distances (a player stays on the soldier being fought rather than flicking
+/// between two).
+SeenTarget NearestSeenSoldier(const Camera& camera, LayerMask mask, float range = 90.f,
+                              const Vornek::AIController* keep = nullptr);
+
+/// A rocket a player would duck from: a rocket soldier's aim mark showing, or a rocket in
+/// flight heading at `target`, on screen and in sight of the camera (against `mask`).
+bool RocketThreatSeen(const Camera& camera, Vec3 target, LayerMask mask);
 
 class AimHand {
 public:
@@ -50,6 +64,9 @@ public:
     /// Past the reaction delay and aimed within the fire tolerance (as of the last Turn).
     bool OnTarget() const { return reacted_ && errorDegrees_ < limits_.fireToleranceDegrees; }
     const HumanLimits& limits() const { return limits_; }
+    /// The turn (yaw, pitch degrees) of a player looking for enemies while none is on screen:
+    /// a sweep of `sweepDegrees` either side of `centreYaw`, level, at half the fastest turn.
+    Vec2 Scan(Vec3 have, float centreYaw, float sweepDegrees, float dt);
     /// The soldier the hand is on (nullptr: none).
     const Vornek::AIController* target() const { return target_.get(); }
 
@@ -62,6 +79,7 @@ private:
     float errorDegrees_ = 180.f;
     Vec2 wander_, wanderGoal_;  ///< Degrees (yaw, pitch) added to the aim.
     double nextWanderAt_ = 0;
+    float scanSign_ = 1.f;  ///< Which way the sweep goes now.
 };
 
 }  // namespace vk::app

@@ -1,5 +1,6 @@
 #include "app/BotShip.h"
 
+#include "app/BotHand.h"
 #include "app/BotPress.h"
 
 #include <cmath>
@@ -57,7 +58,7 @@ float PitchOf(Vec3 v) { return std::atan2(v.y, std::sqrt(v.x * v.x + v.z * v.z))
 
 }  // namespace
 
-ShipBot::Target ShipBot::PickTarget(const Vec3& eye) const {
+ShipBot::Target ShipBot::PickTarget(const Camera* camera, const Vec3& eye) const {
     Target best;
     float bestScore = math::Infinity;
     for (ShipEnemy* e : FindAll<ShipEnemy>()) {
@@ -68,7 +69,9 @@ ShipBot::Target ShipBot::PickTarget(const Vec3& eye) const {
         Vec3 d = at - eye;
         float dist = d.length();
         RayHit hit;
-        bool visible = Physics::Raycast(eye, d, hit, dist + 0.5f, Physics::DefaultRayLayers, TriggerQuery::Ignore) &&
+        // Seen as a player sees: on screen, with nothing in between.
+        bool visible = (!camera || OnScreen(*camera, at)) &&
+                       Physics::Raycast(eye, d, hit, dist + 0.5f, Physics::DefaultRayLayers, TriggerQuery::Ignore) &&
                        hit.collider && hit.collider->GetComponentInParent<ShipEnemy>() == e;
         float score = dist + (visible ? 0.f : 1000.f);
         if (score < bestScore) {
@@ -194,7 +197,7 @@ void ShipBot::Play(GameController& gc, InputControl& input) {
         firePressed_ = false;
     }
     Vec3 eye = gc.PlayerCamera ? gc.PlayerCamera->transform()->position() : input.transform()->position() + Vec3{0, 1.6f, 0};
-    Target target = PickTarget(eye);
+    Target target = PickTarget(gc.PlayerCamera.get(), eye);
 
     if (sprayHeld_) {
         bool over = !target.enemy || target.enemy->Dead || Time::timeAsDouble > sprayUntil_;

@@ -18,6 +18,7 @@ class InputControl;
 class ShipEnemy;
 namespace vk {
 class Button;
+class Camera;
 class Joystick;
 }  // namespace vk
 
@@ -35,7 +36,8 @@ private:
         float distance = 0.f;
         bool visible = false;
     };
-    Target PickTarget(const Vec3& eye) const;
+    /// The enemy to go for: the nearest one on screen and in sight, else the nearest (walked to).
+    Target PickTarget(const Camera* camera, const Vec3& eye) const;
     void Look(GameController& gc, Vec3 point, bool levelPitch);
     float AimError(GameController& gc, Vec3 point) const;
     void Stick(Vec2 value);

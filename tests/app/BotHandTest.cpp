@@ -2,6 +2,8 @@
 // before turning to a new target, turns no faster than its cap, and its skill sets how good.
 #include "app/BotHand.h"
 #include "enemies/EnemyFixture.h"
+#include "enemies/RPGRocket.h"
+#include "platform/render/Camera.h"
 
 namespace vk::test {
 namespace {
@@ -10,25 +12,62 @@ using app::AimHand;
 using app::HumanLimits;
 using app::SeenTarget;
 
-class BotHandTest : public EnemyTest {};
+class BotHandTest : public EnemyTest {
+protected:
+    /// The player's camera at `eye`, looking along +z (60 degrees high, the screen's width).
+    Camera* Eye(Vec3 eye) {
+        Entity* go = Make("Eye");
+        go->transform()->SetPosition(eye);
+        return go->AddComponent<Camera>();
+    }
+};
 
-TEST_F(BotHandTest, TheEyeSeesOnlySoldiersWhoseHeadIsInSight) {
+TEST_F(BotHandTest, TheEyeSeesOnlySoldiersOnScreenWhoseHeadIsInSight) {
     Vornek::AIController* open = Soldier({6, 0, 20});
-    Vornek::AIController* hidden = Soldier({0, 0, 12});  // nearer, but behind a wall
+    Vornek::AIController* hidden = Soldier({0, 0, 12});   // nearer, but behind a wall
+    Vornek::AIController* aside = Soldier({-9, 0, 2});    // nearest, in the open, but off the screen's left edge
     Entity* wall = Make("Wall");
     wall->transform()->SetPosition({0, 1.5f, 8});
     wall->AddComponent<BoxCollider>()->size = {3, 3, 0.5f};
     StepFrames(2);
-    const Vec3 eye{0, 1.6f, 0};
-    SeenTarget seen = app::NearestSeenSoldier(eye, Physics::DefaultRayLayers);
+    Camera* eye = Eye({0, 1.6f, 0});
+    SeenTarget seen = app::NearestSeenSoldier(*eye, Physics::DefaultRayLayers);
     EXPECT_EQ(seen.soldier, open);
+    eye->transform()->SetRotation(Quat::Euler(0, -70, 0));
+    EXPECT_EQ(app::NearestSeenSoldier(*eye, Physics::DefaultRayLayers).soldier, aside) << "turned toward it, it shows";
+    eye->transform()->SetRotation(Quat::identity());
     Object::Destroy(wall);
     StepFrames(1);
-    EXPECT_EQ(app::NearestSeenSoldier(eye, Physics::DefaultRayLayers).soldier, hidden) << "the wall gone, the nearer one";
+    EXPECT_EQ(app::NearestSeenSoldier(*eye, Physics::DefaultRayLayers).soldier, hidden) << "the wall gone, the nearer one";
     Object::Destroy(hidden->entity());
     Object::Destroy(open->entity());
     StepFrames(1);
-    EXPECT_EQ(app::NearestSeenSoldier(eye, Physics::DefaultRayLayers).soldier, nullptr);
+    EXPECT_EQ(app::NearestSeenSoldier(*eye, Physics::DefaultRayLayers).soldier, nullptr) << "the one aside stays unseen";
+}
+
+TEST_F(BotHandTest, ARocketIsSeenWhileItsSoldierAimsOrItFliesAtThePlayerInSight) {
+    Vornek::AIController* s = Soldier({0, 0, 20}, 180.f, "prefabs/rocket_soldier");
+    ASSERT_NE(s, nullptr);
+    s->state = Vornek::State::FIRE;
+    Camera* eye = Eye({0, 1.6f, 0});
+    const Vec3 head{0, 1.6f, 0};
+    StepFrames(2);
+    ASSERT_TRUE(s->AimingRocket());
+    EXPECT_TRUE(app::RocketThreatSeen(*eye, head, Physics::DefaultRayLayers)) << "the aim mark shows";
+    eye->transform()->SetRotation(Quat::Euler(0, 180, 0));
+    EXPECT_FALSE(app::RocketThreatSeen(*eye, head, Physics::DefaultRayLayers)) << "looking the other way";
+    eye->transform()->SetRotation(Quat::identity());
+    Entity* wall = Make("Wall");
+    wall->transform()->SetPosition({0, 1.5f, 8});
+    wall->AddComponent<BoxCollider>()->size = {3, 3, 0.5f};
+    StepFrames(1);
+    EXPECT_FALSE(app::RocketThreatSeen(*eye, head, Physics::DefaultRayLayers)) << "behind a wall";
+    Object::Destroy(wall);
+    ASSERT_TRUE(StepUntil(2.f, [&] { return !s->AimingRocket(); }));
+    StepFrames(3);
+    ASSERT_FALSE(FindAll<RPGRocket>().empty());
+    EXPECT_TRUE(app::RocketThreatSeen(*eye, head, Physics::DefaultRayLayers)) << "the rocket on its way";
+    EXPECT_FALSE(app::RocketThreatSeen(*eye, {30, 1.6f, 0}, Physics::DefaultRayLayers)) << "a rocket aimed elsewhere";
 }
 
 TEST_F(BotHandTest, ANewTargetWaitsTheReactionThenTheTurnIsCapped) {

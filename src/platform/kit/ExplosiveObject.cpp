@@ -45,17 +45,16 @@ void ExplosiveObject::Detonate() {
         Vec3 closest{std::clamp(centre.x, lo.x, hi.x), std::clamp(centre.y, lo.y, hi.y), std::clamp(centre.z, lo.z, hi.z)};
         float falloff = std::clamp(1.f - Vec3::Distance(centre, closest) / explosionRadius, 0.f, 1.f);
         Vec3 dir = (c->transform()->position() - centre).normalized();
+        float share = -1.f;  // worked out once, when first needed
+        auto exposed = [&] { return share < 0.f ? (share = ExposedShare(*c, centre)) : share; };
         if (FPSPlayer* p = go->GetComponentInParent<FPSPlayer>()) {
-            if (!players.insert(p).second) continue;
-            float share = ExposedShare(*c, centre);
-            if (share > 0.f) p->ApplyDamage(explosionDamage * falloff * playerDamageFactor * share, transform());
-        } else if (DamageReceiver* r = FindDamageReceiver(go); r && hurt.insert(r).second) {
-            float share = ExposedShare(*c, centre);
-            if (share > 0.f)
-                r->ApplyDamage(explosionDamage * falloff * share, dir, centre, transform(), thrownByPlayer, true,
-                               IsHeadTag(go));
+            if (players.insert(p).second && exposed() > 0.f)
+                p->ApplyDamage(explosionDamage * falloff * playerDamageFactor * share, transform());
+        } else if (DamageReceiver* r = FindDamageReceiver(go); r && hurt.insert(r).second && exposed() > 0.f) {
+            r->ApplyDamage(explosionDamage * falloff * share, dir, centre, transform(), thrownByPlayer, true, IsHeadTag(go));
         }
-        if (Rigidbody* rb = c->attachedRigidbody(); rb && !rb->kinematic && pushed.insert(rb).second)
+        // A wall that takes the blast takes its push too.
+        if (Rigidbody* rb = c->attachedRigidbody(); rb && !rb->kinematic && pushed.insert(rb).second && exposed() > 0.f)
             rb->AddBlastForce(explosionForce, centre, explosionRadius, upwardsModifier, ForceKind::Impulse);
     }
     if (explosionEffect) {
