@@ -65,7 +65,9 @@ using Vornek::AIController;
 constexpr int kBurstShots = 3;
 constexpr float kLowHitPoints = 35.f;      // takes the free-health offer below this
 constexpr float kStallSeconds = 45.f;      // a cover with nothing left to fight for this long
-constexpr float kDuckHoldSeconds = 2.4f;   // stays down this long after the last sight of a rocket
+constexpr float kDuckHoldSeconds = 1.4f;   // stays down this long after the last sight of a rocket
+constexpr float kHearingRange = 30.f;      // hears a rifle shot this far off
+constexpr float kHurtTurnSeconds = 2.f;    // after a hit, turns toward a shooter heard off screen
 constexpr float kScanSweepDegrees = 80.f;  // looks this far either side of the cover's facing
 // Its fingers on the screen (pointer ids clear of the mouse's and the touch screen's).
 constexpr int kFireFinger = 100, kCrouchFinger = 101, kTapFinger = 102;
@@ -120,6 +122,11 @@ private:
     double lastThreatAt_ = -1;
     bool ducking_ = false;
     int ducks_ = 0;
+    float lastHitPoints_ = -1.f;
+    double hurtAt_ = -1e9;      // the last time its hit points dropped (the screen flashes)
+    bool turningToShot_ = false;
+    Vec3 heardFrom_;             // where the last shot heard off screen came from
+    double heardAt_ = -1e9;
 
     // The health offer: 0 not taken, 1 pop-up asked for, 2 watching, 3 done.
     int offer_ = 0;
@@ -390,6 +397,30 @@ void MissionBot::Play(GameController& gc, InputControl& input) {
     SeenTarget target = NearestSeenSoldier(*camera, weapon ? weapon->hitLayers : Physics::DefaultRayLayers, 90.f,
                                            hand_->target());
     const bool ducking = Duck(gc, *camera);
+
+    // Hurt by a soldier it cannot see: it turns toward the shot it hears.
+    if (lastHitPoints_ >= 0.f && player->hitPoints < lastHitPoints_) hurtAt_ = Time::timeAsDouble;
+    lastHitPoints_ = player->hitPoints;
+    const double now = Time::timeAsDouble;
+    Vec3 heard;
+    // A shot heard off screen draws the eye when it hurt, or when nothing on screen holds it.
+    if ((now - hurtAt_ < kHurtTurnSeconds || !target.soldier) && HeardOffScreen(*camera, kHearingRange, heard)) {
+        heardFrom_ = heard;
+        heardAt_ = now;
+    }
+    // It looks where the shot came from until a soldier there is on screen.
+    bool shooterSeen = target.soldier && Vec3::Distance(target.head, heardFrom_) < 3.f;
+    if (!ducking && now - heardAt_ < kHurtTurnSeconds && !shooterSeen) {
+        if (!turningToShot_) BotSay("", "shot at from off screen: turning to look");
+        turningToShot_ = true;
+        if (SmoothMouseLook* look = gc.uiAim ? gc.uiAim->PlayerAim.get() : nullptr)
+            Drag(gc, hand_->TurnToward(camera->transform()->position(), look->ViewRotation() * Vec3::forward(),
+                                       heardFrom_, Time::deltaTime));
+        if (input.IsCrouch() || crouchPressed_) SetCrouch(gc, input, false);
+        return;
+    }
+    if (shooterSeen) heardAt_ = -1e9;
+    turningToShot_ = false;
 
     // Reloading: duck behind the cover until the clip is full.
     bool reloading = weapon && weapon->isReloading();

@@ -1,10 +1,12 @@
 #pragma once
 // The bot of `vornek --bot`: plays the loaded cover-path mission as a player would, with a
-// player's limits (it sees only soldiers in sight, reacts after a moment, turns at a capped
-// rate, its aim wanders) and through the on-screen buttons — turns toward the nearest
-// soldier in sight, fires in bursts, reloads (crouched), moves on when a cover's fight is
-// over and takes the free-health offer when low. It prints one line per notable
-// event and a summary, and sets the exit code: 0 won, 1 lost (or out of time).
+// player's limits (it sees only what is on screen and in sight, reacts after a moment, turns
+// at a capped rate, its aim wanders) and through the on-screen buttons — turns toward the
+// nearest soldier it sees (a rocket soldier showing its aim first), looks around when it sees
+// none and toward shots it hears off screen, fires in bursts, ducks from a rocket it sees
+// coming, reloads (crouched), moves on when a cover's fight is over and takes the free-health
+// offer when low. It prints one line per notable event and a summary, and sets the exit
+// code: 0 won, 1 lost (or out of time).
 #include <cstdint>
 
 namespace vk {

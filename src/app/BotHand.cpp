@@ -38,19 +38,30 @@ bool OnScreen(const Camera& camera, Vec3 point) {
 
 SeenTarget NearestSeenSoldier(const Camera& camera, LayerMask mask, float range, const AIController* keep) {
     SeenTarget best;
+    bool bestAims = false;  // the best so far is a rocket soldier showing its aim
     const Vec3 eye = camera.transform()->position();
     for (AIController* s : FindAll<AIController>()) {
         if (s->life.isDead || s->enemyType == AIController::Type::SkyDiver) continue;
-        if (best.soldier && best.soldier == keep) break;
+        const bool aims = s->AimingRocket() && s->rocketAimMark && s->rocketAimMark->activeInHierarchy();
         Vec3 head = HeadOf(*s);
         if (!OnScreen(camera, head)) continue;
         Vec3 d = head - eye;
         float dist = d.length();
-        if (dist > range || (s != keep && best.soldier && dist >= best.distance)) continue;
+        if (dist > range) continue;
+        if (best.soldier) {
+            // Rank: an aiming rocket soldier, then the one being fought, then the nearest.
+            const bool bestKept = best.soldier == keep;
+            if (bestAims && !aims) continue;
+            if (!(aims && !bestAims) && (bestKept || (s != keep && dist >= best.distance))) continue;
+        }
         RayHit hit;
         bool seen = Physics::Raycast(eye, d, hit, dist + 0.5f, mask, TriggerQuery::Ignore) && hit.collider &&
                     hit.collider->GetComponentInParent<AIController>() == s;
-        if (seen) best = {s, head, dist};
+        if (seen) {
+            // Aimed at the head when it shows, else at the part of the soldier that does.
+            best = {s, hit.collider->entity()->CompareTag("EnemyHead") ? head : hit.point, dist};
+            bestAims = aims;
+        }
     }
     return best;
 }
@@ -76,17 +87,37 @@ bool InSight(Vec3 eye, Vec3 point, LayerMask mask, const Entity* own, float slac
 
 bool RocketThreatSeen(const Camera& camera, Vec3 target, LayerMask mask) {
     const Vec3 eye = camera.transform()->position();
-    for (AIController* s : FindAll<AIController>()) {
-        if (s->life.isDead || !s->AimingRocket() || !s->rocketAimMark || !s->rocketAimMark->activeInHierarchy()) continue;
-        Vec3 mark = s->rocketAimMark->transform()->position();
-        if (OnScreen(camera, mark) && InSight(eye, mark, mask, s->entity(), 0.1f)) return true;
-    }
     for (RPGRocket* r : FindAll<RPGRocket>()) {
         Vec3 at = r->transform()->position();
         if (Vec3::Angle(r->transform()->forward(), target - at) > 20.f) continue;  // not coming this way
         if (OnScreen(camera, at) && InSight(eye, at, mask, r->entity(), 0.1f)) return true;
     }
     return false;
+}
+
+bool HeardOffScreen(const Camera& camera, float hearing, Vec3& from) {
+    const Vec3 eye = camera.transform()->position();
+    float best = hearing;
+    bool heard = false;
+    for (AIController* s : FindAll<AIController>()) {
+        if (s->life.isDead || !s->muzzleFlash || !s->muzzleFlash->activeInHierarchy()) continue;
+        Vec3 head = HeadOf(*s);
+        float dist = Vec3::Distance(head, eye);
+        if (dist >= best || OnScreen(camera, head)) continue;
+        best = dist;
+        from = head;
+        heard = true;
+    }
+    return heard;
+}
+
+Vec2 AimHand::TurnToward(Vec3 eye, Vec3 have, Vec3 point, float dt) const {
+    Vec3 want = (point - eye).normalized();
+    auto yawOf = [](Vec3 v) { return std::atan2(v.x, v.z) * math::RadToDeg; };
+    auto pitchOf = [](Vec3 v) { return std::atan2(v.y, std::sqrt(v.x * v.x + v.z * v.z)) * math::RadToDeg; };
+    const float cap = limits_.turnDegreesPerSecond * dt;
+    return {math::Clamp(math::AngleDifference(yawOf(have), yawOf(want)) * 0.35f, -cap, cap),
+            math::Clamp((pitchOf(want) - pitchOf(have)) * 0.35f, -cap, cap)};
 }
 
 Vec2 AimHand::Turn(Vec3 eye, Vec3 have, const SeenTarget& target, double now, float dt) {

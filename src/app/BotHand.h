@@ -35,7 +35,7 @@ Vec3 HeadOf(const Vornek::AIController& soldier);
 
 struct SeenTarget {
     Vornek::AIController* soldier = nullptr;  ///< nullptr: nobody in sight.
-    Vec3 head;
+    Vec3 head;  ///< Where to aim: its head, or the part of it in sight when the head is hidden.
     float distance = 0.f;
 };
 
@@ -46,13 +46,19 @@ bool OnScreen(const Camera& camera, Vec3 point);
 /// The nearest living soldier within `range` whose head is on screen and reached by a ray from
 /// the camera against `mask` with nothing in between; `keep`, while it is still in sight,
 /// whatever the distances (a player stays on the soldier being fought rather than flicking
-/// between two).
+/// between two) unless a rocket soldier shows its aim: that one goes first, as a player
+/// goes for the most dangerous enemy.
 SeenTarget NearestSeenSoldier(const Camera& camera, LayerMask mask, float range = 90.f,
                               const Vornek::AIController* keep = nullptr);
 
-/// A rocket a player would duck from: a rocket soldier's aim mark showing, or a rocket in
-/// flight heading at `target`, on screen and in sight of the camera (against `mask`).
+/// A rocket a player would duck from: one in flight heading at `target`, on screen and in
+/// sight of the camera (against `mask`).
 bool RocketThreatSeen(const Camera& camera, Vec3 target, LayerMask mask);
+
+/// Where a soldier is firing from that a player hears but does not see: its muzzle flash is
+/// showing, it is within `hearing` units of the camera and its head is off the screen.
+/// False when there is none.
+bool HeardOffScreen(const Camera& camera, float hearing, Vec3& from);
 
 class AimHand {
 public:
@@ -67,6 +73,8 @@ public:
     /// The turn (yaw, pitch degrees) of a player looking for enemies while none is on screen:
     /// a sweep of `sweepDegrees` either side of `centreYaw`, level, at half the fastest turn.
     Vec2 Scan(Vec3 have, float centreYaw, float sweepDegrees, float dt);
+    /// The turn toward `point` from `eye` (looking along `have`), no faster than the hand can.
+    Vec2 TurnToward(Vec3 eye, Vec3 have, Vec3 point, float dt) const;
     /// The soldier the hand is on (nullptr: none).
     const Vornek::AIController* target() const { return target_.get(); }
 

@@ -45,29 +45,33 @@ TEST_F(BotHandTest, TheEyeSeesOnlySoldiersOnScreenWhoseHeadIsInSight) {
     EXPECT_EQ(app::NearestSeenSoldier(*eye, Physics::DefaultRayLayers).soldier, nullptr) << "the one aside stays unseen";
 }
 
-TEST_F(BotHandTest, ARocketIsSeenWhileItsSoldierAimsOrItFliesAtThePlayerInSight) {
-    Vornek::AIController* s = Soldier({0, 0, 20}, 180.f, "prefabs/rocket_soldier");
-    ASSERT_NE(s, nullptr);
-    s->state = Vornek::State::FIRE;
+TEST_F(BotHandTest, AnAimingRocketSoldierGoesFirstAndItsRocketIsSeenOnItsWayInSight) {
+    Vornek::AIController* rifle = Soldier({4, 0, 12});
+    Vornek::AIController* rocket = Soldier({-4, 0, 20}, 180.f, "prefabs/rocket_soldier");
+    ASSERT_NE(rocket, nullptr);
+    rocket->state = Vornek::State::FIRE;
     Camera* eye = Eye({0, 1.6f, 0});
     const Vec3 head{0, 1.6f, 0};
-    StepFrames(2);
-    ASSERT_TRUE(s->AimingRocket());
-    EXPECT_TRUE(app::RocketThreatSeen(*eye, head, Physics::DefaultRayLayers)) << "the aim mark shows";
+    StepFrames(20);  // it turns onto the player, then aims
+    ASSERT_TRUE(rocket->AimingRocket());
+    EXPECT_EQ(app::NearestSeenSoldier(*eye, Physics::DefaultRayLayers, 90.f, rifle).soldier, rocket)
+        << "the one aiming a rocket, over the one being fought";
+    EXPECT_FALSE(app::RocketThreatSeen(*eye, head, Physics::DefaultRayLayers)) << "nothing on its way yet";
+
+    ASSERT_TRUE(StepUntil(2.f, [&] { return !rocket->AimingRocket(); }));
+    StepFrames(3);
+    EXPECT_EQ(app::NearestSeenSoldier(*eye, Physics::DefaultRayLayers).soldier, rifle) << "its aim over, the nearer one";
+    ASSERT_FALSE(FindAll<RPGRocket>().empty());
+    EXPECT_TRUE(app::RocketThreatSeen(*eye, head, Physics::DefaultRayLayers)) << "the rocket on its way";
+    EXPECT_FALSE(app::RocketThreatSeen(*eye, {30, 1.6f, 0}, Physics::DefaultRayLayers)) << "a rocket aimed elsewhere";
     eye->transform()->SetRotation(Quat::Euler(0, 180, 0));
     EXPECT_FALSE(app::RocketThreatSeen(*eye, head, Physics::DefaultRayLayers)) << "looking the other way";
     eye->transform()->SetRotation(Quat::identity());
     Entity* wall = Make("Wall");
-    wall->transform()->SetPosition({0, 1.5f, 8});
-    wall->AddComponent<BoxCollider>()->size = {3, 3, 0.5f};
-    StepFrames(1);
+    wall->transform()->SetPosition({0, 1.5f, 1.5f});
+    wall->AddComponent<BoxCollider>()->size = {1.f, 1.f, 0.2f};
+    Physics::SyncTransforms();
     EXPECT_FALSE(app::RocketThreatSeen(*eye, head, Physics::DefaultRayLayers)) << "behind a wall";
-    Object::Destroy(wall);
-    ASSERT_TRUE(StepUntil(2.f, [&] { return !s->AimingRocket(); }));
-    StepFrames(3);
-    ASSERT_FALSE(FindAll<RPGRocket>().empty());
-    EXPECT_TRUE(app::RocketThreatSeen(*eye, head, Physics::DefaultRayLayers)) << "the rocket on its way";
-    EXPECT_FALSE(app::RocketThreatSeen(*eye, {30, 1.6f, 0}, Physics::DefaultRayLayers)) << "a rocket aimed elsewhere";
 }
 
 TEST_F(BotHandTest, ANewTargetWaitsTheReactionThenTheTurnIsCapped) {

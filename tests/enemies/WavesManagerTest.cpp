@@ -100,6 +100,23 @@ TEST_F(WavesTest, GroundWaveArrivesOneSoldierASecondThenTheBombingRun) {
     EXPECT_EQ(waves->currentWave, 2);
 }
 
+TEST_F(WavesTest, AGroundWaveSendsItsRocketSoldiersFirst) {
+    Entity* rocketeer = Make("Rocketeer", waves->enemyTemplate->transform()->parent());
+    rocketeer->AddComponent<AIController>();
+    waves->rocketTemplate = rocketeer;
+    waves->rocketsInWave = {0, 2};  // wave 2 is past the list: no rockets there
+    Start({2, 3, 2});
+    waves->OnEnemyDead();  // releases wave 1
+    StepSeconds(3.1f);
+    waves->OnEnemyDead();
+    waves->OnEnemyDead();
+    waves->OnEnemyDead();  // releases wave 2
+    StepSeconds(2.1f);
+    std::vector<std::string> names;
+    for (auto& e : waves->enemies) names.push_back(e ? e->name.substr(0, e->name.find(' ')) : "-");
+    EXPECT_EQ(names, (std::vector<std::string>{"Rocketeer", "Rocketeer", "Grunt", "Grunt", "Grunt"}));
+}
+
 TEST_F(WavesTest, AKillWhileAWaveArrivesIsTestedAgainWhenTheWaveHasArrived) {
     Start({2, 3, 2});
     waves->OnEnemyDead();  // releases wave 1 (2 = 1 + 1)

@@ -186,20 +186,25 @@ TEST_F(KitTest, AWallBetweenTheBlastAndTheTargetShieldsWhatItHides) {
         capsule->height = 1.8f;
         capsule->radius = 0.35f;
         auto* player = playerGo->AddComponent<FPSPlayer>();
+        auto* playerBody = playerGo->AddComponent<Rigidbody>();
+        playerBody->pulledByGravity = false;
         Target* behind = TargetBox({2.f, 0.5f, 3.f});  // a soldier's zone beside the player
         Entity* wall = nullptr;
         if (c.wallHeight > 0.f) {
             wall = Make("Wall");
             wall->transform()->SetPosition({0, c.wallHeight * 0.5f, 1.5f});
             wall->AddComponent<BoxCollider>()->size = {8.f, c.wallHeight, 0.2f};
-            if (c.looseWall) wall->AddComponent<Rigidbody>()->pulledByGravity = false;
+            if (c.looseWall) {
+                auto* rb = wall->AddComponent<Rigidbody>();
+                rb->pulledByGravity = false;
+                rb->mass = 20.f;
+            }
         }
         Entity* bombGo = Make("Rocket");
         bombGo->transform()->SetPosition({0, 1.6f, 0});
         auto* bomb = bombGo->AddComponent<ExplosiveObject>();
         bomb->explosionRadius = 6.f;
         bomb->explosionDamage = 100.f;
-        bomb->explosionForce = 0.f;
         StepFrames(2);
         Physics::SyncTransforms();
 
@@ -208,6 +213,8 @@ TEST_F(KitTest, AWallBetweenTheBlastAndTheTargetShieldsWhatItHides) {
         EXPECT_NEAR(100.f - player->hitPoints, full * c.share, 1.f);
         if (c.share == 0.f) EXPECT_TRUE(behind->hits.empty()) << "the zone behind the wall is shielded too";
         if (c.share == 1.f) EXPECT_EQ(behind->hits.size(), 1u);
+        EXPECT_EQ(playerBody->velocity(), Vec3{}) << "the player is never shoved from its cover";
+        if (c.looseWall) EXPECT_GT(wall->GetComponent<Rigidbody>()->velocity().length(), 0.f) << "a loose crate is";
         Object::Destroy(playerGo);
         Object::Destroy(behind->entity());
         if (wall) Object::Destroy(wall);
