@@ -69,14 +69,14 @@ ShipBot::Target ShipBot::PickTarget(const Camera* camera, const Vec3& eye) const
         Vec3 d = at - eye;
         float dist = d.length();
         RayHit hit;
-        // Seen as a player sees: on screen, with nothing in between.
-        bool visible = (!camera || OnScreen(*camera, at)) &&
-                       Physics::Raycast(eye, d, hit, dist + 0.5f, Physics::DefaultRayLayers, TriggerQuery::Ignore) &&
+        bool inSight = Physics::Raycast(eye, d, hit, dist + 0.5f, Physics::DefaultRayLayers, TriggerQuery::Ignore) &&
                        hit.collider && hit.collider->GetComponentInParent<ShipEnemy>() == e;
+        // Seen as a player sees: on screen, with nothing in between.
+        bool visible = inSight && (!camera || OnScreen(*camera, at));
         float score = dist + (visible ? 0.f : 1000.f);
         if (score < bestScore) {
             bestScore = score;
-            best = {e, at, dist, visible};
+            best = {e, at, dist, visible, inSight};
         }
     }
     return best;
@@ -254,6 +254,12 @@ void ShipBot::Play(GameController& gc, InputControl& input) {
     if (Time::timeAsDouble < backOffUntil_) {
         Look(gc, target.aim, true);
         Stick({0.f, -1.f});
+        return;
+    }
+    // An alerted enemy in the open but off screen is heard firing: turn to it rather than walk.
+    if (!target.visible && target.inSight && target.enemy->Alerted && target.distance < kFightRange) {
+        Stick({});
+        Look(gc, target.aim, false);
         return;
     }
     Walk(gc, input, target.enemy->transform()->position());

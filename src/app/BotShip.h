@@ -34,7 +34,8 @@ private:
         ShipEnemy* enemy = nullptr;
         Vec3 aim;
         float distance = 0.f;
-        bool visible = false;
+        bool visible = false;  ///< On screen and in sight.
+        bool inSight = false;  ///< Nothing in between, on screen or not (an alerted one is heard).
     };
     /// The enemy to go for: the nearest one on screen and in sight, else the nearest (walked to).
     Target PickTarget(const Camera* camera, const Vec3& eye) const;

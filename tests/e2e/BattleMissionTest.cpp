@@ -1,7 +1,9 @@
 // Whole battles headless: the bot plays missions 1 to 4 from a fresh store with the real
 // executable and wins each (its summary, payout and saved progress agree); with 4 hit
-// points and no rewarded video it loses and says so in its exit code; and a player who
-// never fires is worn down by the flanking soldier until the failure pop-up shows.
+// points and no rewarded video it loses and says so in its exit code; at the default skill
+// it is hurt in (nearly) every encounter and ducks from mission 4's rockets, most of which its
+// cover takes; and a player who never fires is worn down by the flanking soldier until the
+// failure pop-up shows.
 
 #include <algorithm>
 #include <cstdio>
@@ -160,6 +162,7 @@ TEST(Battle, AtTheDefaultSkillTheBotWinsHurtAndAnIdlePlayerFallsWithinAMinute) {
         runs[i].Start(args, dir / ("run" + std::to_string(i) + ".log"));
     }
     for (ChildRun& r : runs) r.Wait();
+    int rockets = 0, rocketHits = 0, ducks = 0;
     for (std::size_t i = 0; i < runs.size(); ++i) {
         const Run& p = plan[i];
         SCOPED_TRACE("mission " + std::to_string(p.mission) + " seed " + std::to_string(p.seed) + (p.idle ? " idle" : ""));
@@ -183,11 +186,23 @@ TEST(Battle, AtTheDefaultSkillTheBotWinsHurtAndAnIdlePlayerFallsWithinAMinute) {
             hurt += std::any_of(hits.begin(), hits.end(), [&](auto& h) { return h.first >= starts[e].first && h.first < until; });
         }
         EXPECT_GE(hurt, int(starts.size()) - 1) << "the player is hit in (nearly) every encounter";
+        if (p.mission == 4) {
+            rockets += int(TraceTimes(trace, "rocket_fired").size());
+            for (auto at = trace.find(R"("source":"EnemyRocket)"); at != std::string::npos;
+                 at = trace.find(R"("source":"EnemyRocket)", at + 1))
+                ++rocketHits;
+            ducks += std::stoi(Summary(runs[i].out)["ducks"]);
+        }
     }
+    // Mission 4's rocket soldiers fire, the bot ducks from them, and its cover takes most.
+    EXPECT_GT(rockets, 0);
+    EXPECT_GT(ducks, 0);
+    EXPECT_LT(rocketHits * 2, rockets) << rocketHits << " of " << rockets << " rockets hit";
 }
 
 TEST(Battle, AFrailBotLivesOnlyWithTheFreeHealthVideo) {
     // The game's content with a player of 4 hit points: the bot asks for the free health at once.
+    // The first mission: its whole fight costs less than the 100 hit points the video gives.
     vk::test::TempDir dirFolder("battle-frail");
     const fs::path dir = dirFolder.path();
     fs::path assets = dir / "assets";
@@ -213,7 +228,7 @@ TEST(Battle, AFrailBotLivesOnlyWithTheFreeHealthVideo) {
     };
     std::vector<ChildRun> runs(2);
     for (std::size_t i = 0; i < 2; ++i)
-        runs[i].Start({"--headless", "--scene", "Gameplay1", "--mission", "4", "--bot", "--assets", cases[i].assets.string(),
+        runs[i].Start({"--headless", "--scene", "Gameplay1", "--mission", "1", "--bot", "--assets", cases[i].assets.string(),
                        "--data-dir", (dir / ("save" + std::to_string(i))).string()},
                       dir / ("run" + std::to_string(i) + ".log"));
     for (ChildRun& r : runs) r.Wait();
@@ -226,7 +241,7 @@ TEST(Battle, AFrailBotLivesOnlyWithTheFreeHealthVideo) {
         EXPECT_NE(r.out.find(c.offerLine), std::string::npos) << c.what;
     }
     EXPECT_NE(runs[1].out.find("mission failed"), std::string::npos);
-    EXPECT_NE(runs[1].out.find("GameFailed_Level_4"), std::string::npos);
+    EXPECT_NE(runs[1].out.find("GameFailed_Level_1"), std::string::npos);
 }
 
 class IdlePlayer : public WorldTest {};
