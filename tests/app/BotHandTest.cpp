@@ -74,6 +74,21 @@ TEST_F(BotHandTest, AnAimingRocketSoldierGoesFirstAndItsRocketIsSeenOnItsWayInSi
     EXPECT_FALSE(app::RocketThreatSeen(*eye, head, Physics::DefaultRayLayers)) << "behind a wall";
 }
 
+TEST_F(BotHandTest, AShotOffScreenIsHeardWithinRangeWhileItsFlashShows) {
+    Vornek::AIController* aside = Soldier({12, 0, 0}, 270.f);   // off the screen's right edge
+    Vornek::AIController* ahead = Soldier({0, 0, 15});           // on screen
+    Vornek::AIController* far = Soldier({-45, 0, 0}, 90.f);      // off screen, out of hearing
+    Camera* eye = Eye({0, 1.6f, 0});
+    StepFrames(2);
+    Vec3 from;
+    EXPECT_FALSE(app::HeardOffScreen(*eye, 30.f, from)) << "nobody fires";
+    for (auto* s : {aside, ahead, far}) s->muzzleFlash->SetActive(true);
+    ASSERT_TRUE(app::HeardOffScreen(*eye, 30.f, from));
+    EXPECT_LT(Vec3::Distance(from, app::HeadOf(*aside)), 0.01f) << "the one beside, not the one on screen nor the far one";
+    aside->muzzleFlash->SetActive(false);
+    EXPECT_FALSE(app::HeardOffScreen(*eye, 30.f, from));
+}
+
 TEST_F(BotHandTest, ANewTargetWaitsTheReactionThenTheTurnIsCapped) {
     Vornek::AIController* s = Soldier({20, 0, 20});  // 45 degrees to the right
     StepFrames(2);

@@ -26,12 +26,15 @@ TEST_F(RocketSoldierTest, ARocketHurtsAPlayerWhoStaysUpAndNotOneWhoDucksBehindTh
     struct Case {
         const char* name;
         bool wall, crouchedAtAim, ducksInFlight, hurt;
+        float wallDepth = 0.8f, range = 22.f;
     };
     const Case cases[] = {
         {"standing in the open", false, false, false, true},
         {"standing behind the wall, head above it", true, false, false, true},
         {"crouched behind the wall", true, true, false, false},
         {"ducking once the rocket is on its way", true, false, true, false},
+        // At full speed a rocket crosses more than a thin wall's depth in a step.
+        {"crouched behind a thin wall, the rocket from afar", true, true, false, false, 0.4f, 45.f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -40,10 +43,10 @@ TEST_F(RocketSoldierTest, ARocketHurtsAPlayerWhoStaysUpAndNotOneWhoDucksBehindTh
         Entity* wall = nullptr;
         if (c.wall) {  // a crate of the game's covers: 1.3 high, just in front of the player
             wall = Make("Crate");
-            wall->transform()->SetPosition({0, 0.65f, 1.1f});
-            wall->AddComponent<BoxCollider>()->size = {1.8f, 1.3f, 0.8f};
+            wall->transform()->SetPosition({0, 0.65f, 0.7f + c.wallDepth * 0.5f});
+            wall->AddComponent<BoxCollider>()->size = {1.8f, 1.3f, c.wallDepth};
         }
-        AIController* s = Soldier({0, 0, 22}, 180.f, "prefabs/rocket_soldier");
+        AIController* s = Soldier({0, 0, c.range}, 180.f, "prefabs/rocket_soldier");
         ASSERT_NE(s, nullptr);
         ASSERT_TRUE(s->rocketTemplate);
         s->state = State::FIRE;
@@ -56,7 +59,7 @@ TEST_F(RocketSoldierTest, ARocketHurtsAPlayerWhoStaysUpAndNotOneWhoDucksBehindTh
         ASSERT_TRUE(StepUntil(2.f, [&] { return Count("rocket_fired") > before; }));
         EXPECT_FALSE(s->rocketAimMark->activeInHierarchy());
         if (c.ducksInFlight) Stance(true);
-        StepSeconds(2.5f);
+        StepSeconds(3.f);
         if (c.hurt)
             EXPECT_LT(player->hitPoints, 80.f) << "the rocket blew up on the player";
         else
