@@ -1,6 +1,5 @@
 #include "app/BotShip.h"
 
-#include "app/BotHand.h"
 #include "app/BotPress.h"
 
 #include <cmath>
@@ -58,7 +57,7 @@ float PitchOf(Vec3 v) { return std::atan2(v.y, std::sqrt(v.x * v.x + v.z * v.z))
 
 }  // namespace
 
-ShipBot::Target ShipBot::PickTarget(const Camera* camera, const Vec3& eye) const {
+ShipBot::Target ShipBot::PickTarget(const Vec3& eye) const {
     Target best;
     float bestScore = math::Infinity;
     for (ShipEnemy* e : FindAll<ShipEnemy>()) {
@@ -69,14 +68,12 @@ ShipBot::Target ShipBot::PickTarget(const Camera* camera, const Vec3& eye) const
         Vec3 d = at - eye;
         float dist = d.length();
         RayHit hit;
-        bool inSight = Physics::Raycast(eye, d, hit, dist + 0.5f, Physics::DefaultRayLayers, TriggerQuery::Ignore) &&
+        bool visible = Physics::Raycast(eye, d, hit, dist + 0.5f, Physics::DefaultRayLayers, TriggerQuery::Ignore) &&
                        hit.collider && hit.collider->GetComponentInParent<ShipEnemy>() == e;
-        // Seen as a player sees: on screen, with nothing in between.
-        bool visible = inSight && (!camera || OnScreen(*camera, at));
         float score = dist + (visible ? 0.f : 1000.f);
         if (score < bestScore) {
             bestScore = score;
-            best = {e, at, dist, visible, inSight};
+            best = {e, at, dist, visible};
         }
     }
     return best;
@@ -197,7 +194,7 @@ void ShipBot::Play(GameController& gc, InputControl& input) {
         firePressed_ = false;
     }
     Vec3 eye = gc.PlayerCamera ? gc.PlayerCamera->transform()->position() : input.transform()->position() + Vec3{0, 1.6f, 0};
-    Target target = PickTarget(gc.PlayerCamera.get(), eye);
+    Target target = PickTarget(eye);
 
     if (sprayHeld_) {
         bool over = !target.enemy || target.enemy->Dead || Time::timeAsDouble > sprayUntil_;
@@ -254,12 +251,6 @@ void ShipBot::Play(GameController& gc, InputControl& input) {
     if (Time::timeAsDouble < backOffUntil_) {
         Look(gc, target.aim, true);
         Stick({0.f, -1.f});
-        return;
-    }
-    // An alerted enemy in the open but off screen is heard firing: turn to it rather than walk.
-    if (!target.visible && target.inSight && target.enemy->Alerted && target.distance < kFightRange) {
-        Stick({});
-        Look(gc, target.aim, false);
         return;
     }
     Walk(gc, input, target.enemy->transform()->position());

@@ -18,7 +18,6 @@ class InputControl;
 class ShipEnemy;
 namespace vk {
 class Button;
-class Camera;
 class Joystick;
 }  // namespace vk
 
@@ -34,11 +33,9 @@ private:
         ShipEnemy* enemy = nullptr;
         Vec3 aim;
         float distance = 0.f;
-        bool visible = false;  ///< On screen and in sight.
-        bool inSight = false;  ///< Nothing in between, on screen or not (an alerted one is heard).
+        bool visible = false;
     };
-    /// The enemy to go for: the nearest one on screen and in sight, else the nearest (walked to).
-    Target PickTarget(const Camera* camera, const Vec3& eye) const;
+    Target PickTarget(const Vec3& eye) const;
     void Look(GameController& gc, Vec3 point, bool levelPitch);
     float AimError(GameController& gc, Vec3 point) const;
     void Stick(Vec2 value);
