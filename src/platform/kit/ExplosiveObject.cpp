@@ -50,7 +50,6 @@ void ExplosiveObject::Detonate() {
         if (FPSPlayer* p = go->GetComponentInParent<FPSPlayer>()) {
             if (players.insert(p).second && exposed() > 0.f)
                 p->ApplyDamage(explosionDamage * falloff * playerDamageFactor * share, transform());
-            continue;  // the player stands its ground: shoved, it would slide out from behind its cover
         } else if (DamageReceiver* r = FindDamageReceiver(go); r && hurt.insert(r).second && exposed() > 0.f) {
             r->ApplyDamage(explosionDamage * falloff * share, dir, centre, transform(), thrownByPlayer, true, IsHeadTag(go));
         }

@@ -213,7 +213,7 @@ TEST_F(KitTest, AWallBetweenTheBlastAndTheTargetShieldsWhatItHides) {
         EXPECT_NEAR(100.f - player->hitPoints, full * c.share, 1.f);
         if (c.share == 0.f) EXPECT_TRUE(behind->hits.empty()) << "the zone behind the wall is shielded too";
         if (c.share == 1.f) EXPECT_EQ(behind->hits.size(), 1u);
-        EXPECT_EQ(playerBody->velocity(), Vec3{}) << "the player is never shoved from its cover";
+        if (c.share == 0.f) EXPECT_EQ(playerBody->velocity(), Vec3{}) << "a hidden player is not shoved";
         if (c.looseWall) EXPECT_GT(wall->GetComponent<Rigidbody>()->velocity().length(), 0.f) << "a loose crate is";
         Object::Destroy(playerGo);
         Object::Destroy(behind->entity());
