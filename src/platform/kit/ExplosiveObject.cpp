@@ -47,14 +47,15 @@ void ExplosiveObject::Detonate() {
         Vec3 dir = (c->transform()->position() - centre).normalized();
         float share = -1.f;  // worked out once, when first needed
         auto exposed = [&] { return share < 0.f ? (share = ExposedShare(*c, centre)) : share; };
-        if (FPSPlayer* p = go->GetComponentInParent<FPSPlayer>()) {
+        FPSPlayer* p = go->GetComponentInParent<FPSPlayer>();
+        if (p) {
+            // The player's cover holds: what a wall hides takes none of the damage.
             if (players.insert(p).second && exposed() > 0.f)
                 p->ApplyDamage(explosionDamage * falloff * playerDamageFactor * share, transform());
-        } else if (DamageReceiver* r = FindDamageReceiver(go); r && hurt.insert(r).second && exposed() > 0.f) {
-            r->ApplyDamage(explosionDamage * falloff * share, dir, centre, transform(), thrownByPlayer, true, IsHeadTag(go));
+        } else if (DamageReceiver* r = FindDamageReceiver(go); r && hurt.insert(r).second) {
+            r->ApplyDamage(explosionDamage * falloff, dir, centre, transform(), thrownByPlayer, true, IsHeadTag(go));
         }
-        // A wall that takes the blast takes its push too.
-        if (Rigidbody* rb = c->attachedRigidbody(); rb && !rb->kinematic && pushed.insert(rb).second && exposed() > 0.f)
+        if (Rigidbody* rb = c->attachedRigidbody(); rb && !rb->kinematic && pushed.insert(rb).second)
             rb->AddBlastForce(explosionForce, centre, explosionRadius, upwardsModifier, ForceKind::Impulse);
     }
     if (explosionEffect) {

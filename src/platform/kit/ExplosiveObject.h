@@ -4,7 +4,7 @@
 // out (grenades), or on contact (bombs, rockets). The blast hurts every DamageReceiver and
 // the player within `explosionRadius` (falling off linearly to the edge), pushes every
 // loose body there, shows its effect, plays its sound at the spot and removes the object.
-// Solid scenery shields: what a wall hides from the blast's centre takes no damage from it.
+// Solid scenery shields the player: what a wall hides from the blast's centre takes nothing.
 #include <memory>
 
 #include "platform/audio/AudioClip.h"
