@@ -236,35 +236,35 @@ def environment(env):
     return {"name": "Environment", "components": [c]}
 
 
-def level(n, place, spec):
+def level(n, place, plan):
     p = f"l{n}"
-    waves = spec["waves"]
+    waves = plan["waves"]
     handler = {
-        "type": "LevelHandler", "CamFar": spec.get("far", 160), "playerStartPos": f"#{p}Start/Transform",
-        "levelCompleteDetails": spec["win"], "levelFailDetails": spec["fail"], "isKillEnemies": True,
+        "type": "LevelHandler", "CamFar": plan.get("far", 160), "playerStartPos": f"#{p}Start/Transform",
+        "levelCompleteDetails": plan["win"], "levelFailDetails": plan["fail"], "isKillEnemies": True,
         "TotalEnemies": sum(len(w) for w in waves),
         "EnemyWaves": [f"#{p}wave{i}" for i in range(len(waves))],
         "WavesIndex": [len(w) for w in waves],
     }
-    if spec.get("swim"):
+    if plan.get("swim"):
         handler.update({"isLevelTwo": True, "cylinder": f"#{p}Kit", "cylinderMsg": f"#{p}KitMsg"})
-    start = spec["start"]
+    start = plan["start"]
     kids = [
         {"name": "StartPos", "id": f"{p}Start", "transform": {"position": [start[0], 0.05, start[1]], "rotation": [0, start[2], 0]}},
-        environment(spec["env"]),
-        {"name": "Sea", "children": [box("Sea", (0, -2, 0), (spec["sea_size"], 1, spec["sea_size"]), spec["sea"], solid=False, mat_name="water")]},
-        {"name": "Ship", "children": hull(spec["ship"]) + spec["deck"]},
-        {"name": "Waypoints", "children": [{"name": k, "id": k, "transform": {"position": list(v)}} for k, v in spec["waypoints"].items()]},
+        environment(plan["env"]),
+        {"name": "Sea", "children": [box("Sea", (0, -2, 0), (plan["sea_size"], 1, plan["sea_size"]), plan["sea"], solid=False, mat_name="water")]},
+        {"name": "Ship", "children": hull(plan["ship"]) + plan["deck"]},
+        {"name": "Waypoints", "children": [{"name": k, "id": k, "transform": {"position": list(v)}} for k, v in plan["waypoints"].items()]},
     ]
     for i, w in enumerate(waves):
         o = {"name": f"Wave{i}", "id": f"{p}wave{i}", "children": w}
         if i > 0:
             o["active"] = False
         kids.append(o)
-    if spec.get("extras"):
-        kids.append({"name": "Extras", "children": spec["extras"]})
-    if spec.get("swim"):
-        kids += swim_kit(f"{p}Kit", f"{p}KitMsg", spec["swim"], spec["swim_text"])
+    if plan.get("extras"):
+        kids.append({"name": "Extras", "children": plan["extras"]})
+    if plan.get("swim"):
+        kids += swim_kit(f"{p}Kit", f"{p}KitMsg", plan["swim"], plan["swim_text"])
     root = {"name": f"Level{n}", "id": f"level{n}root", "components": [handler], "children": kids}
     path = os.path.join(ROOT, f"level{n}_{place}.json")
     with open(path, "w") as f:
