@@ -41,6 +41,8 @@ constexpr float kSprayReach = 4.f;         // an unaware enemy this near is spra
 constexpr float kSneakMargin = 0.8f;       // how far outside a dozing enemy's notice it stays
 constexpr float kTooClose = 2.f;           // an enemy this near is stepped away from to be seen
 constexpr double kBackOffTime = 0.8, kBackOffRest = 1.5;  // seconds stepping back, then not
+constexpr double kAnswerTime = 3.0;        // seconds after a hurt it turns on the shooter
+constexpr float kOtherFloor = 2.f;         // a shooter this much higher or lower is out of reach
 constexpr float kBodyReach = 9.f;          // a sprayed body this near is tied to a balloon
 // Its fingers on the screen (pointer ids clear of the mouse's, the touch screen's and the
 // cover-path bot's).
@@ -218,6 +220,9 @@ void ShipBot::Play(GameController& gc, InputControl& input) {
     Weapon* weapon = weapons ? weapons->current() : nullptr;
     if (weapon && !weapon->isReloading() && weapon->bulletsLeft == 0 && weapon->ammo > 0) TapButton(reload_.get(), kTapFinger);
 
+    // An enemy in sight is fought first; only a shooter it cannot see turns it away.
+    if (!(target.visible && target.distance < kFightRange) && AnswerShooter(gc, input, *player, eye, weapon)) return;
+
     bool unaware = !target.enemy->Alerted;
     bool threatened = target.visible && !unaware && target.distance < kFightRange;
     if (!threatened && TieBody(gc, input)) return;
@@ -232,14 +237,7 @@ void ShipBot::Play(GameController& gc, InputControl& input) {
         return;
     }
     if (target.visible && target.distance < kFightRange && !sneak) {
-        Stick({});
-        Look(gc, target.aim, false);
-        bool ready = weapon && !weapon->isReloading() && weapon->CooldownLeft() <= 0.f && weapon->bulletsLeft > 0 &&
-                     Time::timeAsDouble >= nextFireAt_;
-        if (ready && AimError(gc, target.aim) < kFireToleranceDeg && PressButton(fire_.get(), kFireFinger)) {
-            firePressed_ = true;
-            nextFireAt_ = Time::timeAsDouble + 0.1;
-        }
+        Shoot(gc, weapon, target.aim);
         return;
     }
     Vec3 apart = target.enemy->transform()->position() - input.transform()->position();
@@ -254,6 +252,82 @@ void ShipBot::Play(GameController& gc, InputControl& input) {
         return;
     }
     Walk(gc, input, target.enemy->transform()->position());
+}
+
+// Stands, turns to `aim` and pulls the trigger once the sight is on it.
+void ShipBot::Shoot(GameController& gc, Weapon* weapon, Vec3 aim) {
+    Stick({});
+    Look(gc, aim, false);
+    bool ready = weapon && !weapon->isReloading() && weapon->CooldownLeft() <= 0.f && weapon->bulletsLeft > 0 &&
+                 Time::timeAsDouble >= nextFireAt_;
+    if (ready && AimError(gc, aim) < kFireToleranceDeg && PressButton(fire_.get(), kFireFinger)) {
+        firePressed_ = true;
+        nextFireAt_ = Time::timeAsDouble + 0.1;
+    }
+}
+
+// Shot at lately by a living enemy on another floor (the pain flash, the shots' direction): as a player would,
+// turn on the shooter and fire back when it is in sight; when it is out of sight (above on a
+// bridge, behind a rail) walk to a place from which it is. It holds this for a few seconds
+// after each hurt, then the usual nearest-enemy play resumes.
+bool ShipBot::AnswerShooter(GameController& gc, InputControl& input, FPSPlayer& player, Vec3 eye, Weapon* weapon) {
+    if (Time::timeAsDouble - player.lastHurtAt() > kAnswerTime || player.lastHurtAt() < 0) return false;
+    Transform* from = player.lastAttacker();
+    ShipEnemy* shooter = from ? from->GetComponentInParent<ShipEnemy>() : nullptr;
+    if (!shooter || shooter->Dead) return false;
+    // One on the same floor is met by the usual walk up to it; this is for one above or below.
+    if (std::fabs(shooter->transform()->position().y - input.transform()->position().y) < kOtherFloor) return false;
+    Vec3 at = shooter->transform()->position() + Vec3{0, 1.25f, 0};
+    for (HitPoint* z : shooter->GetComponentsInChildren<HitPoint>())
+        if (z->entity()->name == "BodyZone") at = z->transform()->position();
+    Vec3 d = at - eye;
+    RayHit hit;
+    bool visible = Physics::Raycast(eye, d, hit, d.length() + 0.5f, Physics::DefaultRayLayers, TriggerQuery::Ignore) &&
+                   hit.collider && hit.collider->GetComponentInParent<ShipEnemy>() == shooter;
+    if (shooter != answering_) {
+        answering_ = shooter;
+        answerSince_ = Time::timeAsDouble;
+        std::printf("bot %7.1fs  shot at by %s: answering\n", Time::timeAsDouble, shooter->entity()->name.c_str());
+    }
+    if (visible) {
+        answerSince_ = Time::timeAsDouble;
+        Shoot(gc, weapon, at);
+        return true;
+    }
+    // Out of sight: to the nearest place on the walkable floor from which it is in sight (a
+    // spot picked holds until reached or a few seconds pass, so the walk does not waver).
+    Vec3 here = input.transform()->position();
+    if (!spotFound_ || Time::timeAsDouble > spotUntil_ || Vec3{spot_.x - here.x, 0.f, spot_.z - here.z}.length() < 0.5f) {
+        spotFound_ = SpotInSight(here, at, eye.y - here.y, spot_);
+        spotUntil_ = Time::timeAsDouble + 4.0;
+    }
+    Walk(gc, input, spotFound_ ? spot_ : shooter->transform()->position());
+    return true;
+}
+
+// A floor point (on the navigation mesh, a whole walk away from `from`) from whose eye height
+// `at` is in sight, the nearest walk first; rings round the point below `at`.
+bool ShipBot::SpotInSight(Vec3 from, Vec3 at, float eyeHeight, Vec3& spot) const {
+    float best = math::Infinity;
+    for (float r = 3.f; r <= 15.f; r += 2.f)
+        for (int k = 0; k < 16; ++k) {
+            float a = k * (2.f * math::PI / 16.f);
+            Vec3 probe = Vec3{at.x + r * std::sin(a), from.y, at.z + r * std::cos(a)};
+            NavHit nh;
+            if (!NavMesh::SamplePosition(probe, nh, 1.5f) || std::fabs(nh.position.y - from.y) > 1.f) continue;
+            Vec3 eye = nh.position + Vec3{0, eyeHeight, 0};
+            Vec3 d = at - eye;
+            RayHit hit;
+            bool clear = Physics::Raycast(eye, d, hit, d.length() + 0.5f, Physics::DefaultRayLayers, TriggerQuery::Ignore) &&
+                         hit.collider && (hit.point - at).length() < 1.0f;
+            if (!clear) continue;
+            NavMeshPath path;
+            if (!NavMesh::CalculatePath(from, nh.position, path) || path.status != NavPathStatus::PathComplete) continue;
+            float walk = 0.f;
+            for (size_t i = 1; i < path.corners.size(); ++i) walk += (path.corners[i] - path.corners[i - 1]).length();
+            if (walk < best) best = walk, spot = nh.position;
+        }
+    return best < math::Infinity;
 }
 
 }  // namespace vk::app

@@ -17,6 +17,10 @@ class GameController;
 class InputControl;
 class ShipEnemy;
 namespace vk {
+class FPSPlayer;
+class Weapon;
+}  // namespace vk
+namespace vk {
 class Button;
 class Joystick;
 }  // namespace vk
@@ -43,6 +47,9 @@ private:
     bool TieBody(GameController& gc, InputControl& input);
     bool OpenDoor();
     bool UseLadder(GameController& gc, InputControl& input, Vec3 to);
+    void Shoot(GameController& gc, vk::Weapon* weapon, Vec3 aim);
+    bool SpotInSight(Vec3 from, Vec3 at, float eyeHeight, Vec3& spot) const;
+    bool AnswerShooter(GameController& gc, InputControl& input, vk::FPSPlayer& player, Vec3 eye, vk::Weapon* weapon);
 
     Ref<vk::Joystick> joystick_;
     Ref<vk::Button> fire_, reload_, spray_;
@@ -61,6 +68,11 @@ private:
     double nextDoorTapAt_ = 0;
     double backOffUntil_ = -100;
     bool pathWhole_ = true;   // the last path planned reaches its end
+    ShipEnemy* answering_ = nullptr;  // the shooter it last turned on (compared only, never used)
+    double answerSince_ = 0;
+    bool spotFound_ = false;  // spot_ is a place from which the shooter is in sight
+    Vec3 spot_;
+    double spotUntil_ = 0;
     int ladderSaid_ = 0;      // 1 said it climbs, 2 said it goes down
 };
 

@@ -24,6 +24,8 @@ void FPSPlayer::OnCreate() {
 void FPSPlayer::ApplyDamage(float damage, Transform* attacker, bool isMelee) {
     if (dead_ || !(damage > 0.f)) return;
     hitPoints -= damage;
+    lastAttacker_ = attacker;
+    lastHurtAt_ = Time::timeAsDouble;
     UpdateHitPointsText();
     // Every hit the player takes, with what dealt it (the attacker's object, or "unknown").
     World::Current().Trace("player_damaged",

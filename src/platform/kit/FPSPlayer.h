@@ -47,6 +47,9 @@ public:
     /// Sets the hit points as given (a refill; negative values read as 0); nothing after death.
     void SetHitPoints(float value);
     bool isDead() const { return dead_; }
+    /// What dealt the last hurt (nullptr when unknown or gone) and when (game time; -1 never).
+    Transform* lastAttacker() const { return lastAttacker_.get(); }
+    double lastHurtAt() const { return lastHurtAt_; }
     /// Writes hitPoints to the read-out and tells the game (KitHooks::hitPointsChanged); the
     /// kit calls it after every change it makes.
     void UpdateHitPointsText();
@@ -60,6 +63,8 @@ public:
 private:
     bool dead_ = false;
     float painUntil_ = 0.f;  // game time the pain flash is clear again
+    Ref<Transform> lastAttacker_;
+    double lastHurtAt_ = -1;
 };
 
 }  // namespace vk

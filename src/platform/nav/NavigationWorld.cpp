@@ -452,9 +452,17 @@ void NavigationWorld::Enroll(NavAgent& a) {
     a.nav_ = this;
     a.enrolledIndex_ = int(m.agents.size());
     m.agents.push_back(&a);
-    // Placed at once when a mesh exists, so SetDestination works right after enabling. Not
-    // reported when off the mesh yet: a scene's agents wake before its mesh is built.
-    if (m.crowd) Join(a, a.transform()->position() - Vec3::up() * a.baseOffset, false);
+    // Placed at once when a mesh exists, so SetDestination works right after
+    // enabling. Not reported when off the mesh yet: a scene's agents wake before its mesh is
+    // built. While a scene with floors of its own loads over another, the mesh still up is the
+    // old scene's: snapping to it would drop the agent to some floor of the old level (inside a
+    // wall of the new one), so it waits for the step after its own scene's mesh is up.
+    const Scene* s = a.entity()->scene();
+    bool waitsForItsMesh = false;
+    if (m.crowd && s && std::find(m.builtFrom.begin(), m.builtFrom.end(), s->handle()) == m.builtFrom.end())
+        for (NavMeshSource* src : World::Current().FindAll<NavMeshSource>())
+            if (src->entity()->scene() == s) { waitsForItsMesh = true; break; }
+    if (m.crowd && !waitsForItsMesh) Join(a, a.transform()->position() - Vec3::up() * a.baseOffset, false);
 }
 
 void NavigationWorld::Withdraw(NavAgent& a) {

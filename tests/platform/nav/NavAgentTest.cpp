@@ -277,6 +277,24 @@ TEST_F(NavAgentTest, RebuildingTheMeshKeepsAgentsWalkingAndDestroyedAgentsLeave)
     EXPECT_TRUE(StepUntil(6.f, [&] { return Flat(a->transform()->position(), east) < 0.1f; }));
 }
 
+// A scene loading over another wakes its agents while the old scene's mesh is still up: they
+// must not snap to that mesh's floors (a floor of the old level, inside a wall of the new one)
+// but wait for their own scene's mesh.
+TEST_F(NavAgentTest, AnAgentWakingBeforeItsScenesMeshWaitsForItInsteadOfSnappingToTheOldOne) {
+    Scene* next = world.CreateScene("Next");
+    Entity* deck = world.CreateObject("UpperDeck", next);
+    deck->transform()->SetPosition({-5, 2.9f, -8});
+    auto* src = deck->AddComponent<NavMeshSource>();
+    src->shape = NavMeshSource::Shape::Box;
+    src->size = {6, 0.2f, 6};
+    Entity* go = world.CreateObject("Lookout", next);
+    go->transform()->SetPosition({-5, 3, -8});
+    go->AddComponent<NavAgent>();
+    Build();
+    StepFrames(2);
+    EXPECT_NEAR(go->transform()->position().y, 3.f, 0.15f) << "it stands on its own deck, not on the old floor below";
+}
+
 TEST_F(NavAgentTest, AgentsWalkingHeadOnPassWithoutOverlapping) {
     NavAgent* a = Agent(west, "A");
     NavAgent* b = Agent({5, 0, -7.9f}, "B");
