@@ -194,10 +194,8 @@ void MenuBot::Menu() {
         return;
     case Step::Character:
         if (!Shown("Canvas/CharacterSelection")) return;
-        // A campaign takes the ranger: the diver's body cannot finish a balloon tie yet (it has
-        // no receiver for the tie animation's end), and mission 6 has a takedown.
-        BotSay("menu: ", campaign ? "picking the ranger" : "picking the diver");
-        if (Press(campaign ? "Canvas/CharacterSelection/PickRanger" : "Canvas/CharacterSelection/PickDiver")) step_ = Step::Start;
+        BotSay("menu: ", "picking the diver");
+        if (Press("Canvas/CharacterSelection/PickDiver")) step_ = Step::Start;
         return;
     case Step::Start:
         if (Press("Canvas/CharacterSelection/Start")) step_ = Step::Wait;

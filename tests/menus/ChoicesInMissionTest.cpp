@@ -4,7 +4,9 @@
 #include "core/GameController.h"
 #include "core/Globals.h"
 #include "core/SavedKeys.h"
+#include "platform/anim/Animator.h"
 #include "platform/kit/FPSPlayer.h"
+#include "platform/runtime/Reflection.h"
 #include "platform/kit/Weapon.h"
 #include "platform/kit/WeaponManager.h"
 #include "platform/store/SaveStore.h"
@@ -61,6 +63,29 @@ TEST_F(ChoicesInMissionTest, TheChosenCharactersBodyIsShownAndAnUnknownIndexShow
         for (int i = 0; i < 2; ++i)
             EXPECT_EQ(gc->playerChracters[std::size_t(i)]->activeSelf(), i == c.shown) << "SelectChracter " << c.selected << ", body " << i;
         EXPECT_EQ(log.Contains("\"SelectChracter\""), c.error) << "SelectChracter " << c.selected;
+    }
+}
+
+// The tie animation ends in the "EnemyHanged" event, sent to the components beside the
+// body's Animator: every body a player can pick must have one that takes it, or a balloon tie
+// never ends for that player.
+TEST_F(ChoicesInMissionTest, EveryPickableBodyReceivesTheTieAnimationsEnd) {
+    ASSERT_NE(world.LoadSceneNow("Gameplay1"), nullptr);
+    StepFrames(1);
+    GameController* gc = GameController::Instance();
+    ASSERT_NE(gc, nullptr);
+    ASSERT_EQ(gc->playerChracters.size(), 2u);
+    for (std::size_t i = 0; i < gc->playerChracters.size(); ++i) {
+        Entity* body = gc->playerChracters[i].get();
+        ASSERT_NE(body, nullptr) << "body " << i;
+        auto animators = body->GetComponentsInChildren<Animator>(true);
+        ASSERT_FALSE(animators.empty()) << "body " << i << " has no Animator";
+        bool receives = false;
+        for (const auto& c : animators.front()->entity()->components()) {
+            const TypeInfo* t = Reflection::Find(typeid(*c));
+            receives |= t && t->FindMethod("EnemyHanged");
+        }
+        EXPECT_TRUE(receives) << "body " << i << " (" << body->name << "): nothing beside its Animator takes EnemyHanged";
     }
 }
 
