@@ -95,7 +95,7 @@ void MoreGameData::Start() {
         for (int i = 0; i < self->ElementLength; ++i)
             if (i < int(self->Icons.size()) && self->Icons[i]) ready.push_back(i);
         if (ready.empty()) return ad;
-        int i = ready[std::size_t(vk::Random::Range(0, int(ready.size())))];
+        int i = ready[std::size_t(vk::Random::RangeApart(0, int(ready.size())))];
         const vk::Texture& shot = self->ScreenShots_Saved[i];
         ad.picture = WholeSprite(shot && shot.width() > 1 ? shot : self->Icons[i]);
         ad.name = self->GameName[i];
@@ -269,7 +269,7 @@ void MoreGameData::SetGameIndex() {
     if (ElementLength <= 0) return;
     const std::u16string own = Utf16(vk::Application::productName());
     for (;;) {
-        gameIndex = vk::Random::Range(0, ElementLength);
+        gameIndex = vk::Random::RangeApart(0, ElementLength);
         const std::u16string drawn = Utf16(GameName[std::size_t(gameIndex)]);
         int same = 0;
         for (std::size_t p = 0; p < own.size() && p < drawn.size(); ++p) same += own[p] == drawn[p] ? 1 : 0;

@@ -51,7 +51,7 @@ void MoreGames_MainMenu::ShowItems() {
 vk::Routine MoreGames_MainMenu::CardCycle() {
     for (;;) {
         if (currentGame) currentGame->entity()->SetActive(false);
-        currentGame = gamesList[std::size_t(vk::Random::Range(0, int(gamesList.size())))];
+        currentGame = gamesList[std::size_t(vk::Random::RangeApart(0, int(gamesList.size())))];
         if (currentGame) {
             vk::Entity* card = currentGame->entity();
             card->SetActive(true);

@@ -24,9 +24,18 @@ struct Stream {
     }
 };
 Stream& S() { static Stream s; return s; }
+Stream& Apart() { static Stream s; return s; }
 }  // namespace
 
-void Random::SetSeed(std::uint64_t seed) { S().Seed(seed); }
+void Random::SetSeed(std::uint64_t seed) {
+    S().Seed(seed);
+    Apart().Seed(~seed);
+}
+int Random::RangeApart(int lo, int hi) {
+    if (hi <= lo) return lo;
+    std::uint64_t span = std::uint64_t(std::int64_t(hi) - lo);
+    return int(std::int64_t(lo) + std::int64_t(Apart().Next() % span));
+}
 int Random::Range(int lo, int hi) {
     if (hi <= lo) return lo;
     std::uint64_t span = std::uint64_t(std::int64_t(hi) - lo);

@@ -18,6 +18,10 @@ struct Random {
     static Vec2 PointInCircle();
     static Vec3 DirectionOnSphere();
     static Quat rotation();
+    /// As Range, from a second stream of its own: for picks that follow outside input (a
+    /// catalogue arriving over the network whenever it does), so they never shift the seeded
+    /// gameplay stream and a seeded run repeats however fast the network answers.
+    static int RangeApart(int minInclusive, int maxExclusive);
 };
 
 }  // namespace vk
