@@ -77,6 +77,16 @@ bool SafeRelative(const std::string& p) {
     return true;
 }
 
+/// A clip library as read once per run: its clips and the problems its file has.
+struct ClipLibrary {
+    std::vector<AnimationClip> clips;
+    std::vector<std::string> reports;
+    std::string readError;  ///< Not empty: the file could not be read or parsed.
+};
+
+std::shared_ptr<const ClipLibrary> ReadClipLibrary(const std::filesystem::path& file, const std::string& shownName,
+                                                   const std::filesystem::path& clipsDir);
+
 }  // namespace
 
 /// Reads one controller or clip-library value into a controller, collecting reports.
@@ -109,6 +119,12 @@ public:
         return !c_.layers_.empty();
     }
 
+    /// A clip library read for the controllers that take their clips from it.
+    void ReadLibraryClips(const Value& doc) {
+        libraryClip_ = true;
+        ReadLibrary(doc);
+    }
+
     /// A clip library (clips only).
     void ReadLibrary(const Value& doc) {
         if (!doc.isObject()) { Report("", "a clip library must be a JSON object, got " + doc.describe()); return; }
@@ -137,12 +153,17 @@ private:
             std::string stem = n.ends_with(".json") ? n.substr(0, n.size() - 5) : n;
             if (stem.starts_with("animators/")) stem = stem.substr(10);
             if (!SafeRelative(stem)) { Report("clipsFrom", Quoted(n) + " must name a file inside the animators folder"); continue; }
-            Value lib;
-            std::string err;
-            if (!ReadJsonFile(clipsDir_ / (stem + ".json"), lib, err)) { Report("clipsFrom", "clip library " + Quoted(n) + ": " + err); continue; }
-            ControllerReader inner(c_, "animators/" + stem + ".json", reports_, clipsDir_);
-            inner.libraryClip_ = true;
-            inner.ReadLibrary(lib);
+            const std::string shown = "animators/" + stem + ".json";
+            std::shared_ptr<const ClipLibrary> lib = ReadClipLibrary(clipsDir_ / (stem + ".json"), shown, clipsDir_);
+            if (!lib->readError.empty()) { Report("clipsFrom", "clip library " + Quoted(n) + ": " + lib->readError); continue; }
+            reports_.insert(reports_.end(), lib->reports.begin(), lib->reports.end());
+            for (const AnimationClip& clip : lib->clips) {
+                if (c_.FindClip(clip.name) >= 0) {
+                    reports_.push_back("ANIM: " + shown + ": clip " + Quoted(clip.name) + ": a second clip of that name (clip names must be unique)");
+                    continue;
+                }
+                c_.clips_.push_back(clip);
+            }
         }
         for (auto& clip : c_.clips_) libraryNames_.insert(clip.name);
     }
@@ -227,10 +248,10 @@ private:
         if (!v.isArray() || v.items().empty()) { Report(where, "keys must be a non-empty list of [time, [x, y, z]]"); return; }
         for (std::size_t i = 0; i < v.items().size(); ++i) {
             const Value& k = v.items()[i];
-            std::string at = where + " key " + std::to_string(i);
+            auto at = [&] { return where + " key " + std::to_string(i); };  // built only for a report
             if (!k.isArray() || k.items().size() != 2 || !k.items()[0].isNumber() || !k.items()[1].isArray() ||
                 k.items()[1].items().size() != 3) {
-                Report(at, "a key must be [time, [x, y, z]], got " + k.describe());
+                Report(at(), "a key must be [time, [x, y, z]], got " + k.describe());
                 continue;
             }
             float vals[3];
@@ -240,14 +261,14 @@ private:
                 ok &= n.isNumber() && std::isfinite(n.asNumber());
                 vals[j] = ok ? float(n.asNumber()) : 0.f;
             }
-            if (!ok) { Report(at, "values must be numbers"); continue; }
+            if (!ok) { Report(at(), "values must be numbers"); continue; }
             float time = float(k.items()[0].asNumber());
             if (!(time >= 0.f && time <= length + 1e-4f)) {
-                Report(at, "time " + Num(time) + " is outside the clip (0 to " + Num(length) + " s)");
+                Report(at(), "time " + Num(time) + " is outside the clip (0 to " + Num(length) + " s)");
                 continue;
             }
             if (!curve.keys.empty() && time <= curve.keys.back().time) {
-                Report(at, "keys must come in increasing time");
+                Report(at(), "keys must come in increasing time");
                 continue;
             }
             curve.keys.push_back({std::min(time, length), {vals[0], vals[1], vals[2]}});
@@ -525,6 +546,44 @@ private:
 
 namespace {
 
+std::mutex g_libraryMutex;
+struct CachedLibrary {
+    std::filesystem::file_time_type written;
+    std::uintmax_t size = 0;
+    std::shared_ptr<const ClipLibrary> library;
+};
+std::map<std::string, CachedLibrary> g_libraries;  // by file path
+
+// Every controller of a body reads the same library (the humanoid's clips): it is parsed once
+// a run, and again only when the file changed on disk since.
+std::shared_ptr<const ClipLibrary> ReadClipLibrary(const std::filesystem::path& file, const std::string& shownName,
+                                                   const std::filesystem::path& clipsDir) {
+    const std::string key = file.lexically_normal().string();
+    std::error_code ec;
+    const auto written = std::filesystem::last_write_time(file, ec);
+    const std::uintmax_t size = ec ? 0 : std::filesystem::file_size(file, ec);
+    {
+        std::lock_guard lock(g_libraryMutex);
+        if (auto it = g_libraries.find(key); !ec && it != g_libraries.end() && it->second.written == written && it->second.size == size)
+            return it->second.library;
+    }
+    auto lib = std::make_shared<ClipLibrary>();
+    Value doc;
+    if (!ReadJsonFile(file, doc, lib->readError)) {
+        if (lib->readError.empty()) lib->readError = "cannot be read";
+        return lib;  // not kept: the next read tries the file again
+    }
+    AnimatorController scratch;
+    ControllerReader r(scratch, shownName, lib->reports, clipsDir);
+    r.ReadLibraryClips(doc);
+    lib->clips = scratch.clips();
+    if (!ec) {
+        std::lock_guard lock(g_libraryMutex);
+        g_libraries[key] = {written, size, lib};
+    }
+    return lib;
+}
+
 std::filesystem::path DefaultClipsDir() {
     if (World* w = World::TryCurrent()) return w->assetsDir() / "animators";
     return std::filesystem::path(VORNEK_ASSETS_DIR) / "animators";
@@ -602,6 +661,10 @@ std::shared_ptr<AnimatorController> AnimatorController::Load(const std::string& 
 }
 
 void AnimatorController::ClearCache() {
+    {
+        std::lock_guard lock(g_libraryMutex);
+        g_libraries.clear();
+    }
     std::lock_guard lock(g_cacheMutex);
     g_cache.clear();
 }

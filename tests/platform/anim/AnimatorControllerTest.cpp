@@ -126,6 +126,22 @@ TEST_F(AnimTest, ClipLibrariesPathsAndTheSceneField) {
     guard->Play("Idle", 0, 0.f);
     StepFrames(1);
     EXPECT_FLOAT_EQ(At("Guard/Hips")->transform()->localPosition.y, 1.f);
+
+    // A library is parsed once a run, yet every controller taking clips from it hears of its
+    // problems, and a library rewritten on disk is read again.
+    WriteAsset("animators/scout.json", R"({ "clipsFrom": "lib_clips", "layers": [ { "name": "Base", "states": [ { "name": "Idle", "clip": "Idle" } ] } ] })");
+    WriteAsset("animators/lib_clips.json", R"({ "clips": [
+        { "name": "Idle", "length": 1, "tracks": { "Hips": { "position": [[0, [0, 2, 0]], [3, [0, 0, 0]]] } } } ] })");
+    for (const char* user : {"guard", "scout"}) {
+        reports.clear();
+        EXPECT_FALSE(CheckAnimatorFile(TempAssets() / "animators" / (std::string(user) + ".json"), reports)) << user;
+        ASSERT_EQ(reports.size(), 1u) << user;
+        EXPECT_NE(reports[0].find("animators/lib_clips.json: clip \"Idle\", track \"Hips\" position key 1"), std::string::npos) << reports[0];
+    }
+    auto scout = AnimatorController::Load("animators/scout", &reports);
+    ASSERT_NE(scout, nullptr);
+    ASSERT_GE(scout->FindClip("Idle"), 0);
+    EXPECT_FLOAT_EQ(scout->clips()[std::size_t(scout->FindClip("Idle"))].tracks[0].position.keys[0].value.y, 2.f);
     AnimatorController::ClearCache();
 }
 
