@@ -89,7 +89,7 @@ void GameController::OnCreate() {
     currentLevel->entity()->SetActive(true);
     if (FPSMAIN && currentLevel->playerStartPos) {
         FPSMAIN->transform()->SetPosition(currentLevel->playerStartPos->position());
-        FPSMAIN->transform()->localRotation = currentLevel->playerStartPos->localRotation;
+        FPSMAIN->transform()->SetLocalRotation(currentLevel->playerStartPos->localRotation());
     }
 }
 

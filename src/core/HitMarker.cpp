@@ -22,7 +22,7 @@ void HitMarker::Show(bool head) {
     head_ = head;
     shownAt_ = vk::Time::time;
     float s = head ? headScale : 1.f;
-    mark->transform()->localScale = {s, s, 1.f};
+    mark->transform()->SetLocalScale({s, s, 1.f});
     mark->SetActive(true);
     Paint(1.f);
     vk::World::Current().Trace("hud_hit_marker", vk::Value::Object({{"head", head}}));

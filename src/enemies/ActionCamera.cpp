@@ -69,7 +69,7 @@ vk::Routine ActionCamera::Spawnbullet() {
     if (!Bullet || !BulletInstTransform) co_return;
     vk::Entity* copy = vk::Spawn(Bullet.get(), BulletInstTransform->position(), BulletInstTransform->rotation());
     if (!copy) co_return;
-    copy->transform()->localScale = {0.15f, 0.15f, 0.15f};
+    copy->transform()->SetLocalScale({0.15f, 0.15f, 0.15f});
     bullet = copy;
     bulletTravel = copy->GetComponent<BulletTravel>();
     if (bulletTravel) {
@@ -152,7 +152,7 @@ void ActionCamera::ActionCameraSetup() {
         if (ActionGun) ActionGun->SetActive(false);
     }
     bulletTravel->BulletSpeed = s.BulletSpeed;
-    bt->localScale = s.StepBulletScale;
+    bt->SetLocalScale(s.StepBulletScale);
     if (vk::Camera* c = CameraOf(Camera))
         c->fieldOfView = vk::math::Lerp(c->fieldOfView, float(s.FieldOfView), vk::Time::deltaTime * s.CamFOVSpeed);
 }

@@ -37,7 +37,7 @@ void AircraftCR::AddAircraftForce() {
     for (int i = 0; i < totalForce; ++i) {
         aircraftPos += 7.f;
         vk::Vec3 at = transform()->position() + vk::Vec3{aircraftPos, 0.f, 0.f};
-        obj = SpawnHidden(aircrafts[t].get(), at, transform()->localRotation);
+        obj = SpawnHidden(aircrafts[t].get(), at, transform()->localRotation());
         if (obj) {
             obj->transform()->SetParent(transform(), true);
             if (auto* ac = obj->GetComponent<AircraftController>()) aircraftController.push_back(ac);

@@ -127,7 +127,7 @@ void AircraftController::BomberStep() {
     case HeliState::Attack: {
         PlaySound(SoundController::SoundType::RocketFire);
         if (myData && myData->Bomb && bombDropPoint) {
-            vk::Entity* bomb = vk::Spawn(myData->Bomb.get(), bombDropPoint->position(), bombDropPoint->localRotation);
+            vk::Entity* bomb = vk::Spawn(myData->Bomb.get(), bombDropPoint->position(), bombDropPoint->localRotation());
             if (bomb)
                 if (auto* rb = bomb->GetComponent<vk::Rigidbody>())
                     rb->AddForce(bomb->transform()->forward() * 15.f, vk::ForceKind::VelocityChange);
@@ -177,7 +177,7 @@ void AircraftController::SoldierStep() {
     }
     case HeliState::Attack:
         WingsRotation();
-        if (commandoRope && commandoRope->localScale.y < scaleLimit) commandoRope->localScale.y += ropeDropPickSpeed;
+        if (commandoRope && commandoRope->localScale().y < scaleLimit) commandoRope->SetLocalScale(commandoRope->localScale() + vk::Vec3{0.f, ropeDropPickSpeed, 0.f});
         if (!isHit) {
             isHit = RayCastHit();
             if (myData && myData->AttackObj) {
@@ -204,7 +204,7 @@ void AircraftController::SoldierStep() {
         }
         break;
     case HeliState::Land: {
-        if (commandoRope && commandoRope->localScale.y > 0.f) commandoRope->localScale.y -= ropeDropPickSpeed;
+        if (commandoRope && commandoRope->localScale().y > 0.f) commandoRope->SetLocalScale(commandoRope->localScale() - vk::Vec3{0.f, ropeDropPickSpeed, 0.f});
         WingsRotation();
         if (!myData || !myData->NextAirbase) break;
         Vec3 end = myData->NextAirbase->position();

@@ -38,5 +38,5 @@ void Hang::Hang_Enemy() {
     entity()->SetActive(false);
     vk::World::Current().Trace("takedown", vk::Value::Object({{"enemy", entity()->name}, {"kind", "balloon"}}));
     if (HangedTemplate)
-        vk::Spawn(HangedTemplate.get(), transform()->position(), transform()->localRotation);
+        vk::Spawn(HangedTemplate.get(), transform()->position(), transform()->localRotation());
 }

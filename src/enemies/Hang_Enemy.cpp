@@ -15,12 +15,12 @@ vk::Routine Hang_Enemy::Hang() {
     for (;;) {
         vk::Transform* t = transform();
         vk::Vec3 target = yPosition ? yPosition->position() : t->position();
-        if (t->localScale.x >= maxBaloonSize && (t->position() - target).lengthSquared() < 1e-8f) {
+        if (t->localScale().x >= maxBaloonSize && (t->position() - target).lengthSquared() < 1e-8f) {
             co_await vk::EndOfFrame();
             continue;
         }
         float grow = BaloonGrowFactor * vk::Time::deltaTime;
-        t->localScale = t->localScale + vk::Vec3{grow, grow, grow};
+        t->SetLocalScale(t->localScale() + vk::Vec3{grow, grow, grow});
         t->SetPosition(vk::Vec3::StepTowards(t->position(), target, hangTime * vk::Time::deltaTime));
         co_await vk::NextFrame();
     }

@@ -7,5 +7,5 @@ VORNEK_REFLECT(Hang_Test, FIELD(HangedTemplate), METHOD(Hang_Enemy));
 
 void Hang_Test::Hang_Enemy() {
     entity()->SetActive(false);
-    if (HangedTemplate) vk::Spawn(HangedTemplate.get(), transform()->position(), transform()->localRotation);
+    if (HangedTemplate) vk::Spawn(HangedTemplate.get(), transform()->position(), transform()->localRotation());
 }

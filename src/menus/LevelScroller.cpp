@@ -28,7 +28,7 @@ void LevelScroller::Scroller(vk::UiRect* page, int index) {
     // A distance with no place in MoveLeft is left where it is, as pages past the end are.
     if (d >= int(ContentList.size()) || d >= int(MoveLeft.size())) return;
     vk::Ref<vk::UiRect> target = page;
-    vk::Vec3 scale = d == 0 ? Scale1 : d == 1 ? scale2 : d == 2 ? scale3 : page->localScale;
+    vk::Vec3 scale = d == 0 ? Scale1 : d == 1 ? scale2 : d == 2 ? scale3 : page->localScale();
     bool rescale = d <= 2;
     vk::Tween::MoveAnchored(page, MoveLeft[std::size_t(d)], 0.25f).SetOnComplete([target, scale, rescale] {
         // The scroller may be gone by now: only the page is touched.

@@ -281,7 +281,7 @@ vk::Routine MenuController::showAddCurrencyParticles(int amount, float startWait
     co_await vk::Seconds(startWait);
     if (currencyToAdObj) {
         if (vk::Text* label = currencyToAdObj->GetComponentInChildren<vk::Text>(true)) label->text = std::to_string(amount);
-        currencyToAdObj->transform()->localScale = vk::Vec3{1.5f, 1.5f, 1.5f};
+        currencyToAdObj->transform()->SetLocalScale(vk::Vec3{1.5f, 1.5f, 1.5f});
         currencyToAdObj->SetActive(true);
         vk::Tween::ScaleLocal(currencyToAdObj->transform(), vk::Vec3::one(), 0.5f).SetEase(vk::EaseType::linear);
         vk::Tween::MoveLocal(currencyToAdObj->transform(), vk::Vec3{500.f, 323.f, 0.f}, 0.5f).SetEase(vk::EaseType::easeInBack);
@@ -300,7 +300,7 @@ void MenuController::showSpendCurrencyParticles() {
         if (auto* sound = spendCurrenyParticles->GetComponent<vk::AudioSource>()) sound->Play();
     }
     if (currencyParent) {
-        currencyParent->transform()->localScale = vk::Vec3{0.5f, 0.5f, 0.5f};
+        currencyParent->transform()->SetLocalScale(vk::Vec3{0.5f, 0.5f, 0.5f});
         vk::Tween::ScaleLocal(currencyParent->transform(), vk::Vec3::one(), 0.2f).SetEase(vk::EaseType::easeOutBack);
     }
 }

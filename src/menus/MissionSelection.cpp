@@ -47,7 +47,7 @@ vk::Routine MissionSelection::PopUpAnimation() {
         float t = vk::math::Clamp01(lerpTime);
         vk::Transform* pop = p.PopUp->transform();
         pop->SetPosition(vk::Vec3::Lerp(p.startPosition, p.endPosition, t));
-        pop->localScale = vk::Vec3::Lerp(p.startScale, vk::Vec3::one(), t);
+        pop->SetLocalScale(vk::Vec3::Lerp(p.startScale, vk::Vec3::one(), t));
         // At t = 1 it stands on its place (up to the rounding of the parents' transforms).
         bool arrived = lerpTime >= 1.f || (pop->position() - p.endPosition).lengthSquared() < 1e-8f;
         co_await vk::NextFrame();

@@ -7,5 +7,5 @@ VORNEK_REFLECT(Tween_Scale, FIELD(speed));
 
 void Tween_Scale::OnFixedStep() {
     float s = MIN_SCALE + vk::math::Bounce(vk::Time::time * speed, 0.25f);
-    transform()->localScale = vk::Vec3{s, s, s};
+    transform()->SetLocalScale(vk::Vec3{s, s, s});
 }

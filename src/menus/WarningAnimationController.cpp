@@ -9,6 +9,6 @@ void WarningAnimationController::OnEnable() { CallEvery("Pop", 0.8f, 0.8f); }
 void WarningAnimationController::OnDisable() { CancelCalls("Pop"); }
 
 void WarningAnimationController::Pop() {
-    transform()->localScale = vk::Vec3{0.6f, 0.6f, 0.6f};
+    transform()->SetLocalScale(vk::Vec3{0.6f, 0.6f, 0.6f});
     vk::Tween::ScaleLocal(transform(), vk::Vec3::one(), 0.2f).SetEase(vk::EaseType::easeOutBack);
 }

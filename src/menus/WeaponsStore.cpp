@@ -88,12 +88,12 @@ void WeaponsStore::Slide(int from, int to, bool forward) {
     WeaponDetail* leaving = At(from);
     if (forward) {
         if (leaving && leaving != shown)
-            leaving->transform()->localPosition = vk::Vec3::Lerp(mainPos->localPosition, endPos->localPosition, t);
-        if (shown) shown->transform()->localPosition = vk::Vec3::Lerp(startPos->localPosition, mainPos->localPosition, t);
+            leaving->transform()->SetLocalPosition(vk::Vec3::Lerp(mainPos->localPosition(), endPos->localPosition(), t));
+        if (shown) shown->transform()->SetLocalPosition(vk::Vec3::Lerp(startPos->localPosition(), mainPos->localPosition(), t));
     } else {
         if (leaving && leaving != shown)
-            leaving->transform()->localPosition = vk::Vec3::Lerp(leaving->transform()->localPosition, startPos->localPosition, t);
-        if (shown) shown->transform()->localPosition = vk::Vec3::Lerp(endPos->localPosition, mainPos->localPosition, t);
+            leaving->transform()->SetLocalPosition(vk::Vec3::Lerp(leaving->transform()->localPosition(), startPos->localPosition(), t));
+        if (shown) shown->transform()->SetLocalPosition(vk::Vec3::Lerp(endPos->localPosition(), mainPos->localPosition(), t));
     }
     if (t >= 1.f) {
         (forward ? isNextLerp : isPrevLerp) = false;

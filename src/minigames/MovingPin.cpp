@@ -33,7 +33,7 @@ void MovingPin::Start() {
 void MovingPin::Update() {
     const float dt = vk::Time::deltaTime;
     vk::Transform* t = transform();
-    vk::Vec3 p = t->localPosition;
+    vk::Vec3 p = t->localPosition();
     if (LockChk) {
         bool left = !RChk;
         if (RChk) {
@@ -67,9 +67,9 @@ void MovingPin::Update() {
     }
     if (UnlockChk) {
         p.x += PickSlideSpeed * dt;
-        if (Lock) Lock->transform()->localPosition.x += LockSlideSpeed * dt;
+        if (Lock) Lock->transform()->SetLocalPosition(Lock->transform()->localPosition() + vk::Vec3{LockSlideSpeed * dt, 0.f, 0.f});
     }
-    t->localPosition = p;
+    t->SetLocalPosition(p);
 }
 
 void MovingPin::Tap() {

@@ -9,7 +9,7 @@ VORNEK_REFLECT(PinLockView, FIELD(pairs), FIELD(origin), FIELD(canvasUnitsPerUni
 void PinLockView::Place() {
     for (auto& p : pairs) {
         if (!p.source || !p.image) continue;
-        const vk::Vec3 at = p.source->localPosition;
+        const vk::Vec3 at = p.source->localPosition();
         p.image->anchorOffset = origin + vk::Vec2{at.x, at.y} * canvasUnitsPerUnit;
     }
 }

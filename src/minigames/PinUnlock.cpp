@@ -31,6 +31,6 @@ void PinUnlock::OnTriggerEntered(vk::Collider* other) {
 void PinUnlock::Update() {
     if (!openUp || isDone) return;
     vk::Transform* t = transform();
-    if (t->localPosition.y < OpenHeight) t->localPosition.y += RiseSpeed * vk::Time::deltaTime;
+    if (t->localPosition().y < OpenHeight) t->SetLocalPosition(t->localPosition() + vk::Vec3{0.f, RiseSpeed * vk::Time::deltaTime, 0.f});
     else isDone = true;
 }

@@ -169,7 +169,7 @@ void SkyDiver::StepIdle() {
     if (gamePlayeType == GamePlayType::GetHelicopterAndDive) {
         if (cam) {
             cam->transform()->SetPosition(transform()->position());
-            cam->transform()->localRotation = transform()->localRotation;
+            cam->transform()->SetLocalRotation(transform()->localRotation());
             if (heliController) heliController->cameraPosition = cam->transform()->position();
         }
         isOnGround = true;
@@ -202,12 +202,12 @@ void SkyDiver::StepIdle() {
         hangingTrans = heli->playerHoldingPoint;
         if (heli->targetPostion) {
             heli->transform()->SetPosition(heli->targetPostion->position());
-            heli->transform()->localRotation = heli->targetPostion->localRotation;
+            heli->transform()->SetLocalRotation(heli->targetPostion->localRotation());
         }
         transform()->SetParent(heli->transform());
         if (hangingTrans) {
             transform()->SetPosition(hangingTrans->position());
-            transform()->localRotation = hangingTrans->localRotation;
+            transform()->SetLocalRotation(hangingTrans->localRotation());
         }
     }
     ReadyForJump();
@@ -255,7 +255,7 @@ void SkyDiver::StepOnHeli() {
         currentState = States::Land;  // parked; the helicopter calls ReadyForJump at the drop point
         isOnGround = false;
         GroundAnimation(false);
-        t->localRotation = hangingTrans->localRotation;
+        t->SetLocalRotation(hangingTrans->localRotation());
         if (uiController) uiController->ChangeUI(States::Land);
     }
 }
@@ -425,7 +425,7 @@ vk::Routine SkyDiver::LookAt() {
         Vec3 toDiver = transform()->position() - ct->position();
         tempLookAtTime += Time::deltaTime;
         if (toDiver.lengthSquared() > 0.f)
-            ct->localRotation = Quat::Lerp(ct->localRotation, Quat::LookAlong(toDiver.normalized()), tempLookAtTime);
+            ct->SetLocalRotation(Quat::Lerp(ct->localRotation(), Quat::LookAlong(toDiver.normalized()), tempLookAtTime));
         ct->SetPosition(Vec3::Lerp(ct->position(), goal->position(), tempLookAtTime * 0.5f));
         co_await vk::NextFrame();
     }
@@ -437,8 +437,8 @@ void SkyDiver::LerpParachuteScale() {
     if (!parachuteTransform) return;
     startScale = 0.f;
     parachuteTransform->entity()->SetActive(true);
-    endScale = parachuteTransform->localScale.x;
-    parachuteTransform->localScale = Vec3::zero();
+    endScale = parachuteTransform->localScale().x;
+    parachuteTransform->SetLocalScale(Vec3::zero());
     RestartRoutine("ScaleParachute", ScaleParachute());
 }
 
@@ -447,9 +447,9 @@ vk::Routine SkyDiver::ScaleParachute() {
         if (!parachuteTransform) co_return;
         tempTime += Time::deltaTime;
         float s = vk::math::Lerp(startScale, endScale, 2.f * tempTime);
-        parachuteTransform->localScale = {s, s, s};
+        parachuteTransform->SetLocalScale({s, s, s});
         co_await vk::NextFrame();
-        if (!parachuteTransform || parachuteTransform->localScale.x == endScale) co_return;
+        if (!parachuteTransform || parachuteTransform->localScale().x == endScale) co_return;
     }
 }
 
@@ -479,7 +479,7 @@ void SkyDiver::OnGround() {
 void SkyDiver::ShakeCamera() {
     cameraTransform = FollowPoint(2);
     if (!cameraTransform) return;
-    originalPos = cameraTransform->localPosition;
+    originalPos = cameraTransform->localPosition();
     _shakeDuration = shakeDuration;
     RestartRoutine("ShakeCameraControl", ShakeCameraControl());
 }
@@ -487,7 +487,7 @@ void SkyDiver::ShakeCamera() {
 vk::Routine SkyDiver::ShakeCameraControl() {
     do {
         if (!cameraTransform) co_return;
-        cameraTransform->localPosition = originalPos + vk::Random::PointInSphere() * shakeAmount;
+        cameraTransform->SetLocalPosition(originalPos + vk::Random::PointInSphere() * shakeAmount);
         _shakeDuration -= Time::deltaTime * decreaseFactor;
         co_await vk::NextFrame();
     } while (_shakeDuration > 0.f);

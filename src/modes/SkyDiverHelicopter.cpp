@@ -104,10 +104,10 @@ vk::Routine SkyDiverHelicopter::Controller() {
             if (diver) diver->ObjectLookAt(t);
             if (!targetPostion) break;
             const bool there = MoveToward(targetPostion->position());
-            t->localRotation = vk::Quat::Lerp(t->localRotation, lookRotation, Time::fixedDeltaTime);
+            t->SetLocalRotation(vk::Quat::Lerp(t->localRotation(), lookRotation, Time::fixedDeltaTime));
             if (there) {
                 if (Generic::ScreenFader* f = Generic::ScreenFader::Instance()) f->Fade();
-                t->localRotation = targetPostion->localRotation;
+                t->SetLocalRotation(targetPostion->localRotation());
                 if (diver) diver->ReadyForJump();
                 currentState = States::Jump;
                 WingsRotation(false);

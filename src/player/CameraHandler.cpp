@@ -34,5 +34,5 @@ void CameraHandler::Update() {
 
 // After the camera rig placed the camera (its OnAfterUpdate runs first, being higher up).
 void CameraHandler::OnAfterUpdate() {
-    if (isBobbing) transform()->localPosition += tempPos;
+    if (isBobbing) transform()->SetLocalPosition(transform()->localPosition() + tempPos);
 }

@@ -29,7 +29,7 @@ float CameraShake::strength() const {
 // one is taken off first, so offsets never pile up.
 void CameraShake::OnAfterUpdate() {
     vk::Transform* t = transform();
-    if (offset_ != vk::Vec3{} && t->localPosition == left_) t->localPosition -= offset_;
+    if (offset_ != vk::Vec3{} && t->localPosition() == left_) t->SetLocalPosition(t->localPosition() - offset_);
     offset_ = {};
     float s = strength();
     if (s <= 0.f) {
@@ -39,6 +39,6 @@ void CameraShake::OnAfterUpdate() {
     // Deterministic wobble from game time (no random draws: a seeded run stays the same).
     float w = (vk::Time::time - shakeAt_) * frequency * 6.2831855f;
     offset_ = vk::Vec3{std::sin(w), std::sin(w * 1.31f + 1.7f), std::sin(w * 0.73f + 0.4f) * 0.5f} * (amplitude * s);
-    t->localPosition += offset_;
-    left_ = t->localPosition;
+    t->SetLocalPosition(t->localPosition() + offset_);
+    left_ = t->localPosition();
 }

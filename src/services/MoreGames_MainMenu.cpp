@@ -28,7 +28,7 @@ vk::Routine MoreGames_MainMenu::StartUp() {
 void MoreGames_MainMenu::Create(const std::string& Name, const vk::Texture& Icon, const std::string& Link) {
     if (!itemTemplate) return;
     vk::Entity* card = vk::Spawn(itemTemplate->entity(), itemsParent ? itemsParent->transform() : transform(), false);
-    card->transform()->localScale = vk::Vec3(1, 1, 1);
+    card->transform()->SetLocalScale(vk::Vec3(1, 1, 1));
     currentGame = card->GetComponent<MoreGamesList>();
     currentGame->myData.name = Name;
     currentGame->myData.sprite =
@@ -55,7 +55,7 @@ vk::Routine MoreGames_MainMenu::CardCycle() {
         if (currentGame) {
             vk::Entity* card = currentGame->entity();
             card->SetActive(true);
-            card->transform()->localPosition = vk::Vec3(-500, 0, 0);
+            card->transform()->SetLocalPosition(vk::Vec3(-500, 0, 0));
             if (auto* rect = dynamic_cast<vk::UiRect*>(card->transform())) rect->anchorOffset = vk::Vec2(-500, 0);
             vk::Tween::MoveAnchored(card->transform(), vk::Vec2(0, 0), 0.5f).SetEase(vk::EaseType::easeOutBack);
         }

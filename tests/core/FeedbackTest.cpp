@@ -107,7 +107,7 @@ TEST_F(FeedbackTest, AHeadHitShowsTheHeadMarkerWhichFadesAndABodyHitTheBodyMarke
     EXPECT_TRUE(marker->mark->activeSelf());
     EXPECT_EQ(MarkColor().r, marker->headColor.r);
     EXPECT_EQ(MarkColor().g, marker->headColor.g);
-    EXPECT_FLOAT_EQ(marker->mark->transform()->localScale.x, marker->headScale);
+    EXPECT_FLOAT_EQ(marker->mark->transform()->localScale().x, marker->headScale);
     StepSeconds(marker->showSeconds * 0.5f);
     EXPECT_TRUE(marker->mark->activeSelf());
     EXPECT_NEAR(MarkColor().a, marker->headColor.a * 0.5f, 0.08f) << "half-way through, half faded";
@@ -121,7 +121,7 @@ TEST_F(FeedbackTest, AHeadHitShowsTheHeadMarkerWhichFadesAndABodyHitTheBodyMarke
     EXPECT_TRUE(marker->showing());
     EXPECT_FALSE(marker->showingHead());
     EXPECT_EQ(MarkColor().g, marker->bodyColor.g);
-    EXPECT_FLOAT_EQ(marker->mark->transform()->localScale.x, 1.f);
+    EXPECT_FLOAT_EQ(marker->mark->transform()->localScale().x, 1.f);
 }
 
 TEST_F(FeedbackTest, ShotsIntoABarrelOrIntoNothingMarkNothing) {

@@ -21,9 +21,9 @@ protected:
         eye->transform()->SetPosition({0, 1.4f, 0});
         eye->AddComponent<Camera>();
         Entity* muzzle = Make("Muzzle", eye->transform());
-        muzzle->transform()->localPosition = {0, 0, 1};
+        muzzle->transform()->SetLocalPosition({0, 0, 1});
         Entity* start = Make("CamStart", eye->transform());
-        start->transform()->localPosition = {0.5f, 0.2f, 0};
+        start->transform()->SetLocalPosition({0.5f, 0.2f, 0});
         Entity* killCam = Make("KillCam");
         killCam->AddComponent<Camera>();
         killCam->SetActive(false);

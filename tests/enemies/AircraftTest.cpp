@@ -83,8 +83,8 @@ TEST_F(AircraftTest, AHelicopterDropsThreeCommandosTwoSecondsApartAtItsRopeAndLe
     std::vector<float> ropeDuringAttack, ropeDuringLand;
     double hovering = -1;
     for (int frame = 0; frame < 60 * 40 && heli->entity()->activeSelf(); ++frame) {
-        if (heli->currentState == HeliState::Attack) ropeDuringAttack.push_back(rope->localScale.y);
-        if (heli->currentState == HeliState::Land) ropeDuringLand.push_back(rope->localScale.y);
+        if (heli->currentState == HeliState::Attack) ropeDuringAttack.push_back(rope->localScale().y);
+        if (heli->currentState == HeliState::Land) ropeDuringLand.push_back(rope->localScale().y);
         if (heli->isHit && hovering < 0) hovering = Time::timeAsDouble;
         Ref<Entity> before = heli->enemy;
         StepFrames(1);
@@ -109,7 +109,7 @@ TEST_F(AircraftTest, AHelicopterDropsThreeCommandosTwoSecondsApartAtItsRopeAndLe
     EXPECT_NEAR(ropeDuringAttack.back(), 4.f, 0.11f);
     ASSERT_GT(ropeDuringLand.size(), 41u);
     for (std::size_t i = 1; i < 40; ++i) EXPECT_NEAR(ropeDuringLand[i] - ropeDuringLand[i - 1], -0.1f, 1e-4f) << i;
-    EXPECT_LE(rope->localScale.y, 0.001f);
+    EXPECT_LE(rope->localScale().y, 0.001f);
 }
 
 TEST_F(AircraftTest, ACommandoLeavesTheRopeAsTheEncountersSoldier) {

@@ -42,7 +42,7 @@ protected:
         capsule->radius = 0.35f;
         input = p->AddComponent<InputControl>();
         head = Make("Head", p->transform())->transform();
-        head->localPosition = {0, 1.6f, 0};
+        head->SetLocalPosition({0, 1.6f, 0});
         Wake();
         gc->fpsPlayer = player;
         gc->playerHead = head;

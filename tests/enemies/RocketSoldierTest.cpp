@@ -17,7 +17,7 @@ protected:
         auto* capsule = player->GetComponent<CapsuleCollider>();
         capsule->height = crouched ? 1.35f : 1.8f;
         capsule->center = {0, capsule->height * 0.5f, 0};
-        head->localPosition = {0, crouched ? 1.0f : 1.6f, 0};
+        head->SetLocalPosition({0, crouched ? 1.0f : 1.6f, 0});
         Physics::SyncTransforms();
     }
 };

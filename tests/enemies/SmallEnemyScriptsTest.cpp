@@ -98,7 +98,7 @@ TEST_F(SmallEnemyScriptsTest, ARotatorSpinsAboutItsOwnAxesInDegreesPerSecond) {
     Entity* parent = Make("Tilted");
     parent->transform()->SetRotation(Quat::Euler(0, 0, 90));
     Entity* go = Make("Spinner", parent->transform());
-    go->transform()->localRotation = Quat::Euler(30, 0, 0);
+    go->transform()->SetLocalRotation(Quat::Euler(30, 0, 0));
     Quat start = go->transform()->rotation();
     go->AddComponent<Vornek::Rotator>()->rotate = {0, 45, 0};
     StepSeconds(2.f);

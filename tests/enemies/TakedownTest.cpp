@@ -91,9 +91,9 @@ TEST_F(TakedownTest, ABalloonRisesAtItsSpeedAndStopsAtItsHeight) {
     EXPECT_LT(lift->transform()->position().y, 10.f);
     StepSeconds(0.2f);
     EXPECT_FLOAT_EQ(lift->transform()->position().y, 10.f) << "10 units at 2 a second: 5 s";
-    float size = lift->transform()->localScale.x;
+    float size = lift->transform()->localScale().x;
     StepSeconds(1.f);
-    EXPECT_FLOAT_EQ(lift->transform()->localScale.x, size) << "at its height and size the balloon stops growing";
+    EXPECT_FLOAT_EQ(lift->transform()->localScale().x, size) << "at its height and size the balloon stops growing";
     EXPECT_GT(size, 1.4f) << "it kept growing past its size while it rose";
 }
 

@@ -26,7 +26,7 @@ TEST_F(MenuTest, InfoPanelScalesInFromItsButtonAndOutFromItsClose) {
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->infoPanel.get(), panel);
 
-    EXPECT_NEAR(panel->transform()->localScale.x, 0.f, 1e-4f) << "hidden at start";
+    EXPECT_NEAR(panel->transform()->localScale().x, 0.f, 1e-4f) << "hidden at start";
     EXPECT_FALSE(UI::Click(kClose)) << "a hidden panel takes no clicks";
 
     ClickAt("Canvas/MainMenu/Info");
@@ -34,8 +34,8 @@ TEST_F(MenuTest, InfoPanelScalesInFromItsButtonAndOutFromItsClose) {
     EXPECT_TRUE(anim->GetBool("Open"));
     StepSeconds(0.4f);
     EXPECT_TRUE(anim->CurrentState(0).Is("Open"));
-    EXPECT_NEAR(panel->transform()->localScale.x, 1.f, 1e-3f);
-    EXPECT_NEAR(panel->transform()->localScale.y, 1.f, 1e-3f);
+    EXPECT_NEAR(panel->transform()->localScale().x, 1.f, 1e-3f);
+    EXPECT_NEAR(panel->transform()->localScale().y, 1.f, 1e-3f);
 
     // Opening again while open sets nothing: the scale-in is not restarted.
     float played = anim->CurrentState(0).normalizedTime;
@@ -48,7 +48,7 @@ TEST_F(MenuTest, InfoPanelScalesInFromItsButtonAndOutFromItsClose) {
     EXPECT_FALSE(anim->GetBool("Open"));
     StepSeconds(0.4f);
     EXPECT_TRUE(anim->CurrentState(0).Is("Closed"));
-    EXPECT_NEAR(panel->transform()->localScale.x, 0.f, 1e-4f);
+    EXPECT_NEAR(panel->transform()->localScale().x, 0.f, 1e-4f);
     EXPECT_FALSE(UI::Click(kClose));
     menu->CloseMenuPanel();  // closing a closed panel is harmless
     StepFrames(1);
@@ -56,7 +56,7 @@ TEST_F(MenuTest, InfoPanelScalesInFromItsButtonAndOutFromItsClose) {
 
     ClickAt("Canvas/MainMenu/Info");
     StepSeconds(0.4f);
-    EXPECT_NEAR(panel->transform()->localScale.x, 1.f, 1e-3f) << "opens again after a close";
+    EXPECT_NEAR(panel->transform()->localScale().x, 1.f, 1e-3f) << "opens again after a close";
 }
 
 TEST_F(MenuTest, CompatibilityToggleOnTheSettingsReachesTheTouchControls) {

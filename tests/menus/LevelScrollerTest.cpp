@@ -17,7 +17,7 @@ TEST_F(WorldTest, TheCarouselStopsAtItsLimitsAndPlacesEveryPageByItsDistance) {
     s->scale2 = {0.7f, 0.7f, 1};
     s->scale3 = {0.5f, 0.5f, 1};
     auto x = [&](int page) { return s->ContentList[std::size_t(page)]->anchorOffset.x; };
-    auto scale = [&](int page) { return s->ContentList[std::size_t(page)]->localScale.x; };
+    auto scale = [&](int page) { return s->ContentList[std::size_t(page)]->localScale().x; };
 
     const struct {
         bool left;

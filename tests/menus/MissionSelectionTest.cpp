@@ -88,7 +88,7 @@ TEST_F(MissionSelectionTest, ThePopUpFliesFromItsEntryAndASecondOpeningRestartsF
     Entry(1)->OpenMission();
     StepSeconds(0.25f);
     EXPECT_GT(list->lerpTime, 0.4f);
-    EXPECT_LT(pop->localScale.x, 0.7f);
+    EXPECT_LT(pop->localScale().x, 0.7f);
     Entry(4)->OpenMission();
     // The new flight starts from 0 and takes its first step at once.
     const float step = 2.f / 60.f;
@@ -99,7 +99,7 @@ TEST_F(MissionSelectionTest, ThePopUpFliesFromItsEntryAndASecondOpeningRestartsF
     EXPECT_NEAR(pop->position().x, 40.f * (1.f - 2.f * step), 0.01f) << "it starts again at entry 4";
     StepSeconds(0.6f);
     EXPECT_EQ(pop->position(), home);
-    EXPECT_EQ(pop->localScale, Vec3::one());
+    EXPECT_EQ(pop->localScale(), Vec3::one());
 }
 
 TEST_F(MissionSelectionTest, PlayStoresThePopUpsMissionAsTheOneToPlayAndOpensTheLoadingScreen) {

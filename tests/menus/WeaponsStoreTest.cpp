@@ -130,8 +130,8 @@ TEST_F(WeaponsStoreTest, BrowsingWrapsAtBothEndsAndTheFigureHoldsTheLastChoice) 
     // The slide puts the shown weapon on its place and the one before it out of sight.
     StepSeconds(1.f);
     EXPECT_FALSE(store->isNextLerp);
-    EXPECT_EQ(store->weapons[3]->transform()->localPosition, store->mainPos->localPosition);
-    EXPECT_EQ(store->weapons[2]->transform()->localPosition, store->endPos->localPosition);
+    EXPECT_EQ(store->weapons[3]->transform()->localPosition(), store->mainPos->localPosition());
+    EXPECT_EQ(store->weapons[2]->transform()->localPosition(), store->endPos->localPosition());
     // ... where the player sees it, drawn around the centre marker, after the layout has run.
     StepFrames(2);
     EXPECT_NEAR(centreX(store->weapons[3]->transform()), centreX(store->mainPos.get()), 1.f);

@@ -20,11 +20,11 @@ protected:
         StepFrames(1);
         return lock;
     }
-    float PickX() const { return pick->transform()->localPosition.x; }
-    float PickY() const { return pick->transform()->localPosition.y; }
+    float PickX() const { return pick->transform()->localPosition().x; }
+    float PickY() const { return pick->transform()->localPosition().y; }
     /// Puts the pick under x and taps; the sweep stands still during the stroke.
     void StrikeAt(float x) {
-        pick->transform()->localPosition.x = x;
+        pick->transform()->SetLocalPosition({x, pick->transform()->localPosition().y, pick->transform()->localPosition().z});
         pick->Tap();
         StepSeconds(0.5f);
     }
@@ -51,7 +51,7 @@ TEST_F(PinLockTest, ThePickSweepsBetweenItsEndsAndAStrokeLiftsItAndBringsItBack)
     EXPECT_NEAR(hi, MovingPin::SweepRight, step);
 
     // A stroke away from every pin: up to about -0.5 and back to -0.8 in some 0.4 s, standing still.
-    pick->transform()->localPosition.x = 1.85f;
+    pick->transform()->SetLocalPosition({1.85f, pick->transform()->localPosition().y, pick->transform()->localPosition().z});
     pick->Tap();
     const float x = PickX();
     float top = -10.f;
@@ -77,15 +77,15 @@ TEST_F(PinLockTest, APinOpensWhenTheStrokeTouchesItAndOnlyOnce) {
         SCOPED_TRACE("offset " + std::to_string(c.offset));
         SaveStore::DeleteAll();
         Open();
-        StrikeAt(pins[0]->transform()->localPosition.x + c.offset);
+        StrikeAt(pins[0]->transform()->localPosition().x + c.offset);
         EXPECT_EQ(pins[0]->openUp, c.opens);
         EXPECT_EQ(pick->KeysNo, c.opens ? 1 : 0);
         if (c.opens) {
-            StrikeAt(pins[0]->transform()->localPosition.x);
+            StrikeAt(pins[0]->transform()->localPosition().x);
             EXPECT_EQ(pick->KeysNo, 1) << "an open pin counts once";
             StepSeconds(2.5f);
             EXPECT_TRUE(pins[0]->isDone);
-            EXPECT_NEAR(pins[0]->transform()->localPosition.y, PinUnlock::OpenHeight, 0.02f);
+            EXPECT_NEAR(pins[0]->transform()->localPosition().y, PinUnlock::OpenHeight, 0.02f);
         }
         Object::Destroy(lockGo);  // the next lock's pick becomes the one the pins tell
         StepFrames(1);
@@ -95,10 +95,10 @@ TEST_F(PinLockTest, APinOpensWhenTheStrokeTouchesItAndOnlyOnce) {
 TEST_F(PinLockTest, TheFifthPinStopsTheCountdownAndReportsSuccessOnce) {
     Open(6.f);
     Listener* door = Listen(LockScript::OnPinOverCallBack);
-    for (int i = 0; i < 4; ++i) StrikeAt(pins[std::size_t(i)]->transform()->localPosition.x);
+    for (int i = 0; i < 4; ++i) StrikeAt(pins[std::size_t(i)]->transform()->localPosition().x);
     EXPECT_TRUE(door->reports.empty());
     EXPECT_TRUE(lock->timerStart);
-    StrikeAt(pins[4]->transform()->localPosition.x);
+    StrikeAt(pins[4]->transform()->localPosition().x);
     EXPECT_EQ(door->reports, std::vector<bool>{true});
     EXPECT_FALSE(lock->timerStart) << "stopped in the same frame";
     EXPECT_TRUE(pick->UnlockChk);

@@ -37,7 +37,7 @@ TEST_F(SkydiveHelicopter, AtTheDropHeightTheClimbIsOverAtOnce) {
 TEST_F(SkydiveHelicopter, FliesSpeedTimesTheFixedStepEachFrameAndEndsAtTheDropPoint) {
     go->transform()->SetPosition({0, 0, 0});
     Entity* rider = Make("Diver", go->transform());
-    rider->transform()->localPosition = {-1.2f, 0.9f, 0.2f};
+    rider->transform()->SetLocalPosition({-1.2f, 0.9f, 0.2f});
     heli->Fly();
     ASSERT_TRUE(StepUntil(3.f, [&] { return heli->currentState == ::SkyDiver::SkyDiverHelicopter::States::Fly; }));
     EXPECT_EQ(heli->upPosition, (Vec3{0, 20, 0})) << "straight up half the height";

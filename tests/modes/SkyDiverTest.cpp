@@ -163,7 +163,7 @@ TEST_F(SkydiveTest, ATouchdownFromFreeFallCompletesWithoutAHandOver) {
     Build({40, 12, 0});
     diver->jumpForce = 1.f;
     Ready();
-    const Vec3 before = follow[2]->localPosition;
+    const Vec3 before = follow[2]->localPosition();
     JumpToFreeFall();
     EXPECT_EQ(diver->horizontalValue, 0.f) << "no forward drive in the first fall";
     ASSERT_TRUE(StepUntil(5.f, [&] { return diver->currentState == States::Land; }));
@@ -177,7 +177,7 @@ TEST_F(SkydiveTest, ATouchdownFromFreeFallCompletesWithoutAHandOver) {
     EXPECT_EQ(rig->target.get(), follow[0]);
     EXPECT_EQ(Count("handover"), 0);
     EXPECT_TRUE(diver->entity()->activeSelf());
-    const Vec3 after = follow[2]->localPosition;
+    const Vec3 after = follow[2]->localPosition();
     EXPECT_NE(after, before) << "the last random offset stays";
     EXPECT_LE(Vec3::Distance(after, before), diver->shakeAmount + 1e-5f);
 }

@@ -61,11 +61,11 @@ protected:
         heli = heliObject->AddComponent<::SkyDiver::SkyDiverHelicopter>();
         heli->targetPostion = dropPoint->transform();
         hold = Make("Hold", heliObject->transform())->transform();
-        hold->localPosition = {-1.2f, 0.9f, 0.2f};
-        hold->localRotation = Quat::Euler(0, -90, 0);
+        hold->SetLocalPosition({-1.2f, 0.9f, 0.2f});
+        hold->SetLocalRotation(Quat::Euler(0, -90, 0));
         heli->playerHoldingPoint = hold;
         Entity* ladder = Make("Ladder", heliObject->transform());
-        ladder->transform()->localPosition = {-1.7f, 0, 0};
+        ladder->transform()->SetLocalPosition({-1.7f, 0, 0});
         heli->ladder = ladder->transform();
 
         Entity* diverObject = Asleep("Diver");
@@ -91,12 +91,12 @@ protected:
         const Vec3 at[4] = {{0, 3, -6}, {0, 4.5f, -9}, {0, 2.2f, -4.5f}, {0.9f, 1.5f, -2.6f}};
         for (int i = 0; i < followPoints; ++i) {
             Transform* p = Make("Follow" + std::to_string(i), diverObject->transform())->transform();
-            p->localPosition = at[i];
+            p->SetLocalPosition(at[i]);
             follow.push_back(p);
             diver->cameraFollowTransform.push_back(p);
         }
         Entity* chute = Make("Parachute", diverObject->transform());
-        chute->transform()->localPosition = {0, 3.4f, 0};
+        chute->transform()->SetLocalPosition({0, 3.4f, 0});
         chute->SetActive(false);
         diver->parachuteTransform = chute->transform();
 

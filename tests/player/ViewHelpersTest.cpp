@@ -18,8 +18,8 @@ TEST_F(AnimTest, WhileActiveTheIKHandlerTurnsTheHeadToItsTargetAndRaisesTheHandT
     IKHandler::SharedInstance = {};
     Body b = MakeBody(kBodyController);
     // The arm rests reaching forward and down, so a new hand height shows as a new aim.
-    b.lowerArm->localPosition = {0, -0.2f, 0.3f};
-    b.hand->localPosition = {0, -0.2f, 0.3f};
+    b.lowerArm->SetLocalPosition({0, -0.2f, 0.3f});
+    b.hand->SetLocalPosition({0, -0.2f, 0.3f});
     auto* ik = b.root->AddComponent<IKHandler>();
     Entity* look = Make("LookHere");
     Entity* reach = Make("ReachHere");
@@ -80,7 +80,7 @@ TEST_F(ViewerTest, DraggingTheViewerTurnsTheModelByTheWholeDrag) {
     Vec2 want = sum * (1.f / 60.f) * 3.f;
     EXPECT_NEAR(viewer->deltaOfPointer.x, want.x, 1e-4f);
     EXPECT_NEAR(viewer->deltaOfPointer.y, want.y, 1e-4f);
-    EXPECT_LT(Quat::Angle(model->transform()->localRotation, Quat::Euler(want.y, -want.x, 0)), 0.01f)
+    EXPECT_LT(Quat::Angle(model->transform()->localRotation(), Quat::Euler(want.y, -want.x, 0)), 0.01f)
         << "pitch from the vertical drag, yaw against the horizontal";
 }
 

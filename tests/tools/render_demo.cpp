@@ -39,8 +39,8 @@ Texture Checker(int n, Color a, Color b) {
 
 MeshRenderer* Shape(const char* mesh, Vec3 pos, Vec3 scale, Color color, Vec3 euler = {}) {
     Entity* go = Entity::Create(mesh);
-    go->transform()->localPosition = pos;
-    go->transform()->localScale = scale;
+    go->transform()->SetLocalPosition(pos);
+    go->transform()->SetLocalScale(scale);
     go->transform()->SetLocalEulerDegrees(euler);
     auto* r = go->AddComponent<MeshRenderer>();
     r->mesh = mesh;
@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
         Shape("Cube", {-12.f + i * 3.5f, 2.f, 28.f + (i % 3) * 6.f}, {2.5f, 4.f, 2.5f}, {0.6f, 0.6f, 0.62f});
 
     Entity* lamp = Entity::Create("Lamp");
-    lamp->transform()->localPosition = {3.5f, 1.2f, -2.5f};
+    lamp->transform()->SetLocalPosition({3.5f, 1.2f, -2.5f});
     auto* pl = lamp->AddComponent<Light>();
     pl->type = LightType::Point;
     pl->color = {1.f, 0.55f, 0.2f};
@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
     line->startWidth = line->endWidth = 0.15f;
 
     Entity* chimney = Entity::Create("Smoke");
-    chimney->transform()->localPosition = {4.5f, 1.6f, -0.5f};
+    chimney->transform()->SetLocalPosition({4.5f, 1.6f, -0.5f});
     chimney->transform()->SetLocalEulerDegrees({-90.f, 0.f, 0.f});  // emit upward
     auto* smoke = chimney->AddComponent<ParticleSystem>();
     smoke->startSpeed = 0.8f;
@@ -117,11 +117,11 @@ int main(int argc, char** argv) {
 
     Entity* camGo = Entity::Create("Main Camera");
     camGo->tag = "MainCamera";
-    camGo->transform()->localPosition = {0.5f, 3.2f, -9.f};
+    camGo->transform()->SetLocalPosition({0.5f, 3.2f, -9.f});
     // DEMO_CAMERA="x y z" looks at the middle of the scene from elsewhere.
     if (const char* at = std::getenv("DEMO_CAMERA")) {
         Vec3 p;
-        if (std::sscanf(at, "%f %f %f", &p.x, &p.y, &p.z) == 3) camGo->transform()->localPosition = p;
+        if (std::sscanf(at, "%f %f %f", &p.x, &p.y, &p.z) == 3) camGo->transform()->SetLocalPosition(p);
     }
     camGo->transform()->LookAt(Vec3{0.3f, 0.8f, 1.f});
     camGo->AddComponent<Camera>();

@@ -109,7 +109,7 @@ void Animator::Bind() {
     auto oldRot = bindRotation_;
     auto oldScale = bindScale_;
     for (auto& [t, q] : ikRestore_)
-        if (t) t->localRotation = q;
+        if (t) t->SetLocalRotation(q);
     ikRestore_.clear();
 
     bound_ = controller;
@@ -159,9 +159,9 @@ void Animator::Bind() {
             bindRotation_[i] = oldRot[it->second];
             bindScale_[i] = oldScale[it->second];
         } else {
-            bindPosition_[i] = t->localPosition;
-            bindRotation_[i] = t->localRotation;
-            bindScale_[i] = t->localScale;
+            bindPosition_[i] = t->localPosition();
+            bindRotation_[i] = t->localRotation();
+            bindScale_[i] = t->localScale();
         }
     }
     pose_.Reset(names.size());

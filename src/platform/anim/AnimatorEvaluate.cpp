@@ -24,7 +24,7 @@ void Animator::Evaluate(float dt) {
     EnsureBound();
     // Last frame's IK was an overlay on that frame's pose: take it off before anything else.
     for (auto& [t, q] : ikRestore_)
-        if (t) t->localRotation = q;
+        if (t) t->SetLocalRotation(q);
     ikRestore_.clear();
     if (!bound_ || Gone()) return;
     auto keep = bound_;  // an event may swap the controller: keep this one alive for the pass
@@ -276,9 +276,9 @@ void Animator::ApplyPose() {
     for (std::size_t i = 0; i < bones_.size(); ++i) {
         Transform* t = bones_[i].get();
         if (!t) continue;
-        if (channels_[i] & 1) t->localPosition = pose_.position[i];
-        if (channels_[i] & 2) t->localRotation = pose_.rotation[i];
-        if (channels_[i] & 4) t->localScale = pose_.scale[i];
+        if (channels_[i] & 1) t->SetLocalPosition(pose_.position[i]);
+        if (channels_[i] & 2) t->SetLocalRotation(pose_.rotation[i]);
+        if (channels_[i] & 4) t->SetLocalScale(pose_.scale[i]);
     }
 }
 

@@ -71,7 +71,7 @@ void Animator::ApplyIK() {
     auto remember = [this](Transform* t) {
         for (auto& [r, q] : ikRestore_)
             if (r.get() == t) return;
-        ikRestore_.emplace_back(t, t->localRotation);
+        ikRestore_.emplace_back(t, t->localRotation());
     };
     // Turns `bone` so that the direction `from` (world, from the bone) swings toward `to`,
     // by `weight`, at most `maxDegrees`.

@@ -29,8 +29,8 @@ void ThirdPersonBody::Start() {
     if (heldModel && animator)
         if (Transform* hand = animator->GetBoneTransform(BodyBone::RightHand)) {
             heldModel->transform()->SetParent(hand, false);
-            heldModel->transform()->localPosition = {0.f, -0.08f, 0.06f};
-            heldModel->transform()->localRotation = Quat::Euler(90.f, 0.f, 0.f);
+            heldModel->transform()->SetLocalPosition({0.f, -0.08f, 0.06f});
+            heldModel->transform()->SetLocalRotation(Quat::Euler(90.f, 0.f, 0.f));
         }
     SetVisible(visible_);
     if (KitHooks::bodyStarted) KitHooks::bodyStarted(*this);

@@ -42,15 +42,17 @@ void Entity::ReplaceTransform(std::unique_ptr<Transform> t) {
     Transform* old = transform_;
     t->entity_ = this;
     t->typeInfo_ = FindTypeInfo(typeid(*t));
-    t->localPosition = old->localPosition;
-    t->localRotation = old->localRotation;
-    t->localScale = old->localScale;
+    t->localPosition_ = old->localPosition_;
+    t->localRotation_ = old->localRotation_;
+    t->localScale_ = old->localScale_;
     t->parent_ = old->parent_;
     t->children_ = old->children_;
     if (t->parent_)
         for (auto& c : t->parent_->children_)
             if (c == old) c = t.get();
     for (Transform* child : t->children_) child->parent_ = t.get();
+    old->holdsKept_ = true;
+    old->WorldChanged();  // the children kept values composed through the old transform
     old->parent_ = nullptr;
     old->children_.clear();
     transform_ = t.get();

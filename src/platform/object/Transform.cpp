@@ -1,51 +1,105 @@
 #include "platform/object/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/object/Entity.h"
 #include "platform/runtime/World.h"
 
 namespace vk {
 
+namespace {
+// Bitwise: a write of the value already held (an animation pose every frame) keeps the kept
+// world values, and a change of the sign of a zero still counts as a change.
+template <class T>
+bool SameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
+}  // namespace
+
+void Transform::SetLocalPosition(Vec3 p) {
+    if (SameBits(p, localPosition_)) return;
+    localPosition_ = p;
+    WorldChanged();
+}
+
+void Transform::SetLocalRotation(Quat q) {
+    if (SameBits(q, localRotation_)) return;
+    localRotation_ = q;
+    WorldChanged();
+}
+
+void Transform::SetLocalScale(Vec3 s) {
+    if (SameBits(s, localScale_)) return;
+    localScale_ = s;
+    WorldChanged();
+}
+
+void Transform::WorldChanged() {
+    if (!holdsKept_) return;  // nothing kept here or below
+    kept_ = 0;
+    holdsKept_ = false;
+    for (Transform* c : children_) c->WorldChanged();
+}
+
+void Transform::Kept(std::uint8_t bit) const {
+    kept_ |= bit;
+    for (const Transform* t = this; t && !t->holdsKept_; t = t->parent_) t->holdsKept_ = true;
+}
+
 Vec3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+    if (!(kept_ & kPosition)) {
+        worldPosition_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+        Kept(kPosition);
+    }
+    return worldPosition_;
 }
 
 void Transform::SetPosition(Vec3 p) {
-    localPosition = parent_ ? parent_->InverseTransformPoint(p) : p;
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
 }
 
 Quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation : localRotation;
+    if (!(kept_ & kRotation)) {
+        worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+        Kept(kRotation);
+    }
+    return worldRotation_;
 }
 
 void Transform::SetRotation(Quat q) {
-    localRotation = parent_ ? (Quat::Inverse(parent_->rotation()) * q).normalized() : q.normalized();
+    SetLocalRotation(parent_ ? (Quat::Inverse(parent_->rotation()) * q).normalized() : q.normalized());
 }
 
 Vec3 Transform::worldScale() const {
-    return parent_ ? Vec3::Scale(parent_->worldScale(), localScale) : localScale;
+    if (!(kept_ & kScale)) {
+        worldScale_ = parent_ ? Vec3::Scale(parent_->worldScale(), localScale_) : localScale_;
+        Kept(kScale);
+    }
+    return worldScale_;
 }
 
 Mat4 Transform::localToWorldMatrix() const {
-    Mat4 local = Mat4::Compose(localPosition, localRotation, localScale);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    if (!(kept_ & kMatrix)) {
+        Mat4 local = Mat4::Compose(localPosition_, localRotation_, localScale_);
+        localToWorld_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+        Kept(kMatrix);
+    }
+    return localToWorld_;
 }
 
 Vec3 Transform::TransformPoint(Vec3 p) const {
-    Vec3 local = localRotation * Vec3::Scale(localScale, p) + localPosition;
+    Vec3 local = localRotation_ * Vec3::Scale(localScale_, p) + localPosition_;
     return parent_ ? parent_->TransformPoint(local) : local;
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 p) const {
     Vec3 inParent = parent_ ? parent_->InverseTransformPoint(p) : p;
-    Vec3 v = Quat::Inverse(localRotation) * (inParent - localPosition);
+    Vec3 v = Quat::Inverse(localRotation_) * (inParent - localPosition_);
     auto safeDiv = [](float a, float s) { return std::fabs(s) < 1e-12f ? 0.f : a / s; };
-    return {safeDiv(v.x, localScale.x), safeDiv(v.y, localScale.y), safeDiv(v.z, localScale.z)};
+    return {safeDiv(v.x, localScale_.x), safeDiv(v.y, localScale_.y), safeDiv(v.z, localScale_.z)};
 }
 
 Vec3 Transform::TransformVector(Vec3 v) const {
-    Vec3 local = localRotation * Vec3::Scale(localScale, v);
+    Vec3 local = localRotation_ * Vec3::Scale(localScale_, v);
     return parent_ ? parent_->TransformVector(local) : local;
 }
 
@@ -59,12 +113,13 @@ void Transform::SetParent(Transform* parent, bool keepWorldPlacement) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    WorldChanged();  // the same local values now sit under another parent
     if (keepWorldPlacement) {
         SetPosition(wp);
         SetRotation(wr);
         Vec3 ps = parent_ ? parent_->worldScale() : Vec3::one();
         auto safeDiv = [](float a, float s) { return std::fabs(s) < 1e-12f ? a : a / s; };
-        localScale = {safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)};
+        SetLocalScale({safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)});
     }
     if (Entity* go = entity()) {
         if (World* w = World::TryCurrent()) w->OnParentChanged(go, wasActive);
@@ -127,12 +182,12 @@ void Transform::LookAt(Vec3 target, Vec3 worldUp) {
 
 void Transform::Rotate(Vec3 euler, Space relativeTo) {
     Quat q = Quat::Euler(euler);
-    if (relativeTo == Space::Local) localRotation = (localRotation * q).normalized();
+    if (relativeTo == Space::Local) SetLocalRotation((localRotation_ * q).normalized());
     else SetRotation(q * rotation());
 }
 
 void Transform::Rotate(Vec3 axis, float degrees, Space relativeTo) {
-    if (relativeTo == Space::Local) localRotation = (localRotation * Quat::AngleAxis(degrees, axis)).normalized();
+    if (relativeTo == Space::Local) SetLocalRotation((localRotation_ * Quat::AngleAxis(degrees, axis)).normalized());
     else SetRotation(Quat::AngleAxis(degrees, axis) * rotation());
 }
 

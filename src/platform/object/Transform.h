@@ -1,6 +1,8 @@
 #pragma once
 // Transform: placement of an object and its place in the hierarchy. Local values are the
-// stored truth; world values are composed from the parents on demand.
+// stored truth; world values are composed from the parents when asked and kept until a local
+// value of this transform or of one above it changes, or the parent does.
+#include <cstdint>
 #include <vector>
 
 #include "platform/object/Component.h"
@@ -15,9 +17,13 @@ public:
     Transform() = default;
     ~Transform() override = default;
 
-    Vec3 localPosition;
-    Quat localRotation;
-    Vec3 localScale = Vec3::one();
+    /// Placement relative to the parent (the world for a root).
+    const Vec3& localPosition() const { return localPosition_; }
+    void SetLocalPosition(Vec3 p);
+    const Quat& localRotation() const { return localRotation_; }
+    void SetLocalRotation(Quat q);
+    const Vec3& localScale() const { return localScale_; }
+    void SetLocalScale(Vec3 s);
 
     Vec3 position() const;
     void SetPosition(Vec3 p);
@@ -26,8 +32,8 @@ public:
     /// Degrees, each in [0, 360).
     Vec3 EulerDegrees() const { return rotation().EulerDegrees(); }
     void SetEulerDegrees(Vec3 e) { SetRotation(Quat::Euler(e)); }
-    Vec3 LocalEulerDegrees() const { return localRotation.EulerDegrees(); }
-    void SetLocalEulerDegrees(Vec3 e) { localRotation = Quat::Euler(e); }
+    Vec3 LocalEulerDegrees() const { return localRotation_.EulerDegrees(); }
+    void SetLocalEulerDegrees(Vec3 e) { SetLocalRotation(Quat::Euler(e)); }
     Vec3 worldScale() const;
 
     Vec3 forward() const { return rotation() * Vec3::forward(); }
@@ -69,8 +75,28 @@ public:
 private:
     friend class Entity;
     friend class World;
+    /// The world placement of this transform and of every one below it is out of date.
+    void WorldChanged();
+    /// A world value is kept: this transform and the ones above it are marked as holding one.
+    void Kept(std::uint8_t bit) const;
+
+    Vec3 localPosition_;
+    Quat localRotation_;
+    Vec3 localScale_ = Vec3::one();
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+
+    // Kept world values, each valid while its bit is in kept_. Each is computed by exactly the
+    // composition the uncached value would take, so a kept value has the same bits as a fresh one.
+    // Invariant: holdsKept_ is set wherever this transform or one below it keeps a value, and a
+    // set holdsKept_ implies the parent's is set, so a change stops at subtrees holding nothing.
+    enum : std::uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kMatrix = 8 };
+    mutable Vec3 worldPosition_;
+    mutable Quat worldRotation_;
+    mutable Vec3 worldScale_;
+    mutable Mat4 localToWorld_;
+    mutable std::uint8_t kept_ = 0;
+    mutable bool holdsKept_ = false;
 };
 
 }  // namespace vk

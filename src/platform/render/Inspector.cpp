@@ -188,10 +188,12 @@ struct Inspector::Impl {
             bool isTransform = false;
             if (auto* t = dynamic_cast<Transform*>(c)) {
                 isTransform = true;
-                ImGui::DragFloat3("position", &t->localPosition.x, 0.05f);
+                Vec3 p = t->localPosition();
+                if (ImGui::DragFloat3("position", &p.x, 0.05f)) t->SetLocalPosition(p);
                 Vec3 e = t->LocalEulerDegrees();
                 if (ImGui::DragFloat3("rotation", &e.x, 0.5f)) t->SetLocalEulerDegrees(e);
-                ImGui::DragFloat3("scale", &t->localScale.x, 0.02f);
+                Vec3 s = t->localScale();
+                if (ImGui::DragFloat3("scale", &s.x, 0.02f)) t->SetLocalScale(s);
             }
             if (const TypeInfo* info = c->typeInfo()) {
                 for (const FieldInfo* f : info->AllFields()) {

@@ -185,8 +185,15 @@ private:
         if (!val.isObject()) { Report("\"transform\" must be an object with position, rotation, scale"); return; }
         for (auto& [k, v] : val.members()) {
             where = "transform." + k;
-            if (k == "position") FieldTraits<Vec3>::Read(v, t->localPosition, *this);
-            else if (k == "rotation") FieldTraits<Quat>::Read(v, t->localRotation, *this);
+            if (k == "position") {
+                Vec3 p = t->localPosition();
+                FieldTraits<Vec3>::Read(v, p, *this);
+                t->SetLocalPosition(p);
+            } else if (k == "rotation") {
+                Quat q = t->localRotation();
+                FieldTraits<Quat>::Read(v, q, *this);
+                t->SetLocalRotation(q);
+            }
             else if (k == "scale") ReadScale(v, t);
             else Report("unknown key \"" + k + "\" in transform (it has position, rotation, scale)");
         }
@@ -204,10 +211,10 @@ private:
         if (const limits::NonZero limit; !limit.Holds(*t, scale)) {
             Report("bad value for transform.scale: got " + detail::ValueText(FieldTraits<Vec3>::Write(scale)) + ", expected " +
                    limit.Expected(*t, scale) + "; " + limit.Fix() + " (play keeps " +
-                   detail::ValueText(FieldTraits<Vec3>::Write(t->localScale)) + ")");
+                   detail::ValueText(FieldTraits<Vec3>::Write(t->localScale())) + ")");
             return;
         }
-        t->localScale = scale;
+        t->SetLocalScale(scale);
     }
 
     // Limits are checked once every field of the entry is read, so that one may compare fields.
@@ -355,9 +362,9 @@ void CopyInto(World& world, const Entity* src, Entity* dst, std::unordered_map<c
     if (const TypeInfo* tt = st->typeInfo(); tt && tt->type != typeid(Transform) && tt->create) tt->create(dst);
     Transform* dt = dst->transform();
     Reflection::CopyFields(dt, st);
-    dt->localPosition = st->localPosition;
-    dt->localRotation = st->localRotation;
-    dt->localScale = st->localScale;
+    dt->SetLocalPosition(st->localPosition());
+    dt->SetLocalRotation(st->localRotation());
+    dt->SetLocalScale(st->localScale());
     map[st] = dt;
     for (std::size_t i = 1; i < src->components().size(); ++i) {
         const Component* sc = src->components()[i].get();

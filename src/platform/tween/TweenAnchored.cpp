@@ -11,7 +11,7 @@ Vec2 GetAnchoredPosition(Transform* t) {
         rt->SyncPlacement();
         return rt->anchorOffset;
     }
-    return {t->localPosition.x, t->localPosition.y};
+    return {t->localPosition().x, t->localPosition().y};
 }
 
 void SetAnchoredPosition(Transform* t, Vec2 p) {
@@ -19,8 +19,7 @@ void SetAnchoredPosition(Transform* t, Vec2 p) {
         rt->anchorOffset = p;
         return;
     }
-    t->localPosition.x = p.x;
-    t->localPosition.y = p.y;
+    t->SetLocalPosition({p.x, p.y, t->localPosition().z});
 }
 
 }  // namespace vk

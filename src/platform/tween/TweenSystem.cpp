@@ -103,10 +103,10 @@ void TweenSystem::Begin(TweenState& t) {
     Transform* tr = t.target.get();
     switch (t.kind) {
         case Kind::MoveAnchored: { Vec2 a = GetAnchoredPosition(tr); t.from = {a.x, a.y, 0.f}; break; }
-        case Kind::MoveLocal: t.from = tr->localPosition; break;
+        case Kind::MoveLocal: t.from = tr->localPosition(); break;
         case Kind::Move: t.from = tr->position(); break;
-        case Kind::ScaleLocal: t.from = tr->localScale; break;
-        case Kind::RotateForward: t.startRotation = tr->localRotation; t.from = Vec3::zero(); break;
+        case Kind::ScaleLocal: t.from = tr->localScale(); break;
+        case Kind::RotateForward: t.startRotation = tr->localRotation(); t.from = Vec3::zero(); break;
         case Kind::Value: break;  // `from` was given
     }
 }
@@ -118,10 +118,10 @@ void TweenSystem::ApplyAt(TweenState& t, float legT) {
     Transform* tr = t.target.get();
     switch (t.kind) {
         case Kind::MoveAnchored: SetAnchoredPosition(tr, {v.x, v.y}); break;
-        case Kind::MoveLocal: tr->localPosition = v; break;
+        case Kind::MoveLocal: tr->SetLocalPosition(v); break;
         case Kind::Move: tr->SetPosition(v); break;
-        case Kind::ScaleLocal: tr->localScale = v; break;
-        case Kind::RotateForward: tr->localRotation = t.startRotation * Quat::AngleAxis(v.x, Vec3::forward()); break;
+        case Kind::ScaleLocal: tr->SetLocalScale(v); break;
+        case Kind::RotateForward: tr->SetLocalRotation(t.startRotation * Quat::AngleAxis(v.x, Vec3::forward())); break;
         case Kind::Value: if (t.onValue) t.onValue(v.x); break;
     }
 }

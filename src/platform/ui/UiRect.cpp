@@ -19,7 +19,7 @@ namespace {
 Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
 
 // Own space → parent space of any transform.
-Mat4 LocalMatrix(const Transform* t) { return Mat4::Compose(t->localPosition, t->localRotation, t->localScale); }
+Mat4 LocalMatrix(const Transform* t) { return Mat4::Compose(t->localPosition(), t->localRotation(), t->localScale()); }
 
 // The canvas whose rectangle this object is, when it is a root canvas.
 Canvas* OwnRootCanvas(const Transform* t) {
@@ -80,10 +80,9 @@ void UiRect::SyncPlacement() {
         Vec2 screen{float(Screen::width()), float(Screen::height())};
         boxSize = screen / s;
         anchorOffset = Mul(screen, pivot);
-        localPosition.x = anchorOffset.x;
-        localPosition.y = anchorOffset.y;
-        localRotation = Quat::identity();
-        localScale = Vec3{s, s, s};
+        SetLocalPosition({anchorOffset.x, anchorOffset.y, localPosition().z});
+        SetLocalRotation(Quat::identity());
+        SetLocalScale(Vec3{s, s, s});
         syncedLocal_ = syncedOffset_ = anchorOffset;
         return;
     }
@@ -92,13 +91,12 @@ void UiRect::SyncPlacement() {
 
 void UiRect::SyncPlacementWithin(const Rect& parentRect) {
     Vec2 ref = AnchorReference(parentRect);
-    Vec2 local{localPosition.x, localPosition.y};
+    Vec2 local{localPosition().x, localPosition().y};
     bool localMoved = local != syncedLocal_;
     bool anchoredMoved = anchorOffset != syncedOffset_;
     if (localMoved && !anchoredMoved) anchorOffset = local - ref;
-    localPosition.x = ref.x + anchorOffset.x;
-    localPosition.y = ref.y + anchorOffset.y;
-    syncedLocal_ = {localPosition.x, localPosition.y};
+    SetLocalPosition({ref.x + anchorOffset.x, ref.y + anchorOffset.y, localPosition().z});
+    syncedLocal_ = {localPosition().x, localPosition().y};
     syncedOffset_ = anchorOffset;
 }
 
@@ -106,7 +104,7 @@ Mat4 UiRect::localToScreenMatrix() {
     SyncPlacement();
     if (OwnRootCanvas(this)) {
         // Overlay canvases ignore whatever they are parented to.
-        return Mat4::Compose(localPosition, Quat::identity(), localScale);
+        return Mat4::Compose(localPosition(), Quat::identity(), localScale());
     }
     Mat4 local = LocalMatrix(this);
     return parent() ? ScreenMatrixOf(parent()) * local : local;

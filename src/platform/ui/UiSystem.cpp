@@ -118,7 +118,7 @@ void UiSystem::Visit(Transform* t, const Mat4& parent, const Rect& parentRect, f
     } else if (rt) {
         // Top-down: the parent's rectangle is known, so nothing is recomputed up the chain.
         rt->SyncPlacementWithin(parentRect);
-        m = parent * Mat4::Compose(t->localPosition, t->localRotation, t->localScale);
+        m = parent * Mat4::Compose(t->localPosition(), t->localRotation(), t->localScale());
         r = rt->RectWithin(parentRect);
     } else if (isRoot) {
         // A canvas on a plain Transform still covers the screen, centred.
@@ -128,7 +128,7 @@ void UiSystem::Visit(Transform* t, const Mat4& parent, const Rect& parentRect, f
         m = Mat4::Compose({Screen::width() * 0.5f, Screen::height() * 0.5f, 0.f}, Quat::identity(), {s, s, s});
         r = Rect(-size.x * 0.5f, -size.y * 0.5f, size.x, size.y);
     } else {
-        m = parent * Mat4::Compose(t->localPosition, t->localRotation, t->localScale);
+        m = parent * Mat4::Compose(t->localPosition(), t->localRotation(), t->localScale());
     }
     for (UiGroup* g : go->GetComponents<UiGroup>()) {
         if (!g->enabled()) continue;

@@ -122,10 +122,10 @@ TEST_F(AnimTest, ClipLibrariesPathsAndTheSceneField) {
     EXPECT_EQ(guard->controller->path(), "animators/guard");
     StepFrames(1);
     // The controller's own "Crouch" replaces the library's.
-    EXPECT_FLOAT_EQ(At("Guard/Hips")->transform()->localPosition.y, 0.25f);
+    EXPECT_FLOAT_EQ(At("Guard/Hips")->transform()->localPosition().y, 0.25f);
     guard->Play("Idle", 0, 0.f);
     StepFrames(1);
-    EXPECT_FLOAT_EQ(At("Guard/Hips")->transform()->localPosition.y, 1.f);
+    EXPECT_FLOAT_EQ(At("Guard/Hips")->transform()->localPosition().y, 1.f);
 
     // A library is parsed once a run, yet every controller taking clips from it hears of its
     // problems, and a library rewritten on disk is read again.

@@ -77,7 +77,7 @@ TEST_F(AnimTest, HandGoalAimsTheArmAndDoesNotAccumulate) {
     // Goals start each pass at the pose's own hand position.
     EXPECT_LT(Vec3::Distance(probe->goalBefore, b.hand->position()), 1e-4f);
 
-    Quat rest = b.upperArm->localRotation;
+    Quat rest = b.upperArm->localRotation();
     probe->hand = true;
     probe->handAt = b.upperArm->position() + Vec3{0, 0, 2};  // straight ahead of the shoulder
     for (int frame = 0; frame < 5; ++frame) {
@@ -89,7 +89,7 @@ TEST_F(AnimTest, HandGoalAimsTheArmAndDoesNotAccumulate) {
     // once the goal goes, the arm is back where the scene put it.
     probe->hand = false;
     StepFrames(1);
-    EXPECT_NEAR(Quat::Angle(b.upperArm->localRotation, rest), 0.f, 0.01f);
+    EXPECT_NEAR(Quat::Angle(b.upperArm->localRotation(), rest), 0.f, 0.01f);
 
     // Outside the pass, goal setters are ignored with one line.
     log.Clear();

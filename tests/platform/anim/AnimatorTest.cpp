@@ -102,7 +102,7 @@ TEST_F(AnimTest, BoolTransitionCrossfadesThenChangesState) {
     Animator& a = *b.animator;
     StepFrames(2);
     EXPECT_TRUE(a.CurrentState(0).Is("Idle"));
-    EXPECT_FLOAT_EQ(b.hips->localPosition.y, 1.f);
+    EXPECT_FLOAT_EQ(b.hips->localPosition().y, 1.f);
 
     a.SetBool("Run", true);
     StepFrames(1);
@@ -110,18 +110,18 @@ TEST_F(AnimTest, BoolTransitionCrossfadesThenChangesState) {
     EXPECT_TRUE(a.CurrentState(0).Is("Idle")) << "the state changes only when the crossfade ends";
     EXPECT_TRUE(a.NextState(0).Is("Run"));
     EXPECT_TRUE(a.NextState(0).Is("Base Layer.Run"));
-    EXPECT_NEAR(b.hips->localPosition.y, 1.f + (1.f / 60.f) / 0.25f, 1e-3f);
+    EXPECT_NEAR(b.hips->localPosition().y, 1.f + (1.f / 60.f) / 0.25f, 1e-3f);
 
     StepFrames(6);  // 7/60 s into 0.25 s: about half way
     EXPECT_TRUE(a.IsInTransition(0));
-    EXPECT_GT(b.hips->localPosition.y, 1.4f);
-    EXPECT_LT(b.hips->localPosition.y, 1.6f);
+    EXPECT_GT(b.hips->localPosition().y, 1.4f);
+    EXPECT_LT(b.hips->localPosition().y, 1.6f);
 
     StepFrames(10);  // 17/60 s > 0.25 s
     EXPECT_FALSE(a.IsInTransition(0));
     EXPECT_TRUE(a.CurrentState(0).Is("Run"));
     EXPECT_FALSE(a.NextState(0).Is("Run"));
-    EXPECT_FLOAT_EQ(b.hips->localPosition.y, 2.f);
+    EXPECT_FLOAT_EQ(b.hips->localPosition().y, 2.f);
 
     // The Run state's speed parameter drives its clock.
     a.SetFloat("Speed", 0.f);
@@ -144,7 +144,7 @@ TEST_F(AnimTest, TriggerIsSpentByExactlyOneTransition) {
     EXPECT_TRUE(a.CurrentState(0).Is("Hop"));
     EXPECT_TRUE(a.CurrentState(0).IsTag("Air"));
     EXPECT_FALSE(a.GetBool("Jump")) << "the transition spent the trigger";
-    EXPECT_FLOAT_EQ(b.hips->localPosition.y, 3.f);
+    EXPECT_FLOAT_EQ(b.hips->localPosition().y, 3.f);
 
     // Back in Idle after the hop, nothing hops again: the trigger was used once.
     StepFrames(40);
@@ -287,8 +287,8 @@ TEST_F(AnimTest, LayerWeightBlendsOverTheBaseLayer) {
     for (auto& c : cases) {
         a.SetLayerWeight(1, c.weight);
         StepFrames(1);
-        EXPECT_NEAR(Quat::Angle(b.upperArm->localRotation, Quat::Euler(c.armX, 0, 0)), 0.f, 0.5f) << "weight " << c.weight;
-        EXPECT_FLOAT_EQ(b.head->localPosition.y, 0.5f) << "a layer leaves what its clip does not animate";
+        EXPECT_NEAR(Quat::Angle(b.upperArm->localRotation(), Quat::Euler(c.armX, 0, 0)), 0.f, 0.5f) << "weight " << c.weight;
+        EXPECT_FLOAT_EQ(b.head->localPosition().y, 0.5f) << "a layer leaves what its clip does not animate";
         EXPECT_FLOAT_EQ(a.GetLayerWeight(1), math::Clamp01(c.weight));
     }
     a.SetLayerWeight(0, 0.f);
@@ -308,7 +308,7 @@ TEST_F(AnimTest, PlayJumpsToAStateAtANormalizedTime) {
     EXPECT_FLOAT_EQ(info.normalizedTime, 0.5f);
     EXPECT_FLOAT_EQ(info.length, 2.f);
     StepFrames(1);
-    EXPECT_NEAR(b.hips->localPosition.y, 2.f + 2.f / 60.f, 1e-3f);
+    EXPECT_NEAR(b.hips->localPosition().y, 2.f + 2.f / 60.f, 1e-3f);
 
     // Without a time, a state already playing keeps its time.
     float t = a.CurrentState(0).normalizedTime;
@@ -316,7 +316,7 @@ TEST_F(AnimTest, PlayJumpsToAStateAtANormalizedTime) {
     EXPECT_FLOAT_EQ(a.CurrentState(0).normalizedTime, t);
     // A one-shot holds its last pose past its end, and its time keeps counting.
     StepSeconds(3.f);
-    EXPECT_FLOAT_EQ(b.hips->localPosition.y, 4.f);
+    EXPECT_FLOAT_EQ(b.hips->localPosition().y, 4.f);
     EXPECT_GT(a.CurrentState(0).normalizedTime, 1.f);
 
     // "Layer.State" and the layer index pick among like-named states.
@@ -352,7 +352,7 @@ TEST_F(AnimTest, TimeScaleZeroAndDisablingFreezeTheAnimation) {
     a.SetBool("Run", true);
     StepFrames(30);
     EXPECT_TRUE(a.IsInTransition(0));
-    EXPECT_FLOAT_EQ(b.hips->localPosition.y, 1.f);
+    EXPECT_FLOAT_EQ(b.hips->localPosition().y, 1.f);
     Time::timeScale = 1.f;
     StepFrames(20);
     EXPECT_TRUE(a.CurrentState(0).Is("Run"));
@@ -396,7 +396,7 @@ TEST_F(AnimTest, MissingBonesAreReportedOnceAndSkipped) {
     Transform* hips = Make("Hips", root->transform())->transform();
     anim->Rebind();
     StepFrames(1);
-    EXPECT_FLOAT_EQ(hips->localPosition.y, 1.f);
+    EXPECT_FLOAT_EQ(hips->localPosition().y, 1.f);
 }
 
 }  // namespace

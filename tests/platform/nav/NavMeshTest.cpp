@@ -127,7 +127,7 @@ TEST_F(NavMeshTest, SourcesArePlacedByTheirTransform) {
     // A stretched plate: 10 x 10 scaled to 20 x 10 around x = 40.
     Entity* plate = Make("Plate");
     plate->transform()->SetPosition({40, 0, 0});
-    plate->transform()->localScale = {2, 1, 1};
+    plate->transform()->SetLocalScale({2, 1, 1});
     auto* src = plate->AddComponent<NavMeshSource>();
     src->shape = NavMeshSource::Shape::Plane;
     src->size = {10, 0, 10};
@@ -141,7 +141,7 @@ TEST_F(NavMeshTest, SourcesArePlacedByTheirTransform) {
     parent->transform()->SetPosition({0, 5, 40});
     parent->transform()->SetEulerDegrees({0, 90, 0});
     Entity* child = Make("Board", parent->transform());
-    child->transform()->localPosition = {0, 2, 5};
+    child->transform()->SetLocalPosition({0, 2, 5});
     auto* board = child->AddComponent<NavMeshSource>();
     board->shape = NavMeshSource::Shape::Plane;
     board->size = {4, 0, 8};

@@ -180,7 +180,7 @@ TEST_F(PhysicsQueryTest, MovedStaticCollidersAreFoundWhereTheyAre) {
     StepPhysics(1);  // a step syncs on its own
     EXPECT_TRUE(Physics::Raycast({0, 0, 0}, Vec3::forward(), 20.f));
     // A scaled collider is its scaled size.
-    door->transform()->localScale = {1, 1, 4};
+    door->transform()->SetLocalScale({1, 1, 4});
     StepPhysics(1);
     RayHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vec3::forward(), hit, 20.f));
@@ -210,7 +210,7 @@ TEST_F(PhysicsQueryTest, ColliderShapesMatchTheirDescriptions) {
     };
     for (const Case& c : cases) {
         Entity* go = Make(c.name);
-        go->transform()->localScale = c.scale;
+        go->transform()->SetLocalScale(c.scale);
         c.build(go);
         StepPhysics(1);
         RayHit hit;

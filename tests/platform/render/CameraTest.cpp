@@ -18,7 +18,7 @@ protected:
 
     Camera* MakeCamera(Vec3 at, Vec3 euler, float fov = 60.f) {
         Entity* go = Make("Camera");
-        go->transform()->localPosition = at;
+        go->transform()->SetLocalPosition(at);
         go->transform()->SetLocalEulerDegrees(euler);
         auto* c = go->AddComponent<Camera>();
         c->fieldOfView = fov;
@@ -103,7 +103,7 @@ TEST_F(CameraTest, FollowCameraEasesTowardItsTarget) {
     } cases[] = {{true, true, true}, {false, true, false}, {true, false, false}};
     for (const Case& k : cases) {
         Entity* goal = Make("Goal");
-        goal->transform()->localPosition = {10, 2, 0};
+        goal->transform()->SetLocalPosition({10, 2, 0});
         goal->transform()->SetLocalEulerDegrees({0, 90, 0});
         Entity* rig = Make("Rig");
         auto* f = rig->AddComponent<FollowCamera>();
@@ -133,7 +133,7 @@ TEST_F(CameraTest, FollowCameraEasesTowardItsTarget) {
 TEST_F(CameraTest, SmoothFollowSettlesBehindAndAboveTheTarget) {
     Entity* diver = Make("Diver");
     Entity* camObj = Make("Camera");
-    camObj->transform()->localPosition = {5, 0, 5};
+    camObj->transform()->SetLocalPosition({5, 0, 5});
     auto* sf = camObj->AddComponent<SmoothFollow>();
     sf->target = diver->transform();
     sf->distance = 10.f;

@@ -89,7 +89,7 @@ protected:
 
     Camera* MakeCamera(Vec3 at, Vec3 lookAt, Color background, float depth = 0.f) {
         Entity* go = Make("Camera");
-        go->transform()->localPosition = at;
+        go->transform()->SetLocalPosition(at);
         go->transform()->LookAt(lookAt);
         auto* c = go->AddComponent<Camera>();
         c->clearFlags = ClearMode::SolidColor;
@@ -100,8 +100,8 @@ protected:
 
     MeshRenderer* MakeShape(const char* mesh, Vec3 at, Color color, Vec3 scale = Vec3::one()) {
         Entity* go = Make(mesh);
-        go->transform()->localPosition = at;
-        go->transform()->localScale = scale;
+        go->transform()->SetLocalPosition(at);
+        go->transform()->SetLocalScale(scale);
         auto* r = go->AddComponent<MeshRenderer>();
         r->mesh = mesh;
         r->material.color = color;

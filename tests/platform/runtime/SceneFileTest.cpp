@@ -100,7 +100,7 @@ TEST_F(SceneFileTest, LoadsObjectsFieldsReferencesAndHierarchy) {
     EXPECT_FALSE(s->squad[2]);
     EXPECT_EQ(a->tag, "NPC");
     EXPECT_EQ(a->layer, Layers::Enemy);
-    EXPECT_EQ(a->transform()->localScale, Vec3(2, 2, 2));
+    EXPECT_EQ(a->transform()->localScale(), Vec3(2, 2, 2));
     EXPECT_NEAR(a->transform()->forward().x, 1.f, 1e-5);
     ASSERT_EQ(a->transform()->childCount(), 1);
     EXPECT_FALSE(a->transform()->GetChild(0)->entity()->activeSelf());
@@ -211,9 +211,9 @@ TEST_F(SceneFileTest, ZeroScalesOverridesAndLimitsWithoutAFallbackAreReportedToo
     ASSERT_EQ(reports.size(), std::size(expected));
     for (std::size_t i = 0; i < reports.size(); ++i) EXPECT_NE(reports[i].find(expected[i]), std::string::npos) << reports[i];
     EXPECT_EQ(reports.back().find("play uses"), std::string::npos) << "no class value keeps the limit: " << reports.back();
-    EXPECT_EQ(At("Flat")->transform()->localScale, Vec3(1, 1, 1));
-    EXPECT_EQ(At("Mirrored")->transform()->localScale, Vec3(-1, 1, 1));
-    EXPECT_EQ(At("Copy")->transform()->localScale, Vec3(2, 2, 2));
+    EXPECT_EQ(At("Flat")->transform()->localScale(), Vec3(1, 1, 1));
+    EXPECT_EQ(At("Mirrored")->transform()->localScale(), Vec3(-1, 1, 1));
+    EXPECT_EQ(At("Copy")->transform()->localScale(), Vec3(2, 2, 2));
     EXPECT_FLOAT_EQ(At("Copy")->transform()->Find("Dial")->GetComponent<TestGauge>()->width, 2.f);
 }
 

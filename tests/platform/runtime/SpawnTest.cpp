@@ -22,7 +22,7 @@ TEST_F(WorldTest, SpawnRemapsInnerReferencesAndKeepsOuterOnes) {
     Entity* outside = Make("Target");
     Entity* tpl = Make("Soldier");
     Entity* gun = Make("Gun", tpl->transform());
-    gun->transform()->localPosition = {0.5f, 1, 0};
+    gun->transform()->SetLocalPosition({0.5f, 1, 0});
     gun->tag = "Weapon";
     auto* link = tpl->AddComponent<TestLink>();
     auto* gunLink = gun->AddComponent<TestLink>();
@@ -98,11 +98,11 @@ TEST_F(WorldTest, SpawnReportsComponentsItCannotCopy) {
 
 TEST_F(WorldTest, TransformsComposeAndReparent) {
     Entity* p = Make("P");
-    p->transform()->localPosition = {1, 0, 0};
+    p->transform()->SetLocalPosition({1, 0, 0});
     p->transform()->SetLocalEulerDegrees({0, 90, 0});
-    p->transform()->localScale = {2, 2, 2};
+    p->transform()->SetLocalScale({2, 2, 2});
     Entity* c = Make("C", p->transform());
-    c->transform()->localPosition = {0, 0, 1};
+    c->transform()->SetLocalPosition({0, 0, 1});
     // (0,0,1) scaled by 2 and turned 90 degrees about y points along +x.
     Vec3 w = c->transform()->position();
     EXPECT_NEAR(w.x, 3.f, 1e-5);
@@ -114,7 +114,7 @@ TEST_F(WorldTest, TransformsComposeAndReparent) {
     EXPECT_NEAR(c->transform()->position().x, 3.f, 1e-5);
     EXPECT_NEAR(c->transform()->worldScale().x, 2.f, 1e-5);
     c->transform()->SetParent(p->transform(), false);  // local placement kept
-    EXPECT_NEAR(c->transform()->localPosition.x, 3.f, 1e-5);
+    EXPECT_NEAR(c->transform()->localPosition().x, 3.f, 1e-5);
 
     Entity* eye = Make("Eye");
     eye->transform()->LookAt(Vec3(0, 0, -5));

@@ -128,10 +128,10 @@ TEST_F(TweenTest, EveryKindAndCurveArrivesExactlyAtItsDuration) {
             SCOPED_TRACE(::testing::Message() << "target " << int(target) << " ease " << int(ease));
             // Under a moved parent, so local and world positions differ.
             Transform* parent = Obj("Parent");
-            parent->localPosition = {100, 0, 0};
+            parent->SetLocalPosition({100, 0, 0});
             Transform* t = Make("Item", parent)->transform();
-            t->localPosition = {0, 0, 7};
-            t->localScale = {0, 1, 1};
+            t->SetLocalPosition({0, 0, 7});
+            t->SetLocalScale({0, 1, 1});
             float value = 0;
             int completed = 0;
             TweenHandle h;
@@ -145,9 +145,9 @@ TEST_F(TweenTest, EveryKindAndCurveArrivesExactlyAtItsDuration) {
             h.SetEase(ease).SetOnComplete([&] { ++completed; });
             auto read = [&] {
                 switch (target) {
-                    case Target::MoveLocal: case Target::MoveAnchored: return t->localPosition.x;
+                    case Target::MoveLocal: case Target::MoveAnchored: return t->localPosition().x;
                     case Target::MoveWorld: return t->position().x;
-                    case Target::ScaleLocal: return t->localScale.x;
+                    case Target::ScaleLocal: return t->localScale().x;
                     case Target::Value: return value;
                 }
                 return 0.f;
@@ -161,7 +161,7 @@ TEST_F(TweenTest, EveryKindAndCurveArrivesExactlyAtItsDuration) {
             EXPECT_NEAR(read(), 10.f, kEps);
             EXPECT_FALSE(h.isActive());
             EXPECT_EQ(completed, 1);
-            EXPECT_NEAR(t->localPosition.z, 7.f, kEps) << "untouched axes stay";
+            EXPECT_NEAR(t->localPosition().z, 7.f, kEps) << "untouched axes stay";
             StepFrames(5);
             EXPECT_EQ(completed, 1);
             Object::DestroyAtOnce(parent->entity());
@@ -177,13 +177,13 @@ TEST_F(TweenTest, BackCurvesLeaveTheRangeOnTheWay) {
     float inMin = 0, outMax = 0;
     for (int i = 0; i < 60; ++i) {
         StepFrames(1);
-        inMin = std::min(inMin, in->localPosition.x);
-        outMax = std::max(outMax, out->localPosition.x);
+        inMin = std::min(inMin, in->localPosition().x);
+        outMax = std::max(outMax, out->localPosition().x);
     }
     EXPECT_LT(inMin, -0.5f) << "ease-in-back dips below the start";
     EXPECT_GT(outMax, 10.5f) << "ease-out-back overshoots the target";
-    EXPECT_NEAR(in->localPosition.x, 10.f, kEps);
-    EXPECT_NEAR(out->localPosition.x, 10.f, kEps);
+    EXPECT_NEAR(in->localPosition().x, 10.f, kEps);
+    EXPECT_NEAR(out->localPosition().x, 10.f, kEps);
 }
 
 TEST_F(TweenTest, PingPongGoesThereAndBackTheGivenNumberOfTimesThenStopsAtTheStart) {
@@ -193,14 +193,14 @@ TEST_F(TweenTest, PingPongGoesThereAndBackTheGivenNumberOfTimesThenStopsAtTheSta
     const float expectAt[] = {10, 0, 10, 0};  // every 30 frames
     for (int leg = 0; leg < 4; ++leg) {
         StepFrames(15);
-        EXPECT_NEAR(t->localPosition.x, 5.f, kEps) << "mid leg " << leg;
+        EXPECT_NEAR(t->localPosition().x, 5.f, kEps) << "mid leg " << leg;
         StepFrames(15);
-        EXPECT_NEAR(t->localPosition.x, expectAt[leg], kEps) << "end of leg " << leg;
+        EXPECT_NEAR(t->localPosition().x, expectAt[leg], kEps) << "end of leg " << leg;
         EXPECT_EQ(h.isActive(), leg < 3) << "leg " << leg;
     }
     EXPECT_EQ(completed, 1);
     StepFrames(60);
-    EXPECT_NEAR(t->localPosition.x, 0.f, kEps);
+    EXPECT_NEAR(t->localPosition().x, 0.f, kEps);
     EXPECT_EQ(completed, 1);
     EXPECT_FALSE(Tween::IsTweening(t));
 }
@@ -212,11 +212,11 @@ TEST_F(TweenTest, LoopValuesInTheEasingFieldLoop) {
     Tween::MoveLocal(pp, {10, 0, 0}, 0.5f).SetEase(static_cast<EaseType>(37));
     Tween::MoveLocal(cl, {10, 0, 0}, 0.5f).SetEase(EaseType::clamp);
     StepFrames(30 * 9 + 15);  // half way through the tenth leg, which runs back
-    EXPECT_NEAR(pp->localPosition.x, 5.f, kEps);
-    EXPECT_NEAR(cl->localPosition.x, 5.f, kEps);
+    EXPECT_NEAR(pp->localPosition().x, 5.f, kEps);
+    EXPECT_NEAR(cl->localPosition().x, 5.f, kEps);
     StepFrames(10);
-    EXPECT_LT(pp->localPosition.x, 5.f) << "ping-pong runs back on odd legs";
-    EXPECT_GT(cl->localPosition.x, 5.f) << "clamp always runs forward";
+    EXPECT_LT(pp->localPosition().x, 5.f) << "ping-pong runs back on odd legs";
+    EXPECT_GT(cl->localPosition().x, 5.f) << "clamp always runs forward";
     EXPECT_TRUE(Tween::IsTweening(pp));
     EXPECT_TRUE(Tween::IsTweening(cl));
 }
@@ -226,9 +226,9 @@ TEST_F(TweenTest, ClampLoopRepeatsFromTheStartAndEndsAtTheTarget) {
     int completed = 0;
     Tween::MoveLocal(t, {10, 0, 0}, 0.5f).SetLoopClamp(3).SetOnComplete([&] { ++completed; });
     StepFrames(31);
-    EXPECT_LT(t->localPosition.x, 1.f) << "second play starts over";
+    EXPECT_LT(t->localPosition().x, 1.f) << "second play starts over";
     StepFrames(59);
-    EXPECT_NEAR(t->localPosition.x, 10.f, kEps);
+    EXPECT_NEAR(t->localPosition().x, 10.f, kEps);
     EXPECT_EQ(completed, 1);
     EXPECT_FALSE(Tween::IsTweening(t));
 }
@@ -245,8 +245,8 @@ TEST_F(TweenTest, CancelLeavesTheValueWhereItWasAndSkipsTheCompletion) {
     EXPECT_FALSE(Tween::IsTweening(a));
     EXPECT_FALSE(ha.isActive());
     StepFrames(30);
-    EXPECT_NEAR(a->localPosition.x, 5.f, kEps);
-    EXPECT_NEAR(a->localScale.x, 2.f, kEps);
+    EXPECT_NEAR(a->localPosition().x, 5.f, kEps);
+    EXPECT_NEAR(a->localScale().x, 2.f, kEps);
     EXPECT_FALSE(aDone);
     EXPECT_TRUE(bDone) << "other objects' tweens go on";
 
@@ -256,8 +256,8 @@ TEST_F(TweenTest, CancelLeavesTheValueWhereItWasAndSkipsTheCompletion) {
     StepFrames(15);
     Tween::Cancel(first.id());  // by id: only that one
     StepFrames(15);
-    EXPECT_NEAR(c->localPosition.x, 5.f, kEps);
-    EXPECT_NEAR(c->localScale.x, 3.f, kEps);
+    EXPECT_NEAR(c->localPosition().x, 5.f, kEps);
+    EXPECT_NEAR(c->localScale().x, 3.f, kEps);
     EXPECT_FALSE(second.isActive());
     (void)hb;
 }
@@ -270,12 +270,12 @@ TEST_F(TweenTest, GameTimeTweensStandStillAtTimeScaleZeroUnlessTheyIgnoreIt) {
     StepFrames(6);
     Time::timeScale = 0.f;
     StepFrames(24);
-    EXPECT_NEAR(game->localPosition.x, 2.f, kEps);
-    EXPECT_NEAR(real->localPosition.x, 10.f, kEps);
+    EXPECT_NEAR(game->localPosition().x, 2.f, kEps);
+    EXPECT_NEAR(real->localPosition().x, 10.f, kEps);
     EXPECT_TRUE(Tween::IsTweening(game));
     Time::timeScale = 1.f;
     StepFrames(24);
-    EXPECT_NEAR(game->localPosition.x, 10.f, kEps);
+    EXPECT_NEAR(game->localPosition().x, 10.f, kEps);
     EXPECT_FALSE(Tween::IsTweening(game));
 }
 
@@ -283,12 +283,12 @@ TEST_F(TweenTest, DelayedTweenStartsFromWhereTheObjectIsWhenTheDelayEnds) {
     Transform* t = Obj();
     Tween::MoveLocal(t, {10, 0, 0}, 0.5f).SetDelay(0.25f);
     StepFrames(10);
-    EXPECT_NEAR(t->localPosition.x, 0.f, kEps) << "untouched during the delay";
-    t->localPosition.x = 2.f;  // moved by something else meanwhile
+    EXPECT_NEAR(t->localPosition().x, 0.f, kEps) << "untouched during the delay";
+    t->SetLocalPosition({2.f, t->localPosition().y, t->localPosition().z});  // moved by something else meanwhile
     StepFrames(5 + 15);
-    EXPECT_NEAR(t->localPosition.x, 6.f, kEps) << "half way from 2 to 10";
+    EXPECT_NEAR(t->localPosition().x, 6.f, kEps) << "half way from 2 to 10";
     StepFrames(15);
-    EXPECT_NEAR(t->localPosition.x, 10.f, kEps);
+    EXPECT_NEAR(t->localPosition().x, 10.f, kEps);
     EXPECT_FALSE(Tween::IsTweening(t));
 }
 
@@ -298,8 +298,8 @@ TEST_F(TweenTest, ZeroDurationJumpsToTheTargetOnTheNextFrame) {
     Tween::ScaleLocal(t, {2, 2, 2}, 0.f).SetOnComplete([&] { ++completed; });
     Tween::MoveLocal(t, {5, 0, 0}, 0.f).SetLoopPingPong();  // must not spin forever in one frame
     StepFrames(1);
-    EXPECT_NEAR(t->localScale.y, 2.f, kEps);
-    EXPECT_NEAR(t->localPosition.x, 0.f, kEps) << "a zero-length ping-pong ends back at the start";
+    EXPECT_NEAR(t->localScale().y, 2.f, kEps);
+    EXPECT_NEAR(t->localPosition().x, 0.f, kEps) << "a zero-length ping-pong ends back at the start";
     EXPECT_EQ(completed, 1);
     EXPECT_EQ(Tween::Count(), 0);
 }
@@ -328,23 +328,23 @@ TEST_F(TweenTest, ATweenMadeDuringAFrameRunsItsFullDurationFromTheNextFrame) {
     StepFrames(1);
     for (auto* maker : {early, late}) {
         EXPECT_FALSE(maker->handle.isActive()) << maker->entity()->name;
-        EXPECT_NEAR(maker->transform()->localPosition.x, 10.f, kEps) << maker->entity()->name;
+        EXPECT_NEAR(maker->transform()->localPosition().x, 10.f, kEps) << maker->entity()->name;
     }
 }
 
 TEST_F(TweenTest, OnCompleteMayChainTheNextTween) {
     Transform* t = Obj();
-    t->localScale = Vec3::one() * 0.6f;
+    t->SetLocalScale(Vec3::one() * 0.6f);
     bool chainedDone = false;
     Tween::ScaleLocal(t, Vec3::one(), 0.2f).SetEase(EaseType::easeOutBack).SetOnComplete([&] {
         Tween::MoveLocal(t, {0, 5, 0}, 0.25f).SetOnComplete([&] { chainedDone = true; });
     });
     StepFrames(12);
-    EXPECT_NEAR(t->localScale.x, 1.f, kEps);
+    EXPECT_NEAR(t->localScale().x, 1.f, kEps);
     EXPECT_TRUE(Tween::IsTweening(t));
     StepFrames(15);
     EXPECT_TRUE(chainedDone);
-    EXPECT_NEAR(t->localPosition.y, 5.f, kEps);
+    EXPECT_NEAR(t->localPosition().y, 5.f, kEps);
 }
 
 TEST_F(TweenTest, ADestroyedTargetDropsItsTweensQuietly) {
@@ -361,27 +361,27 @@ TEST_F(TweenTest, ADestroyedTargetDropsItsTweensQuietly) {
 
 TEST_F(TweenTest, RotateAroundForwardSpinsAboutTheObjectsOwnForwardAxis) {
     Transform* t = Obj();
-    t->localRotation = Quat::Euler(0, 90, 0);  // facing +x
+    t->SetLocalRotation(Quat::Euler(0, 90, 0));  // facing +x
     const Vec3 forward = t->forward();
-    const Quat start = t->localRotation;
+    const Quat start = t->localRotation();
     Tween::RotateAroundForward(t, -1080.f, 12.f);
     StepFrames(60);  // a twelfth: -90 degrees
     EXPECT_LT(Vec3::Distance(t->forward(), forward), 1e-4f) << "the forward axis does not move";
-    EXPECT_LT(Quat::Angle(t->localRotation, start * Quat::AngleAxis(-90.f, Vec3::forward())), 0.05f);
+    EXPECT_LT(Quat::Angle(t->localRotation(), start * Quat::AngleAxis(-90.f, Vec3::forward())), 0.05f);
     EXPECT_NEAR(Vec3::Angle(t->up(), Vec3::up()), 90.f, 0.05f);
     StepFrames(660);
-    EXPECT_LT(Quat::Angle(t->localRotation, start), 0.05f) << "three whole turns end where they began";
+    EXPECT_LT(Quat::Angle(t->localRotation(), start), 0.05f) << "three whole turns end where they began";
     EXPECT_FALSE(Tween::IsTweening(t));
 }
 
 TEST_F(TweenTest, AnchoredMoveFromAThreeVectorKeepsDepth) {
     Transform* t = Obj();
-    t->localPosition = {-500, 0, 3};
+    t->SetLocalPosition({-500, 0, 3});
     Tween::MoveAnchored(t, Vec3{0, -30, 99}, 0.15f);
     StepFrames(9);
-    EXPECT_NEAR(t->localPosition.x, 0.f, kEps);
-    EXPECT_NEAR(t->localPosition.y, -30.f, kEps);
-    EXPECT_NEAR(t->localPosition.z, 3.f, kEps);
+    EXPECT_NEAR(t->localPosition().x, 0.f, kEps);
+    EXPECT_NEAR(t->localPosition().y, -30.f, kEps);
+    EXPECT_NEAR(t->localPosition().z, 3.f, kEps);
 }
 
 TEST_F(TweenTest, AnchoredMoveOfAUIElementMovesItsAnchoredPosition) {
@@ -390,7 +390,7 @@ TEST_F(TweenTest, AnchoredMoveOfAUIElementMovesItsAnchoredPosition) {
         auto* rt = Make(name, panel)->UseTransform<UiRect>();
         rt->anchorMin = rt->anchorMax = {0, 0};  // anchored to the panel's corner: local and anchored differ
         rt->SyncPlacement();
-        rt->localPosition = {-500, 0, 0};
+        rt->SetLocalPosition({-500, 0, 0});
         return rt;
     };
     // The twin shows what anchored position a local (-500, 0) is.
@@ -444,7 +444,7 @@ TEST_F(TweenTest, TheDriverLivesInTheKeptSceneAndOutlivesTheActiveOne) {
     EXPECT_EQ(driver->scene(), world.dontDestroyScene());
     world.UnloadScene(world.activeScene());
     StepFrames(30);
-    EXPECT_NEAR(t->localPosition.x, 10.f, kEps);
+    EXPECT_NEAR(t->localPosition().x, 10.f, kEps);
 }
 
 }  // namespace

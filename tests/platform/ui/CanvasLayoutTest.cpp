@@ -83,28 +83,28 @@ TEST_F(CanvasLayoutTest, LocalPositionAndAnchoredPositionFollowWhicheverWasWritt
     UiRect* card = Box("Card", canvas, {300, 200}, {100, 100});  // anchors at the lower-left corner
     card->SyncPlacement();
     // The canvas pivot is its centre: local positions are measured from there.
-    EXPECT_EQ(card->localPosition, Vec3(300 - 640, 200 - 360, 0));
+    EXPECT_EQ(card->localPosition(), Vec3(300 - 640, 200 - 360, 0));
 
-    card->localPosition = {-500, 0, 0};  // a script slides the card off to the left
+    card->SetLocalPosition({-500, 0, 0});  // a script slides the card off to the left
     card->SyncPlacement();
     EXPECT_EQ(card->anchorOffset, Vec2(140, 360));
     EXPECT_NEAR(card->screenRect().center().x, 140, 1e-3);
 
     card->anchorOffset = {640, 360};  // a tween brings it to the middle
     EXPECT_NEAR(card->screenRect().center().x, 640, 1e-3);
-    EXPECT_EQ(card->localPosition, Vec3(0, 0, 0));
+    EXPECT_EQ(card->localPosition(), Vec3(0, 0, 0));
 
-    card->localPosition = {1, 2, 3};
+    card->SetLocalPosition({1, 2, 3});
     card->anchorOffset = {10, 20};
     card->SyncPlacement();
-    EXPECT_EQ(card->localPosition, Vec3(10 - 640, 20 - 360, 3)) << "both written: anchorOffset wins, z stays";
+    EXPECT_EQ(card->localPosition(), Vec3(10 - 640, 20 - 360, 3)) << "both written: anchorOffset wins, z stays";
 }
 
 TEST_F(CanvasLayoutTest, ParentScaleShrinksChildrenOnScreen) {
     UiRect* canvas = MakeCanvas("C");
     UiRect* panel = Box("Panel", canvas, {640, 360}, {400, 400});
     UiRect* child = Box("Child", panel, {200, 200}, {100, 100});
-    panel->localScale = {0.5f, 0.5f, 1};
+    panel->SetLocalScale({0.5f, 0.5f, 1});
     Rect r = child->screenRect();
     EXPECT_NEAR(r.width, 50, 1e-3);
     EXPECT_NEAR(r.center().x, 640, 1e-3);

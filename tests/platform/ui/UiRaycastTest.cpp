@@ -108,7 +108,7 @@ TEST_F(UiRaycastTest, ThePressLandsOnTheTopmostElementThatTakesHits) {
          [&](UiTest& t) {
              auto* c = t.MakeCanvas("C");
              box(t, "Under", c);
-             box(t, "Flat", c)->localScale = {0, 1, 1};
+             box(t, "Flat", c)->SetLocalScale({0, 1, 1});
          },
          "Under"},
         {"outside every element nothing is hit",
