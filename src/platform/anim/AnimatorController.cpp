@@ -230,7 +230,10 @@ private:
         std::size_t before = reports_.size();
         for (auto& [k, val] : v.members()) {
             if (k == "position") ReadCurve(val, t.position, clip.length, where + " position");
-            else if (k == "rotation") ReadCurve(val, t.rotation, clip.length, where + " rotation");
+            else if (k == "rotation") {
+                ReadCurve(val, t.rotation, clip.length, where + " rotation");
+                t.rotation.KeepKeyRotations();
+            }
             else if (k == "scale") ReadCurve(val, t.scale, clip.length, where + " scale");
             else if (k == "interpolation") ReadInterpolation(val, t.interpolation, where);
             else Report(where, "unknown key " + Quoted(k) + " (a track has position, rotation, scale, interpolation)");

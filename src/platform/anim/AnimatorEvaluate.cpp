@@ -209,7 +209,7 @@ void Animator::SampleState(int layer, const Playing& p, Pose& out) const {
     for (const BoneTrack& track : clip.tracks) {
         int i = track.slot;
         if (!track.position.empty()) { out.position[i] = track.position.Evaluate(t, track.interpolation); out.wPosition[i] = 1.f; }
-        if (!track.rotation.empty()) { out.rotation[i] = Quat::Euler(track.rotation.Evaluate(t, track.interpolation)); out.wRotation[i] = 1.f; }
+        if (!track.rotation.empty()) { out.rotation[i] = track.rotation.EvaluateRotation(t, track.interpolation); out.wRotation[i] = 1.f; }
         if (!track.scale.empty()) { out.scale[i] = track.scale.Evaluate(t, track.interpolation); out.wScale[i] = 1.f; }
     }
 }
