@@ -1,7 +1,7 @@
 #include "platform/runtime/RoutineScheduler.h"
 
 #include <algorithm>
-#include <functional>
+#include <utility>
 
 #include "platform/object/Component.h"
 #include "platform/object/Entity.h"
@@ -33,13 +33,11 @@ void detail::ParkCurrentRoutine(std::coroutine_handle<> leaf, WaitKind kind, dou
     g_scheduler->Park(leaf, kind, seconds, pred, state);
 }
 
-RoutineScheduler::RoutineScheduler() {
+RoutineScheduler::RoutineScheduler() : lists_(kDraining + 1) {
     g_scheduler = this;
     for (auto* v : {&nextFrame_, &until_, &fixed_, &endOfFrame_, &scratch_}) v->reserve(256);
-    gameTimers_.reserve(256);
-    realTimers_.reserve(64);
-    timerScratch_.reserve(64);
     slots_.reserve(256);
+    info_.reserve(256);
 }
 
 RoutineScheduler::~RoutineScheduler() {
@@ -63,6 +61,7 @@ RoutineHandle RoutineScheduler::Start(Behaviour* owner, const std::string& name,
     e.live = true;
     e.stopRequested = false;
     e.depth = 0;
+    e.list = kNone;
     info_[slot].owner = owner;
     info_[slot].name = name;
     e.root = routine.Release();
@@ -108,14 +107,8 @@ void RoutineScheduler::Park(std::coroutine_handle<> leaf, detail::WaitKind kind,
             break;
         case detail::WaitKind::FixedStep: fixed_.push_back(w); break;
         case detail::WaitKind::EndOfFrame: endOfFrame_.push_back(w); break;
-        case detail::WaitKind::Seconds:
-            gameTimers_.push_back({Time::timeAsDouble + seconds - kDueSlack, current_, e.generation});
-            std::push_heap(gameTimers_.begin(), gameTimers_.end(), std::greater<>());
-            break;
-        case detail::WaitKind::RealSeconds:
-            realTimers_.push_back({Time::realtimeSinceStartup + seconds - kDueSlack, current_, e.generation});
-            std::push_heap(realTimers_.begin(), realTimers_.end(), std::greater<>());
-            break;
+        case detail::WaitKind::Seconds: ParkTimer(game_, current_, Time::timeAsDouble, seconds); break;
+        case detail::WaitKind::RealSeconds: ParkTimer(real_, current_, Time::realtimeSinceStartup, seconds); break;
     }
 }
 
@@ -125,6 +118,7 @@ void RoutineScheduler::Finish(std::uint32_t slot) {
     Entry& e = slots_[slot];
     if (!e.live) return;
     e.live = false;
+    if (e.list != kNone) Unlink(slot);
     if (e.root) e.root.destroy();  // also destroys any routine it was awaiting
     e.root = {};
     e.leaf = {};
@@ -175,27 +169,100 @@ void RoutineScheduler::ResumeList(std::vector<Waiting>& list, std::vector<Waitin
     scratch.clear();
 }
 
-void RoutineScheduler::ResumeTimers(std::vector<Timer>& heap, double now, int frame) {
-    timerScratch_.clear();
-    while (!heap.empty() && heap.front().due <= now) {
-        std::pop_heap(heap.begin(), heap.end(), std::greater<>());
-        Timer t = heap.back();
-        heap.pop_back();
-        if (!Valid({t.slot, t.generation})) continue;
-        Entry& e = slots_[t.slot];
-        if (e.waitFrame >= frame) { timerScratch_.push_back(t); continue; }  // a wait never ends in the frame it began
-        Resume(t.slot);
+// ---- timer lists ----
+
+namespace {
+// Keys count buckets from time 0; clocks never run below 0, so truncation is floor.
+std::int64_t KeyOf(double t, double bucketsPerSecond) { return std::int64_t(t * bucketsPerSecond); }
+}  // namespace
+
+void RoutineScheduler::LinkAfter(std::uint32_t list, std::uint32_t after, std::uint32_t slot) {
+    Entry& e = slots_[slot];
+    ListEnds& ends = lists_[list];
+    e.list = list;
+    e.prev = after;
+    if (after == kNone) {
+        e.next = ends.head;
+        ends.head = slot;
+    } else {
+        e.next = slots_[after].next;
+        slots_[after].next = slot;
     }
-    for (const Timer& t : timerScratch_) {
-        heap.push_back(t);
-        std::push_heap(heap.begin(), heap.end(), std::greater<>());
+    if (e.next == kNone) ends.tail = slot;
+    else slots_[e.next].prev = slot;
+    if (IsBucket(list)) ++ClockOf(list).inBuckets;
+}
+
+void RoutineScheduler::LinkByDue(std::uint32_t list, std::uint32_t slot) {
+    // From the tail: a new wait is nearly always the latest of its bucket. Stopping at an
+    // equal due time puts it after those that began waiting before it.
+    const double due = slots_[slot].due;
+    std::uint32_t after = lists_[list].tail;
+    while (after != kNone && slots_[after].due > due) after = slots_[after].prev;
+    LinkAfter(list, after, slot);
+}
+
+void RoutineScheduler::Unlink(std::uint32_t slot) {
+    Entry& e = slots_[slot];
+    ListEnds& ends = lists_[e.list];
+    if (e.prev == kNone) ends.head = e.next;
+    else slots_[e.prev].next = e.next;
+    if (e.next == kNone) ends.tail = e.prev;
+    else slots_[e.next].prev = e.prev;
+    if (IsBucket(e.list)) --ClockOf(e.list).inBuckets;
+    e.list = e.prev = e.next = kNone;
+}
+
+void RoutineScheduler::ParkTimer(Clock& clock, std::uint32_t slot, double now, double seconds) {
+    Entry& e = slots_[slot];
+    e.due = now + seconds - kDueSlack;
+    // A wait that is over already (t <= 0) resumes in the next frame, before the buckets:
+    // its due time is earlier than any of theirs.
+    if (e.due <= now) return LinkByDue(clock.zeroList, slot);
+    e.key = std::max(KeyOf(e.due, kBucketsPerSecond), clock.cursor);
+    LinkByDue(clock.firstBucket + std::uint32_t(std::uint64_t(e.key) & (kBuckets - 1)), slot);
+}
+
+void RoutineScheduler::ResumeTimers(Clock& clock, double now, int frame) {
+    // Zero waits that began in an earlier frame; those of this frame stay, in their order.
+    if (lists_[clock.zeroList].head != kNone) {
+        lists_[kDraining] = std::exchange(lists_[clock.zeroList], ListEnds{});
+        for (std::uint32_t s = lists_[kDraining].head; s != kNone;) {
+            Entry& e = slots_[s];
+            const std::uint32_t next = e.next;
+            e.list = kDraining;
+            if (e.waitFrame >= frame) {
+                Unlink(s);
+                LinkAfter(clock.zeroList, lists_[clock.zeroList].tail, s);
+            }
+            s = next;
+        }
+        for (std::uint32_t s; (s = lists_[kDraining].head) != kNone;) {
+            Unlink(s);
+            Resume(s);
+        }
     }
+    // Then the buckets up to now, in order. A resumed routine may stop others (unlinking
+    // them) or start new waits (all due after now), so each step reads the bucket's head.
+    const std::int64_t target = KeyOf(now, kBucketsPerSecond);
+    for (std::int64_t k = clock.cursor; k <= target && clock.inBuckets > 0; ++k) {
+        clock.cursor = k;
+        const std::uint32_t list = clock.firstBucket + std::uint32_t(std::uint64_t(k) & (kBuckets - 1));
+        for (std::uint32_t s; (s = lists_[list].head) != kNone;) {
+            const Entry& e = slots_[s];
+            if (e.key != k || e.due > now) break;  // the rest of the bucket is later
+            Unlink(s);
+            if (e.waitFrame >= frame) LinkByDue(clock.zeroList, s);  // a wait never ends in the frame it began
+            else Resume(s);
+        }
+    }
+    clock.cursor = std::max(clock.cursor, target);
 }
 
 void RoutineScheduler::ResumeFrameWaits(int frame, double gameTime, double realTime) {
     ResumeList(nextFrame_, scratch_, frame, false);
-    ResumeTimers(gameTimers_, gameTime, frame);
-    ResumeTimers(realTimers_, realTime, frame);
+    ResumeTimers(game_, gameTime, frame);
+    ResumeTimers(real_, realTime, frame);
     ResumeList(until_, scratch_, frame, true);
 }
 
@@ -207,7 +274,6 @@ void RoutineScheduler::Clear() {
     for (std::uint32_t i = 0; i < slots_.size(); ++i)
         if (slots_[i].live) Finish(i);
     nextFrame_.clear(); until_.clear(); fixed_.clear(); endOfFrame_.clear();
-    gameTimers_.clear(); realTimers_.clear();
 }
 
 }  // namespace vk

@@ -1,4 +1,6 @@
 // Routines and delayed calls: waits in game and real time, ownership, restart vs start again.
+#include <algorithm>
+
 #include "WorldFixture.h"
 
 namespace vk::test {
@@ -292,4 +294,124 @@ TEST_F(WorldTest, ARoutineAwaitingAStepEveryFrameReusesTheStepsFrame) {
     EXPECT_EQ(detail::RoutineFramesFromHeap(), before) << "each step's frame should come back for the next step";
 }
 
+}  // namespace vk::test
+
+// Order and timing of timed waits: which routine resumes first when several waits end in one
+// frame, stops made from inside another routine's resume, and waits of any length.
+namespace vk::test {
+namespace {
+class OrderedWaits : public Behaviour {
+public:
+    std::vector<std::string> order;
+    std::vector<std::pair<std::string, int>> endFrames;
+    RoutineHandle victim;
+
+    Routine Game(float t, std::string tag) {
+        co_await Seconds(t);
+        order.push_back(tag);
+        endFrames.emplace_back(tag, Time::frameCount);
+    }
+    Routine Real(float t, std::string tag) {
+        co_await RealSeconds(t);
+        order.push_back(tag);
+    }
+    // Stops `victim` once its own wait is over, and starts a new wait in the same resume.
+    Routine StopsTheVictim(float t) {
+        co_await Seconds(t);
+        order.push_back("stopper");
+        StopRoutine(victim);
+        StartRoutine(Game(0.5f, "started in a resume"));
+    }
+};
+
+TEST_F(WorldTest, TimedWaitsEndingInOneFrameResumeEarliestDueFirstAndTiesInTheOrderTheyBeganWaiting) {
+    struct Wait {
+        float seconds;
+        std::string tag;
+    };
+    struct Case {
+        const char* what;
+        bool real;
+        std::vector<Wait> waits;
+        int frames;  // the waits all end in this frame, none before it
+        std::vector<std::string> expected;
+        float timeScale = 1.f;
+    };
+    std::vector<Wait> ten;
+    std::vector<std::string> tenTags;
+    for (int i = 0; i < 10; ++i) {
+        ten.push_back({0.5f, std::to_string(i)});
+        tenTags.push_back(std::to_string(i));
+    }
+    const Case cases[] = {
+        {"equal game-time waits", false, ten, 30, tenTags},
+        {"equal real-time waits", true, ten, 30, tenTags},
+        {"zero waits (the next frame)", false, {{0.f, "a"}, {0.f, "b"}, {0.f, "c"}, {0.f, "d"}}, 1, {"a", "b", "c", "d"}},
+        // 0.505, 0.51 and 0.515 s all end in frame 31 (31/60 s = 0.5167 s).
+        {"unequal waits in one frame", false,
+         {{0.51f, "a"}, {0.505f, "b"}, {0.51f, "c"}, {0.505f, "d"}, {0.515f, "e"}, {0.505f, "f"}}, 31,
+         {"b", "d", "f", "a", "c", "e"}},
+        // One frame of 50 s of game time ends waits more than 30 s apart, still in due order.
+        {"waits far apart ending in one long frame", false,
+         {{42.f, "42"}, {20.f, "20"}, {10.f, "10"}, {45.f, "45"}, {12.f, "12"}}, 1, {"10", "12", "20", "42", "45"}, 3000.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* w = Make(c.what)->AddComponent<OrderedWaits>();
+        for (const Wait& wait : c.waits) w->StartRoutine(c.real ? w->Real(wait.seconds, wait.tag) : w->Game(wait.seconds, wait.tag));
+        StepFrames(c.frames - 1);
+        EXPECT_TRUE(w->order.empty());
+        Time::timeScale = c.timeScale;
+        StepFrames(1);
+        Time::timeScale = 1.f;
+        EXPECT_EQ(w->order, c.expected);
+        Object::Destroy(w->entity());
+    }
+}
+
+TEST_F(WorldTest, ARoutineStoppedInsideAnothersResumeNeverResumes) {
+    // The stopper began waiting first, so it resumes first when both are due at the same moment.
+    for (float victimWait : {0.5f, 3.f, 100.f}) {
+        SCOPED_TRACE(victimWait);
+        auto* w = Make("w")->AddComponent<OrderedWaits>();
+        w->StartRoutine(w->StopsTheVictim(0.5f));
+        w->victim = w->StartRoutine(w->Game(victimWait, "victim"));
+        StepFrames(30);
+        EXPECT_EQ(w->order, (std::vector<std::string>{"stopper"}));
+        StepFrames(29);
+        EXPECT_EQ(w->order.size(), 1u) << "the routine started in the resume waits its whole 0.5 s";
+        StepFrames(1);
+        EXPECT_EQ(w->order, (std::vector<std::string>{"stopper", "started in a resume"}));
+        StepSeconds(victimWait + 0.5f);
+        EXPECT_EQ(w->order.size(), 2u) << "the stopped routine never resumes";
+        EXPECT_EQ(world.routines().runningCount(), 0);
+        Object::Destroy(w->entity());
+    }
+}
+
+TEST_F(WorldTest, WaitsOfAnyLengthEndOnTheFirstFrameAtOrPastTheirTime) {
+    // Short and long waits (past 30 s and 60 s of waiting too), started together and apart.
+    auto* w = Make("w")->AddComponent<OrderedWaits>();
+    const float lengths[] = {1.f / 60.f, 0.5f, 7.3f, 17.25f, 33.f, 40.f, 64.1f, 100.f};
+    for (float t : lengths) w->StartRoutine(w->Game(t, std::to_string(t)));
+    StepFrames(200);
+    w->StartRoutine(w->Game(40.f, "late 40"));
+    StepFrames(6200);
+    std::vector<std::pair<std::string, int>> expected;
+    auto endFrame = [](double start, int startFrame, float t) {
+        double clock = start;
+        int frame = startFrame;
+        while (clock < double(t) + start - 1e-9) {
+            clock += double(World::kHeadlessFrameSeconds);
+            ++frame;
+        }
+        return frame;
+    };
+    for (float t : lengths) expected.emplace_back(std::to_string(t), endFrame(0.0, 0, t));
+    expected.emplace_back("late 40", endFrame(200 * double(World::kHeadlessFrameSeconds), 200, 40.f));
+    std::sort(expected.begin(), expected.end(), [](auto& a, auto& b) { return a.second < b.second; });
+    EXPECT_EQ(w->endFrames, expected);
+}
+
+}  // namespace
 }  // namespace vk::test
