@@ -305,6 +305,7 @@ public:
     std::vector<std::string> order;
     std::vector<std::pair<std::string, int>> endFrames;
     RoutineHandle victim;
+    bool startsAnother = true;
 
     Routine Game(float t, std::string tag) {
         co_await Seconds(t);
@@ -315,12 +316,12 @@ public:
         co_await RealSeconds(t);
         order.push_back(tag);
     }
-    // Stops `victim` once its own wait is over, and starts a new wait in the same resume.
+    // Stops `victim` once its own wait is over, and may start a new wait in the same resume.
     Routine StopsTheVictim(float t) {
         co_await Seconds(t);
         order.push_back("stopper");
         StopRoutine(victim);
-        StartRoutine(Game(0.5f, "started in a resume"));
+        if (startsAnother) StartRoutine(Game(0.5f, "started in a resume"));
     }
 };
 
@@ -370,23 +371,29 @@ TEST_F(WorldTest, TimedWaitsEndingInOneFrameResumeEarliestDueFirstAndTiesInTheOr
 }
 
 TEST_F(WorldTest, ARoutineStoppedInsideAnothersResumeNeverResumes) {
-    // The stopper began waiting first, so it resumes first when both are due at the same moment.
-    for (float victimWait : {0.5f, 3.f, 100.f}) {
-        SCOPED_TRACE(victimWait);
-        auto* w = Make("w")->AddComponent<OrderedWaits>();
-        w->StartRoutine(w->StopsTheVictim(0.5f));
-        w->victim = w->StartRoutine(w->Game(victimWait, "victim"));
-        StepFrames(30);
-        EXPECT_EQ(w->order, (std::vector<std::string>{"stopper"}));
-        StepFrames(29);
-        EXPECT_EQ(w->order.size(), 1u) << "the routine started in the resume waits its whole 0.5 s";
-        StepFrames(1);
-        EXPECT_EQ(w->order, (std::vector<std::string>{"stopper", "started in a resume"}));
-        StepSeconds(victimWait + 0.5f);
-        EXPECT_EQ(w->order.size(), 2u) << "the stopped routine never resumes";
-        EXPECT_EQ(world.routines().runningCount(), 0);
-        Object::Destroy(w->entity());
-    }
+    // The stopper began waiting first, so it resumes first when both are due at the same
+    // moment; the victim waits as long or longer (past a turn of the timer wheel too). The
+    // routine the stopper may start takes the victim's freed slot.
+    for (float victimWait : {0.5f, 3.f, 100.f})
+        for (bool startsAnother : {true, false}) {
+            SCOPED_TRACE(testing::Message() << victimWait << (startsAnother ? " s, starting another" : " s"));
+            auto* w = Make("w")->AddComponent<OrderedWaits>();
+            w->startsAnother = startsAnother;
+            w->StartRoutine(w->StopsTheVictim(0.5f));
+            w->victim = w->StartRoutine(w->Game(victimWait, "victim"));
+            StepFrames(30);
+            EXPECT_EQ(w->order, (std::vector<std::string>{"stopper"}));
+            StepFrames(29);
+            EXPECT_EQ(w->order.size(), 1u) << "the routine started in the resume waits its whole 0.5 s";
+            StepFrames(1);
+            std::vector<std::string> expected{"stopper"};
+            if (startsAnother) expected.push_back("started in a resume");
+            EXPECT_EQ(w->order, expected);
+            StepSeconds(victimWait + 0.5f);
+            EXPECT_EQ(w->order, expected) << "the stopped routine never resumes";
+            EXPECT_EQ(world.routines().runningCount(), 0);
+            Object::Destroy(w->entity());
+        }
 }
 
 TEST_F(WorldTest, WaitsOfAnyLengthEndOnTheFirstFrameAtOrPastTheirTime) {
