@@ -1,14 +1,22 @@
 // The frame's update pass against a bare virtual-call loop over the same components, and
 // routines waiting on game time against a raw timer heap resuming coroutines.
+//
+// Each benchmark runs both sides in one process, in alternating blocks of frames, and
+// compares the medians of the blocks: the machine is shared, and a slow stretch then lands on
+// both sides instead of deciding the ratio. The update pass also measures the bare loop doing
+// 10% more calls, which must read about 1.10: the check that the method can see a 10%
+// overhead.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <coroutine>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "platform/runtime/Log.h"
@@ -19,6 +27,21 @@
 namespace {
 
 std::size_t g_allocations = 0;
+using Clock = std::chrono::steady_clock;
+constexpr int kFramesPerBlock = 32;
+
+/// Nanoseconds a frame of the block `run(frames)`.
+template <class Run>
+double TimeBlock(Run&& run) {
+    auto t0 = Clock::now();
+    run(kFramesPerBlock);
+    return std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / kFramesPerBlock;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
 
 class BenchTicker : public vk::Behaviour {
 public:
@@ -28,23 +51,31 @@ public:
 
 constexpr int kComponents = 10000;
 
+// A whole headless World::Frame over 10,000 behaviours that override Update, against a loop of
+// virtual Update() calls over the very same components (same objects, same memory, same
+// order as the pass), so the loop is the least the pass could cost.
 void BM_UpdatePass(benchmark::State& state) {
-    vk::World world;
-    for (int i = 0; i < kComponents; ++i) vk::Entity::Create("t")->AddComponent<BenchTicker>();
-    world.StepFrames(1);
-    for (auto _ : state) world.StepFrames(1);
-    state.SetItemsProcessed(state.iterations() * kComponents);
-}
-
-void BM_BareVirtualLoop(benchmark::State& state) {
     vk::World world;
     std::vector<vk::Behaviour*> list;
     for (int i = 0; i < kComponents; ++i) list.push_back(vk::Entity::Create("t")->AddComponent<BenchTicker>());
+    world.StepFrames(2);
+    auto bare = [&](int frames, std::size_t extra) {
+        for (int f = 0; f < frames; ++f) {
+            for (vk::Behaviour* b : list) b->Update();
+            for (std::size_t i = 0; i < extra; ++i) list[i]->Update();
+            benchmark::ClobberMemory();
+        }
+    };
+    std::vector<double> pass, loop, loopTenth;
     for (auto _ : state) {
-        for (vk::Behaviour* b : list) b->Update();
-        benchmark::ClobberMemory();
+        pass.push_back(TimeBlock([&](int frames) { world.StepFrames(frames); }));
+        loop.push_back(TimeBlock([&](int frames) { bare(frames, 0); }));
+        loopTenth.push_back(TimeBlock([&](int frames) { bare(frames, list.size() / 10); }));
     }
-    state.SetItemsProcessed(state.iterations() * kComponents);
+    state.counters["pass_ns"] = Median(pass);
+    state.counters["bare_ns"] = Median(loop);
+    state.counters["ratio"] = Median(pass) / Median(loop);
+    state.counters["bare_10pct_ratio"] = Median(loopTenth) / Median(loop);
 }
 
 // ---- routines ----
@@ -56,22 +87,6 @@ public:
         for (;;) co_await vk::Seconds(period);
     }
 };
-
-void BM_RoutinesWaiting(benchmark::State& state) {
-    vk::World world;
-    auto* w = vk::Entity::Create("w")->AddComponent<BenchWaiter>();
-    // Periods of one frame, so every routine resumes every frame.
-    for (int i = 0; i < kRoutines; ++i) w->StartRoutine(w->Loop(1.f / 120.f));
-    world.StepFrames(2);
-    std::size_t before = g_allocations;
-    long frames = 0;
-    for (auto _ : state) {
-        world.StepFrames(1);
-        ++frames;
-    }
-    state.counters["allocs_per_wait"] = double(g_allocations - before) / double(frames * kRoutines);
-    state.SetItemsProcessed(state.iterations() * kRoutines);
-}
 
 // The same work by hand: a min-heap of (due, handle) and resume().
 struct RawTask {
@@ -104,7 +119,14 @@ RawTask RawLoop(double period) {
     for (;;) co_await RawWait{period};
 }
 
-void BM_RawTimerHeap(benchmark::State& state) {
+// 1,000 routines each looping on co_await Seconds(1/120), so every one resumes every frame,
+// through a whole World::Frame, against the raw heap doing the same.
+void BM_RoutinesWaiting(benchmark::State& state) {
+    vk::World world;
+    auto* w = vk::Entity::Create("w")->AddComponent<BenchWaiter>();
+    for (int i = 0; i < kRoutines; ++i) w->StartRoutine(w->Loop(1.f / 120.f));
+    world.StepFrames(8);  // the queues grow to their size
+
     std::vector<RawTimer> heap;
     heap.reserve(kRoutines * 2);
     g_heap = &heap;
@@ -113,41 +135,58 @@ void BM_RawTimerHeap(benchmark::State& state) {
         tasks.push_back(RawLoop(1.0 / 120.0));
         tasks.back().h.resume();
     }
-    for (auto _ : state) {
-        g_now += 1.0 / 60.0;
-        while (!heap.empty() && heap.front().due <= g_now) {
-            std::pop_heap(heap.begin(), heap.end(), std::greater<>());
-            auto h = heap.back().h;
-            heap.pop_back();
-            h.resume();
+    auto rawFrames = [&](int frames) {
+        for (int f = 0; f < frames; ++f) {
+            g_now += 1.0 / 60.0;
+            while (!heap.empty() && heap.front().due <= g_now) {
+                std::pop_heap(heap.begin(), heap.end(), std::greater<>());
+                auto h = heap.back().h;
+                heap.pop_back();
+                h.resume();
+            }
         }
+    };
+    rawFrames(2);
+
+    std::vector<double> ours, raw;
+    std::size_t allocations = 0;
+    long frames = 0;
+    for (auto _ : state) {
+        const std::size_t before = g_allocations;
+        ours.push_back(TimeBlock([&](int n) { world.StepFrames(n); }));
+        allocations += g_allocations - before;
+        frames += kFramesPerBlock;
+        raw.push_back(TimeBlock(rawFrames));
     }
     for (auto& t : tasks) t.h.destroy();
-    state.SetItemsProcessed(state.iterations() * kRoutines);
+    state.counters["ours_ns"] = Median(ours);
+    state.counters["raw_ns"] = Median(raw);
+    state.counters["ratio"] = Median(ours) / Median(raw);
+    state.counters["allocs_per_wait"] = double(allocations) / double(frames * kRoutines);
 }
 
 BENCHMARK(BM_UpdatePass);
-BENCHMARK(BM_BareVirtualLoop);
 BENCHMARK(BM_RoutinesWaiting);
-BENCHMARK(BM_RawTimerHeap);
 
 // Prints the ratios the goals are stated in after the runs.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (auto& r : runs) perItem_[r.benchmark_name()] = r.GetAdjustedRealTime() / double(r.iterations ? 1 : 1);
+        for (auto& r : runs)
+            for (auto& [name, counter] : r.counters) counters_[r.benchmark_name() + "/" + name] = counter.value;
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        auto ratio = [&](const char* a, const char* b) { return perItem_[a] / perItem_[b]; };
-        std::printf("\nupdate pass / bare virtual loop: %.2f (goal <= 1.3)\n", ratio("BM_UpdatePass", "BM_BareVirtualLoop"));
-        std::printf("waiting routines / raw timer heap: %.2f (goal <= 1.3, no allocation per wait)\n",
-                    ratio("BM_RoutinesWaiting", "BM_RawTimerHeap"));
+        auto at = [&](const char* key) { return counters_[key]; };
+        std::printf("\nupdate pass / bare virtual loop: %.3f (goal <= 1.3); bare loop with 10%% more calls / bare loop: %.3f (should read 1.10)\n",
+                    at("BM_UpdatePass/ratio"), at("BM_UpdatePass/bare_10pct_ratio"));
+        std::printf("waiting routines / raw timer heap: %.3f (goal <= 1.1), allocations per wait %.4f (goal 0)\n",
+                    at("BM_RoutinesWaiting/ratio"), at("BM_RoutinesWaiting/allocs_per_wait"));
     }
 
 private:
-    std::map<std::string, double> perItem_;
+    std::map<std::string, double> counters_;
 };
 
 }  // namespace

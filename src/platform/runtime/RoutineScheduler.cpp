@@ -1,6 +1,7 @@
 #include "platform/runtime/RoutineScheduler.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "platform/object/Component.h"
@@ -33,8 +34,11 @@ void detail::ParkCurrentRoutine(std::coroutine_handle<> leaf, WaitKind kind, dou
     g_scheduler->Park(leaf, kind, seconds, pred, state);
 }
 
-RoutineScheduler::RoutineScheduler() : lists_(kDraining + 1) {
+RoutineScheduler::RoutineScheduler() : nodes_(kLists) {
     g_scheduler = this;
+    for (std::uint32_t i = 0; i < kLists; ++i) nodes_[i].prev = nodes_[i].next = i;  // empty lists
+    nodes_.reserve(kLists + 256);
+    for (auto* v : {&game_.incoming, &real_.incoming, &held_}) v->reserve(256);
     for (auto* v : {&nextFrame_, &until_, &fixed_, &endOfFrame_, &scratch_}) v->reserve(256);
     slots_.reserve(256);
     info_.reserve(256);
@@ -55,13 +59,13 @@ RoutineHandle RoutineScheduler::Start(Behaviour* owner, const std::string& name,
         slot = std::uint32_t(slots_.size());
         slots_.emplace_back();
         info_.emplace_back();
+        nodes_.emplace_back();
     }
     Entry& e = slots_[slot];
     e.generation = nextGeneration_++;
     e.live = true;
     e.stopRequested = false;
     e.depth = 0;
-    e.list = kNone;
     info_[slot].owner = owner;
     info_[slot].name = name;
     e.root = routine.Release();
@@ -88,8 +92,16 @@ void RoutineScheduler::Resume(std::uint32_t slot) {
     if (e.depth == 0 && (e.stopRequested || e.root.done())) Finish(slot);
 }
 
+void RoutineScheduler::ParkTimer(Clock& clock, std::uint32_t slot, double now, double seconds) {
+    const std::uint32_t node = kLists + slot;
+    Node& n = nodes_[node];
+    n.due = now + seconds - kDueSlack;
+    n.prev = kIncoming;
+    clock.incoming.push_back({node, ++n.waits});
+}
+
 void RoutineScheduler::Park(std::coroutine_handle<> leaf, detail::WaitKind kind, double seconds, bool (*pred)(void*), void* state) {
-    if (current_ == UINT32_MAX) {
+    if (current_ == UINT32_MAX) [[unlikely]] {
         Log::Error("SCENE: a wait was awaited outside a started routine; start it with StartRoutine");
         return;
     }
@@ -97,7 +109,13 @@ void RoutineScheduler::Park(std::coroutine_handle<> leaf, detail::WaitKind kind,
     e.leaf = leaf;
     e.kind = kind;
     e.waitFrame = Time::frameCount;
-    Waiting w{current_, e.generation};
+    if (kind == detail::WaitKind::Seconds) return ParkTimer(game_, current_, Time::timeAsDouble, seconds);
+    if (kind == detail::WaitKind::RealSeconds) return ParkTimer(real_, current_, Time::realtimeSinceStartup, seconds);
+    ParkInList(kind, pred, state);
+}
+
+void RoutineScheduler::ParkInList(detail::WaitKind kind, bool (*pred)(void*), void* state) {
+    Waiting w{current_, slots_[current_].generation};
     switch (kind) {
         case detail::WaitKind::NextFrame: nextFrame_.push_back(w); break;
         case detail::WaitKind::Until:
@@ -107,8 +125,8 @@ void RoutineScheduler::Park(std::coroutine_handle<> leaf, detail::WaitKind kind,
             break;
         case detail::WaitKind::FixedStep: fixed_.push_back(w); break;
         case detail::WaitKind::EndOfFrame: endOfFrame_.push_back(w); break;
-        case detail::WaitKind::Seconds: ParkTimer(game_, current_, Time::timeAsDouble, seconds); break;
-        case detail::WaitKind::RealSeconds: ParkTimer(real_, current_, Time::realtimeSinceStartup, seconds); break;
+        case detail::WaitKind::Seconds:
+        case detail::WaitKind::RealSeconds: break;
     }
 }
 
@@ -118,7 +136,7 @@ void RoutineScheduler::Finish(std::uint32_t slot) {
     Entry& e = slots_[slot];
     if (!e.live) return;
     e.live = false;
-    if (e.list != kNone) Unlink(slot);
+    Detach(kLists + slot);
     if (e.root) e.root.destroy();  // also destroys any routine it was awaiting
     e.root = {};
     e.leaf = {};
@@ -176,84 +194,90 @@ namespace {
 std::int64_t KeyOf(double t, double bucketsPerSecond) { return std::int64_t(t * bucketsPerSecond); }
 }  // namespace
 
-void RoutineScheduler::LinkAfter(std::uint32_t list, std::uint32_t after, std::uint32_t slot) {
-    Entry& e = slots_[slot];
-    ListEnds& ends = lists_[list];
-    e.list = list;
-    e.prev = after;
-    if (after == kNone) {
-        e.next = ends.head;
-        ends.head = slot;
-    } else {
-        e.next = slots_[after].next;
-        slots_[after].next = slot;
+void RoutineScheduler::LinkAfter(std::uint32_t after, std::uint32_t node) {
+    Node& n = nodes_[node];
+    n.prev = after;
+    n.next = nodes_[after].next;
+    nodes_[n.next].prev = node;
+    nodes_[after].next = node;
+}
+
+void RoutineScheduler::LinkByDue(std::uint32_t list, std::uint32_t node) {
+    // A wait is nearly always the latest of its bucket: then at the tail. Otherwise (a wait
+    // over already among later ones) from the head, after those due no later: equal due times
+    // stay in the order they were placed.
+    const double due = nodes_[node].due;
+    const std::uint32_t tail = nodes_[list].prev;
+    if (tail == list || nodes_[tail].due <= due) return LinkAfter(tail, node);
+    std::uint32_t before = nodes_[list].next;
+    while (nodes_[before].due <= due) before = nodes_[before].next;  // stops at the tail at the latest
+    LinkAfter(nodes_[before].prev, node);
+}
+
+void RoutineScheduler::Unlink(std::uint32_t node) {
+    Node& n = nodes_[node];
+    nodes_[n.prev].next = n.next;
+    nodes_[n.next].prev = n.prev;
+    n.prev = n.next = kNone;
+}
+
+void RoutineScheduler::Detach(std::uint32_t node) {
+    Node& n = nodes_[node];
+    if (n.prev == kIncoming) n.prev = kNone;  // its note is skipped
+    else if (n.prev != kNone) Unlink(node);
+}
+
+void RoutineScheduler::PlaceIncoming(Clock& clock, double now, int frame) {
+    if (clock.incoming.empty()) return;
+    held_.clear();
+    // Consecutive waits bound for the same bucket, each due no earlier than the one before,
+    // go on at its tail without reading the bucket again: the usual case, many routines
+    // waiting alike.
+    std::uint32_t runList = kNone, runTail = kNone;
+    double runDue = 0;
+    for (const Incoming& w : clock.incoming) {
+        Node& n = nodes_[w.node];
+        if (n.prev != kIncoming || n.waits != w.wait) continue;  // stopped since, or waiting again
+        const double due = n.due;
+        if (due <= now && slots_[w.node - kLists].waitFrame >= frame) {
+            held_.push_back(w);  // over already, but a wait never ends in the frame it began
+            continue;
+        }
+        const std::int64_t key = std::max(KeyOf(due, kBucketsPerSecond), clock.cursor);
+        const std::uint32_t list = clock.firstBucket + std::uint32_t(std::uint64_t(key) & (kBuckets - 1));
+        if (list == runList && due >= runDue) {
+            n.prev = runTail;
+            n.next = list;
+            nodes_[runTail].next = w.node;
+            nodes_[list].prev = w.node;
+        } else {
+            LinkByDue(list, w.node);
+            if (n.next != list) {  // placed among later ones: no run to go on with
+                runList = kNone;
+                continue;
+            }
+        }
+        runList = list;
+        runTail = w.node;
+        runDue = due;
     }
-    if (e.next == kNone) ends.tail = slot;
-    else slots_[e.next].prev = slot;
-    if (IsBucket(list)) ++ClockOf(list).inBuckets;
-}
-
-void RoutineScheduler::LinkByDue(std::uint32_t list, std::uint32_t slot) {
-    // From the tail: a new wait is nearly always the latest of its bucket. Stopping at an
-    // equal due time puts it after those that began waiting before it.
-    const double due = slots_[slot].due;
-    std::uint32_t after = lists_[list].tail;
-    while (after != kNone && slots_[after].due > due) after = slots_[after].prev;
-    LinkAfter(list, after, slot);
-}
-
-void RoutineScheduler::Unlink(std::uint32_t slot) {
-    Entry& e = slots_[slot];
-    ListEnds& ends = lists_[e.list];
-    if (e.prev == kNone) ends.head = e.next;
-    else slots_[e.prev].next = e.next;
-    if (e.next == kNone) ends.tail = e.prev;
-    else slots_[e.next].prev = e.prev;
-    if (IsBucket(e.list)) --ClockOf(e.list).inBuckets;
-    e.list = e.prev = e.next = kNone;
-}
-
-void RoutineScheduler::ParkTimer(Clock& clock, std::uint32_t slot, double now, double seconds) {
-    Entry& e = slots_[slot];
-    e.due = now + seconds - kDueSlack;
-    // A wait that is over already (t <= 0) resumes in the next frame, before the buckets:
-    // its due time is earlier than any of theirs.
-    if (e.due <= now) return LinkByDue(clock.zeroList, slot);
-    e.key = std::max(KeyOf(e.due, kBucketsPerSecond), clock.cursor);
-    LinkByDue(clock.firstBucket + std::uint32_t(std::uint64_t(e.key) & (kBuckets - 1)), slot);
+    clock.incoming.swap(held_);
 }
 
 void RoutineScheduler::ResumeTimers(Clock& clock, double now, int frame) {
-    // Zero waits that began in an earlier frame; those of this frame stay, in their order.
-    if (lists_[clock.zeroList].head != kNone) {
-        lists_[kDraining] = std::exchange(lists_[clock.zeroList], ListEnds{});
-        for (std::uint32_t s = lists_[kDraining].head; s != kNone;) {
-            Entry& e = slots_[s];
-            const std::uint32_t next = e.next;
-            e.list = kDraining;
-            if (e.waitFrame >= frame) {
-                Unlink(s);
-                LinkAfter(clock.zeroList, lists_[clock.zeroList].tail, s);
-            }
-            s = next;
-        }
-        for (std::uint32_t s; (s = lists_[kDraining].head) != kNone;) {
-            Unlink(s);
-            Resume(s);
-        }
-    }
-    // Then the buckets up to now, in order. A resumed routine may stop others (unlinking
-    // them) or start new waits (all due after now), so each step reads the bucket's head.
+    PlaceIncoming(clock, now, frame);
+    // The buckets up to now, in order. A resumed routine may stop others (unlinking them) or
+    // begin new waits (incoming, placed at the next drain), so each step reads the head.
     const std::int64_t target = KeyOf(now, kBucketsPerSecond);
-    for (std::int64_t k = clock.cursor; k <= target && clock.inBuckets > 0; ++k) {
+    for (std::int64_t k = clock.cursor; k <= target; ++k) {
         clock.cursor = k;
         const std::uint32_t list = clock.firstBucket + std::uint32_t(std::uint64_t(k) & (kBuckets - 1));
-        for (std::uint32_t s; (s = lists_[list].head) != kNone;) {
-            const Entry& e = slots_[s];
-            if (e.key != k || e.due > now) break;  // the rest of the bucket is later
-            Unlink(s);
-            if (e.waitFrame >= frame) LinkByDue(clock.zeroList, s);  // a wait never ends in the frame it began
-            else Resume(s);
+        // Waits due before the end of this bucket are of its turn; the rest are later.
+        const double limit = std::min(now, std::nextafter(double(k + 1) / kBucketsPerSecond, 0.0));
+        for (std::uint32_t n; (n = nodes_[list].next) != list;) {
+            if (nodes_[n].due > limit) break;
+            Unlink(n);
+            Resume(n - kLists);
         }
     }
     clock.cursor = std::max(clock.cursor, target);
@@ -274,6 +298,9 @@ void RoutineScheduler::Clear() {
     for (std::uint32_t i = 0; i < slots_.size(); ++i)
         if (slots_[i].live) Finish(i);
     nextFrame_.clear(); until_.clear(); fixed_.clear(); endOfFrame_.clear();
+    game_.incoming.clear();
+    real_.incoming.clear();
+    for (std::uint32_t i = 0; i < kLists; ++i) nodes_[i].prev = nodes_[i].next = i;
 }
 
 }  // namespace vk

@@ -47,16 +47,10 @@ public:
 private:
     static constexpr std::uint32_t kNone = UINT32_MAX;
 
-    // What every resume touches, kept small and apart from the rest (`info_`). A routine
-    // waits on one thing at a time, so its slot is also its node in a timer list: a timed
-    // wait links the slot in, and stopping the routine unlinks it.
+    // What every resume touches, kept small and apart from the rest (`info_`).
     struct Entry {
         std::coroutine_handle<> leaf;
         Routine::Handle root;
-        double due = 0;         // a timed wait's end on its clock
-        std::int64_t key = 0;   // the wheel bucket of `due`, counted from time 0
-        std::uint32_t prev = kNone, next = kNone;
-        std::uint32_t list = kNone;  // the timer list it is linked in, if any
         std::uint32_t generation = 0;
         int waitFrame = 0;
         int depth = 0;  // > 0 while being resumed
@@ -74,43 +68,56 @@ private:
         std::uint32_t slot, generation;
     };
 
-    // Timed waits of one clock on a wheel of buckets 1/kBucketsPerSecond s wide, each a list
-    // sorted by due time (equal ones in the order they were linked: when they began waiting).
-    // Bucket k of the clock holds waits of keys k, k + kBuckets, ...; only those of the key
-    // being drained resume, so waits longer than a turn of the wheel wait their turn.
+    // Timed waits of one clock sit on a wheel of buckets 1/kBucketsPerSecond s wide; bucket k
+    // holds waits due in [k, k + 1) / kBucketsPerSecond, and in the same turns later (k +
+    // kBuckets, ...): only those due before the end of the bucket being drained resume, so
+    // waits longer than a turn of the wheel wait their turn. Each bucket is a list in order
+    // of due time, equal ones in the order they began waiting.
+    //
+    // A routine waits on one thing at a time, so each slot has one node. A timed wait notes
+    // its node on its clock's incoming list, and the next drain places the incoming waits into
+    // their buckets, in the order they began, before resuming any: placing them in one loop,
+    // away from the resumes, is what keeps a wait cheap. Stopping a routine unlinks its node
+    // (or, while incoming, marks it so the note is skipped). Bucket nodes are doubly linked
+    // around a sentinel per bucket; node kLists + i is slot i's.
     static constexpr double kBucketsPerSecond = 64;
     static constexpr std::uint32_t kBuckets = 2048;  // a turn: 32 s
-    struct ListEnds {
-        std::uint32_t head = kNone, tail = kNone;
+    static constexpr std::uint32_t kIncoming = kNone - 1;  // `prev` of a node noted as incoming
+    struct Node {
+        double due = 0;  // a timed wait's end on its clock
+        std::uint32_t prev = kNone, next = kNone;  // kNone: in no list
+        std::uint32_t waits = 0;  // timed waits begun, so a note of an earlier one is told apart
+    };
+    struct Incoming {
+        std::uint32_t node, wait;
     };
     struct Clock {
-        std::uint32_t firstBucket;  // list index of bucket 0
-        std::uint32_t zeroList;     // waits that were already due when they began (t <= 0)
-        std::int64_t cursor = 0;    // buckets before it are drained
-        std::uint32_t inBuckets = 0;
+        std::uint32_t firstBucket;        // the sentinel of bucket 0
+        std::int64_t cursor = 0;          // buckets before it are drained
+        std::vector<Incoming> incoming;  // waits begun since the last drain, in order
     };
+    static constexpr std::uint32_t kLists = 2 * kBuckets;  // sentinels: the game clock's buckets, the real clock's
 
     void Resume(std::uint32_t slot);
     void Finish(std::uint32_t slot);
     void ResumeList(std::vector<Waiting>& list, std::vector<Waiting>& scratch, int frame, bool checkPred);
     void ParkTimer(Clock& clock, std::uint32_t slot, double now, double seconds);
+    void ParkInList(detail::WaitKind kind, bool (*pred)(void*), void* state);
+    void PlaceIncoming(Clock& clock, double now, int frame);
     void ResumeTimers(Clock& clock, double now, int frame);
-    void LinkAfter(std::uint32_t list, std::uint32_t after, std::uint32_t slot);
-    void LinkByDue(std::uint32_t list, std::uint32_t slot);
-    void Unlink(std::uint32_t slot);
-    bool IsBucket(std::uint32_t list) const { return list < 2 * kBuckets; }
-    Clock& ClockOf(std::uint32_t list) { return list < kBuckets ? game_ : real_; }
+    void LinkAfter(std::uint32_t after, std::uint32_t node);
+    void LinkByDue(std::uint32_t list, std::uint32_t node);
+    void Unlink(std::uint32_t node);
+    void Detach(std::uint32_t node);
     bool Valid(const Waiting& w) const { return w.slot < slots_.size() && slots_[w.slot].live && slots_[w.slot].generation == w.generation; }
 
     std::vector<Entry> slots_;
     std::vector<Info> info_;  // parallel to slots_
     std::vector<std::uint32_t> free_;
     std::vector<Waiting> nextFrame_, until_, fixed_, endOfFrame_, scratch_;
-    // Lists: the game clock's buckets, the real clock's, their zero lists, and the zero
-    // waits being resumed now.
-    static constexpr std::uint32_t kDraining = 2 * kBuckets + 2;
-    std::vector<ListEnds> lists_;
-    Clock game_{0, 2 * kBuckets}, real_{kBuckets, 2 * kBuckets + 1};
+    std::vector<Node> nodes_;  // kLists sentinels, then one per slot
+    Clock game_{0}, real_{kBuckets};
+    std::vector<Incoming> held_;  // incoming waits kept for the next drain
     std::uint32_t current_ = UINT32_MAX;
     std::uint32_t nextGeneration_ = 1;
     int running_ = 0;

@@ -118,7 +118,13 @@ TEST_F(RoutineTest, SecondsWaitStartedMidPlayLastsItsFullTime) {
     ASSERT_EQ(starter->startedAt, 10);
     EXPECT_EQ(starter->endedAt, 40) << "0.5 s is 30 frames after the frame that started it";
 
-    StepFrames(7);
+    auto* zero = Make("zero")->AddComponent<TestLateStarter>();
+    zero->startOnFrame = 5;
+    zero->wait = 0.f;
+    StepFrames(6);
+    EXPECT_EQ(zero->endedAt, 6) << "a wait of 0 s begun in an Update ends in the next frame, not in its own";
+
+    StepFrames(1);
     timer->StartRoutine(timer->WaitGame(0.25f));  // between frames, from outside any hook
     StepFrames(14);
     EXPECT_EQ(timer->events, (std::vector<std::string>{"begin"})) << "14/60 s is short of 0.25 s";
@@ -394,6 +400,18 @@ TEST_F(WorldTest, ARoutineStoppedInsideAnothersResumeNeverResumes) {
             EXPECT_EQ(world.routines().runningCount(), 0);
             Object::Destroy(w->entity());
         }
+}
+
+TEST_F(WorldTest, ASlotFreedAndTakenAgainBeforeTheWaitsArePlacedKeepsTheNewWaitsPlace) {
+    // "a" stops before any frame ran; "c" takes its slot; all three wait alike.
+    auto* w = Make("w")->AddComponent<OrderedWaits>();
+    RoutineHandle a = w->StartRoutine(w->Game(0.5f, "a"));
+    w->StartRoutine(w->Game(0.5f, "b"));
+    w->StopRoutine(a);
+    RoutineHandle c = w->StartRoutine(w->Game(0.5f, "c"));
+    ASSERT_EQ(c.slot, a.slot);
+    StepFrames(30);
+    EXPECT_EQ(w->order, (std::vector<std::string>{"b", "c"}));
 }
 
 TEST_F(WorldTest, WaitsOfAnyLengthEndOnTheFirstFrameAtOrPastTheirTime) {
