@@ -3,8 +3,10 @@
 #include "app/BotMenu.h"
 
 #include "app/Bot.h"
+#include "app/BotPress.h"
 #include "app/ProjectSettings.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -15,6 +17,7 @@
 #include "menus/LevelBtnController.h"
 #include "menus/MainMenuController.h"
 #include "menus/MenuController.h"
+#include "menus/MissionSelection.h"
 #include "menus/WeaponDetail.h"
 #include "menus/WeaponsStore.h"
 #include "platform/kit/Weapon.h"
@@ -40,16 +43,19 @@ class MenuBot : public Behaviour {
 public:
     void Update() override;
     bool TakeOver(bool won, int mission, double gameSeconds);
-    int campaign = 0;
+    int campaign = 0;  ///< The campaign asked for: 0 none (one mission), 1, or 2 (after 1 unlocks it).
 
 private:
-    enum class Step { Wait, Reward, Store, Browse, Buy, Select, Play, Campaign, Page, Level, Next, Character, Start,
-                      InMission, Home, NextMission, Back, Done };
+    enum class Step { Wait, Reward, Store, Browse, Buy, Select, Play, Campaign, Page, Level, Next, Entry, EntryPlay,
+                      Character, Start, InMission, Home, NextMission, Back, Done };
     void CampaignSummary(bool won);
+    void HomeFromMission();
+    void NewCampaign(int which);
     bool Shown(const std::string& path) const;
     bool Press(const std::string& path);
     void Menu();
     void Mission();
+    std::string CharacterPanel() const { return playing_ == 2 ? "Canvas/CharacterSelection2" : "Canvas/CharacterSelection"; }
     int BestAffordable(const WeaponsStore& store) const;
     int HighestOpenLevel() const;
 
@@ -61,7 +67,11 @@ private:
     int pagesMoved_ = 0;
     bool weaponTraced_ = false;
     std::string scene_;
-    // The campaign so far.
+    // The campaign being played (1 or 2; 0 until the mission selection's button is pressed) and
+    // how far it has come. A second-campaign run that finds the second campaign locked plays
+    // the first one to open it, so both may pass in one run.
+    int playing_ = 0;
+    bool firstPlayed_ = false;  // the first campaign was won in this run
     int missionsWon_ = 0;
     int lastMission_ = 0;
     double campaignSeconds_ = 0;
@@ -89,11 +99,7 @@ void MenuBot::Update() {
         scene_ = name;
         nextAt_ = Time::realtimeSinceStartup + 1.0;  // let the screen settle
         if (name == "Splash" || name == "Main Menu") menuRun_ = true;
-        if (menuRun_ && name == "Main Menu" && step_ == Step::InMission) {
-            // Home in the middle of a campaign: back in through the store to the next level.
-            step_ = campaign && !campaignOver_ ? Step::Store : Step::Back;
-            pagesMoved_ = 0;
-        }
+        if (menuRun_ && name == "Main Menu" && step_ == Step::InMission) HomeFromMission();
         else if (menuRun_ && name == "Main Menu" && step_ == Step::Wait) step_ = Step::Reward;
         if (menuRun_ && name.starts_with("Gameplay")) step_ = Step::InMission;
     }
@@ -172,11 +178,57 @@ void MenuBot::Menu() {
     case Step::Play:
         if (Press("Canvas/WeaponStore/Play")) step_ = Step::Campaign;
         return;
-    case Step::Campaign:
-        if (Press("Canvas/MissionSelection/Campaign1")) step_ = Step::Page;
+    case Step::Campaign: {
+        // The second campaign's button as the player sees it: open once twenty levels are
+        // cleared; until then the first campaign is played to open it.
+        Button* second = FindButton("Canvas/MissionSelection/Campaign2");
+        bool secondOpen = second && second->interactable;
+        if (campaign == 2 && playing_ == 0 && secondOpen) {
+            if (Press("Canvas/MissionSelection/Campaign2")) {
+                NewCampaign(2);
+                step_ = Step::Entry;
+            }
+            return;
+        }
+        if (campaign == 2 && playing_ == 0 && firstPlayed_) {
+            BotSay("menu: ", "the second campaign stays locked after the first was won");
+            campaignOver_ = true;
+            step_ = Step::Back;
+            return;
+        }
+        if (campaign == 2 && playing_ == 0)
+            BotSay("menu: ", "the second campaign is locked (%d levels cleared): the first campaign opens it",
+                   SaveStore::GetInt(SavedKeys::LevelsCleared, SavedKeys::LevelsClearedDefault));
+        if (Press("Canvas/MissionSelection/Campaign1")) {
+            if (playing_ == 0) NewCampaign(1);
+            step_ = Step::Page;
+        }
         return;
+    }
+    case Step::Entry:
+        BotSay("menu: ", "opening mission %d of the mission list", missionsWon_ + 1);
+        if (Press("Canvas/LevelSelection2/List/Mission" + std::to_string(missionsWon_ + 1))) step_ = Step::EntryPlay;
+        return;
+    case Step::EntryPlay: {
+        // The pop-up flies in from the entry; its play button is pressed once it stands still.
+        MissionSelection* list = FindFirst<MissionSelection>();
+        if (!Shown("Canvas/LevelSelection2/MissionPopUp") || !list || list->lerpTime < 1.f) return;
+        Entity* title = Entity::Find("Canvas/LevelSelection2/MissionPopUp/Title");
+        std::string shown = title && title->GetComponent<Text>() ? title->GetComponent<Text>()->text : "";
+        if (!Shown("Canvas/LevelSelection2/MissionPopUp/Play")) {
+            BotSay("menu: ", "mission %d of the mission list is locked (the pop-up says \"%s\")", missionsWon_ + 1, shown.c_str());
+            campaignOver_ = true;
+            step_ = Step::Back;
+            return;
+        }
+        BotSay("menu: ", "pressing play on \"%s\"", shown.c_str());
+        if (Press("Canvas/LevelSelection2/MissionPopUp/Play")) step_ = Step::Character;
+        return;
+    }
     case Step::Page:
-        level_ = HighestOpenLevel();
+        // A campaign plays its next level (open, since the one before was won); a single run
+        // the highest open one.
+        level_ = campaign ? std::min(missionsWon_ + 1, HighestOpenLevel()) : HighestOpenLevel();
         if (pagesMoved_ < (level_ - 1) / 5) {
             Press("Canvas/LevelSelection/Following");
             ++pagesMoved_;
@@ -185,7 +237,7 @@ void MenuBot::Menu() {
         step_ = Step::Level;
         return;
     case Step::Level:
-        BotSay("menu: ", "choosing level %d, the highest open", level_);
+        BotSay("menu: ", "choosing level %d, %s", level_, campaign ? "the campaign's next" : "the highest open");
         if (Press("Canvas/LevelSelection/Pages/Page" + std::to_string((level_ - 1) / 5 + 1) + "/Level" + std::to_string(level_)))
             step_ = Step::Next;
         return;
@@ -193,12 +245,13 @@ void MenuBot::Menu() {
         if (Press("Canvas/LevelSelection/Next")) step_ = Step::Character;
         return;
     case Step::Character:
-        if (!Shown("Canvas/CharacterSelection")) return;
+        // The second campaign has a character screen of its own, which starts "Gameplay3".
+        if (!Shown(CharacterPanel())) return;
         BotSay("menu: ", "picking the diver");
-        if (Press("Canvas/CharacterSelection/PickDiver")) step_ = Step::Start;
+        if (Press(CharacterPanel() + "/PickDiver")) step_ = Step::Start;
         return;
     case Step::Start:
-        if (Press("Canvas/CharacterSelection/Start")) step_ = Step::Wait;
+        if (Press(CharacterPanel() + "/Start")) step_ = Step::Wait;
         return;
     case Step::Back: {
         auto text = [](const char* path) {
@@ -211,7 +264,7 @@ void MenuBot::Menu() {
         World::Current().Trace("bot_menu_balances", Value::Object({{"cash", MainMenuController::Instance()->GetTotalCash()},
                                                                    {"gold", MainMenuController::Instance()->GetTotalGold()}}));
         step_ = Step::Done;
-        if (campaign) CampaignSummary(campaignOver_ && missionsWon_ == kCampaignMissions);
+        if (campaign) CampaignSummary(campaignOver_ && missionsWon_ == kCampaignMissions && playing_ == campaign);
         World::Current().RequestQuit();
         return;
     }
@@ -252,21 +305,54 @@ bool MenuBot::TakeOver(bool won, int mission, double gameSeconds) {
     campaignSeconds_ += gameSeconds;
     if (won && mission == lastMission_ + 1) ++missionsWon_;
     lastMission_ = mission;
-    if (!won || mission != missionsWon_) {
-        BotSay("menu: ", "the campaign ends at mission %d (%s)", mission, won ? "played out of order" : "lost");
+    const char* scene = playing_ == 2 ? GameController::kSecondCampaign : "Gameplay1";
+    if (!won || mission != missionsWon_ || scene_ != scene) {
+        BotSay("menu: ", "campaign %d ends at mission %d of %s (%s)", playing_, mission, scene_.c_str(),
+               !won ? "lost" : scene_ != scene ? "played in the wrong scene" : "played out of order");
         campaignOver_ = true;
     } else if (mission >= kCampaignMissions) {
         campaignOver_ = true;
-    } else if (GameController::NextMission(mission) == mission + 1) {
-        step_ = Step::NextMission;  // the result screen's next button leads on
+    } else if (playing_ == 2 || GameController::NextMission(mission) == mission + 1) {
+        // The result screen's next button leads on: always in the second campaign (up to its
+        // twentieth, after which it would wrap to 1), up to 15 in the first.
+        step_ = Step::NextMission;
     }
     return true;
 }
 
+// Back at the menu from a mission of a campaign run: on to the next level through the store
+// while the campaign goes on; after a first campaign won in a second-campaign run, its total
+// and on through the store to the second campaign's button; otherwise the end of the run.
+void MenuBot::HomeFromMission() {
+    pagesMoved_ = 0;
+    if (campaign && !campaignOver_) {
+        step_ = Step::Store;
+    } else if (campaign == 2 && playing_ == 1 && missionsWon_ == kCampaignMissions) {
+        CampaignSummary(true);
+        firstPlayed_ = true;
+        playing_ = 0;  // the mission selection's buttons decide again
+        step_ = Step::Store;
+    } else {
+        step_ = Step::Back;
+    }
+}
+
+void MenuBot::NewCampaign(int which) {
+    BotSay("menu: ", "campaign %d begins", which);
+    playing_ = which;
+    missionsWon_ = 0;
+    lastMission_ = 0;
+    campaignSeconds_ = 0;
+    campaignOver_ = false;
+}
+
 void MenuBot::CampaignSummary(bool won) {
-    std::printf("campaign summary: result=%s missions_won=%d of %d game_time=%.1fs levels_cleared=%d dollars=%d cash=%d gold=%d\n",
-                won ? "won" : "lost", missionsWon_, kCampaignMissions, campaignSeconds_,
+    std::printf("campaign summary: campaign=%d result=%s missions_won=%d of %d game_time=%.1fs levels_cleared=%d "
+                "unlocked_mission=%d current_mission=%d dollars=%d cash=%d gold=%d\n",
+                playing_, won ? "won" : "lost", missionsWon_, kCampaignMissions, campaignSeconds_,
                 SaveStore::GetInt(SavedKeys::LevelsCleared, SavedKeys::LevelsClearedDefault),
+                SaveStore::GetInt(SavedKeys::UnlockedMission, SavedKeys::UnlockedMissionDefault),
+                SaveStore::GetInt(SavedKeys::CurrentMission, SavedKeys::CurrentMissionDefault),
                 SaveStore::GetInt(SavedKeys::Dollars, SavedKeys::DollarsDefault),
                 SaveStore::GetInt(SavedKeys::TotalCash, SavedKeys::TotalCashDefault),
                 SaveStore::GetInt(SavedKeys::TotalGold, SavedKeys::TotalGoldDefault));

@@ -32,7 +32,7 @@ struct Options {
     std::string screenshotOn;
     bool inspector = false;
     int mission = -1;                   ///< Sets the mission number before the first scene loads.
-    int campaign = 0;                   ///< With the bot: play the campaign from the splash (1).
+    int campaign = 0;                   ///< With the bot: play a campaign from the splash (1 or 2).
     bool bot = false;
     float botSkill = 0.5f;              ///< The bot's skill, 0..1.
     bool vsync = true;                  ///< Windowed: wait for the display's refresh at each frame.

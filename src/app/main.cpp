@@ -43,16 +43,17 @@ int main(int argc, char** argv) {
     cli.add_option("--mission", o.mission, "Mission number to play (sets it before the first scene loads)")
         ->check(CLI::Range(1, vk::app::kMissions));
     cli.add_flag("--bot", o.bot, "Let the bot play the loaded mission");
-    cli.add_option("--campaign", o.campaign, "With --bot: from the splash through the menu, play missions 1 to 20 in order")
+    cli.add_option("--campaign", o.campaign,
+                   "With --bot: from the splash through the menu, play missions 1 to 20 in order; 2: the second "
+                   "campaign's twenty, after playing the first when the save has not opened the second yet")
         ->expected(0, 1)
         ->default_str("1")
         ->check(CLI::Validator(
             [](std::string& text) -> std::string {
-                if (text == "1") return {};
-                if (text == "2") return "2: the second campaign has no missions of its own yet; play --campaign 1";
-                return "must be 1, got " + text;
+                if (text == "1" || text == "2") return {};
+                return "must be 1 or 2, got " + text;
             },
-            "1"));
+            "1|2"));
     cli.add_flag("!--no-vsync", o.vsync, "Windowed: do not wait for the display's refresh");
     cli.add_option("--max-fps", o.maxFps, "Windowed: at most this many frames a second (default 60; 0 for no cap)")
         ->check(CLI::Range(0, 1000));
