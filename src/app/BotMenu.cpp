@@ -38,6 +38,7 @@ using Vornek::WeaponDetail;
 using Vornek::WeaponsStore;
 
 constexpr double kPause = 0.4;  // seconds between presses: a quick human hand
+constexpr double kGiveUpSeconds = 30;  // looking for a way home from a mission
 
 class MenuBot : public Behaviour {
 public:
@@ -62,6 +63,7 @@ private:
     Step step_ = Step::Wait;
     bool menuRun_ = false;
     double nextAt_ = 0;
+    double homeFrom_ = 0;  // when it began looking for the way home from a mission
     int targetWeapon_ = 0;
     int level_ = 1;
     int pagesMoved_ = 0;
@@ -183,9 +185,9 @@ void MenuBot::Menu() {
         // cleared; until then the first campaign is played to open it.
         Button* second = FindButton("Canvas/MissionSelection/Campaign2");
         bool secondOpen = second && second->interactable;
-        if (campaign == 2 && playing_ == 0 && secondOpen) {
+        if (playing_ == 2 || (campaign == 2 && playing_ == 0 && secondOpen)) {
             if (Press("Canvas/MissionSelection/Campaign2")) {
-                NewCampaign(2);
+                if (playing_ == 0) NewCampaign(2);
                 step_ = Step::Entry;
             }
             return;
@@ -295,11 +297,25 @@ void MenuBot::Mission() {
             if (Press(path)) step_ = Step::InMission;  // the menu scene's arrival moves it on
             return;
         }
+    // A mission out of time has no result screen: home from the pause panel, as a player who
+    // gives up. Where even that cannot be reached the run ends here.
+    if (Shown("Canvas/Paused/Panel/Home")) {
+        BotSay("menu: ", "giving up: home from the pause panel");
+        if (Press("Canvas/Paused/Panel/Home")) step_ = Step::InMission;
+    } else if (Shown("Canvas/HUD/Pause")) {
+        Press("Canvas/HUD/Pause");
+    } else if (Time::realtimeSinceStartup > homeFrom_ + kGiveUpSeconds) {
+        BotSay("menu: ", "no way home from the mission: the run ends in it");
+        step_ = Step::Done;
+        if (campaign) CampaignSummary(false);
+        World::Current().RequestQuit();
+    }
 }
 
 bool MenuBot::TakeOver(bool won, int mission, double gameSeconds) {
     if (!menuRun_) return false;
     nextAt_ = Time::realtimeSinceStartup + 1.0;
+    homeFrom_ = nextAt_;
     step_ = Step::Home;
     if (!campaign) return true;
     campaignSeconds_ += gameSeconds;
