@@ -24,7 +24,7 @@ VORNEK_REFLECT(AIController,
     FIELD(currentClip), FIELD(currentAmmo), FIELD(reloadTime), FIELD(fireSound), FIELD(hitLayerMask),
     FIELD(hitCollider), FIELD(direction), FIELD(lookRotation), FIELD(life), FIELD(isAlert), FIELD(alertRayPoint),
     FIELD(forceDirection), FIELD(hitMask), FIELD(fallingSpeed), FIELD(commandoState), FIELD(wavesManager),
-    FIELD(rocketTemplate), FIELD(rocketAimSeconds), FIELD(rocketAimMark), METHOD(LaunchRocket),
+    FIELD(rocketTemplate), FIELD(rocketAimSeconds), FIELD(rocketAimMark), FIELD(openFireSeconds, AtLeast(0)), METHOD(LaunchRocket),
     METHOD(Initial), METHOD(SoldierType), METHOD(CommandoType), METHOD(Fire), METHOD(FireBullet), METHOD(RayCastAlert),
     METHOD(Alert), METHOD(RunAnimation), METHOD(ShootAnimation), METHOD(ReloadAnimation), METHOD(HitAnimation),
     METHOD(IdleAnimation), METHOD(OnGroundAnimation), METHOD(SetType), METHOD(FSM), METHOD(Commando),
@@ -92,7 +92,12 @@ vk::Routine AIController::Step() {
         if (agent && agent->hasPath() && agent->pathStatus() == vk::NavPathStatus::PathComplete && agent->enabled() &&
             agent->remainingDistance() < agentStoppingDistance + stoppingDistance) {
             agent->isStopped = true;
-            state = State::RELOAD;
+            // A soldier that comes with a full clip may open fire at once (see openFireSeconds).
+            state = openFireSeconds > 0.f && currentClip == 0 && currentAmmo == 0 && !openedFire_ ? State::FIRE
+                                                                                              : State::RELOAD;
+            vk::World::Current().Trace("enemy_in_position",
+                                       vk::Value::Object({{"name", entity()->name},
+                                                          {"spot", coverPoint ? coverPoint->entity()->name : std::string()}}));
         } else if (agent && agent->enabled() && agent->hasPath() &&
                    agent->pathStatus() != vk::NavPathStatus::PathComplete) {
             state = State::IDLE;  // asks for the route again a second later
@@ -100,6 +105,17 @@ vk::Routine AIController::Step() {
         break;
     case State::FIRE: {
         GameController* gc = Controller();
+        if (!openedFire_ && openFireSeconds > 0.f) {
+            // The first clip from the spot: turn on the player and take aim, then fire.
+            openedFire_ = true;
+            ShootAnimation();
+            const float until = vk::Time::time + openFireSeconds;
+            while (vk::Time::time < until && !life.isDead) {
+                LookAtTarget(gc && gc->playerHead ? gc->playerHead.get() : nullptr);
+                co_await vk::NextFrame();
+            }
+            break;
+        }
         if (gc && gc->fpsPlayer &&
             Vec3::Distance(transform()->position(), gc->fpsPlayer->transform()->position()) < bulletRange)
             Fire();
@@ -129,6 +145,9 @@ void AIController::Fire() {
             ShootAnimation();
             if (fireSound && audioSource) audioSource->PlayOnce(fireSound);
             hitCollider = hit.collider;
+            vk::World::Current().Trace("enemy_fired", vk::Value::Object({{"name", entity()->name},
+                                                                         {"at_player", hit.collider->CompareTag("Player")},
+                                                                         {"hit", hit.collider->entity()->name}}));
             if (rocketTemplate) LaunchRocket();
             else FireBullet();
             currentAmmo += 1;

@@ -105,6 +105,10 @@ public:
     vk::Ref<vk::Entity> rocketTemplate;
     float rocketAimSeconds = 1.2f;      ///< Aiming time before each rocket leaves.
     vk::Ref<vk::Entity> rocketAimMark;  ///< Shown while a rocket is being aimed.
+    /// Above 0: a soldier reaching its spot with a full clip takes aim at the player for this
+    /// long and opens fire, instead of reloading first (reloadTime + 2.5 s); every later
+    /// clip is reloaded as usual. 0 keeps the reload first.
+    float openFireSeconds = 0.f;
 
     void Start() override;
 
@@ -144,6 +148,7 @@ private:
     /// For a rocket soldier: starts or goes on aiming; true once the aim time is over.
     bool RocketAimed();
     float rocketAimSince_ = -1.f;  ///< Game time the current aim began (-1: not aiming).
+    bool openedFire_ = false;      ///< The first clip's aim (openFireSeconds) is done.
 };
 
 }  // namespace Vornek

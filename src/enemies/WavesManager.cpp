@@ -22,6 +22,7 @@ VORNEK_REFLECT(WavesManager,
     FIELD(wavesPoints, NotEmpty()), FIELD(currentWavesPoint), FIELD(remainingEnemies), FIELD(_cover), FIELD(enemyTemplate),
     FIELD(spwanPoint), FIELD(enemies), FIELD(wavesEnemy), FIELD(totalNumberOfEnemy), FIELD(currentWave), FIELD(enemy),
     FIELD(totalKilledEnemy), FIELD(nextWaveRequiredKill), FIELD(soldierDamage), FIELD(rocketTemplate), FIELD(rocketsInWave),
+    FIELD(soldierOpenFire, AtLeast(0)), FIELD(waveOverlap, AtLeast(1)),
     METHOD(TotalEnemyInWaves), METHOD(ShowEnemyWave), METHOD(OnEnemyDead), METHOD(GetRemainingEnemy), METHOD(ShowWave));
 
 void WavesManager::OnEnable() {
@@ -51,7 +52,7 @@ bool WavesManager::GetNextWavePermission() {
 
 bool WavesManager::GroundWaveDue() {
     GetNextWavePermission();
-    return currentWave >= wavesReleased_ && totalKilledEnemy + 1 >= nextWaveRequiredKill;
+    return currentWave >= wavesReleased_ && totalKilledEnemy + waveOverlap >= nextWaveRequiredKill;
 }
 
 WavesPoint* WavesManager::EnemyCoverPoint() {
@@ -108,6 +109,8 @@ vk::Routine WavesManager::ShowWave() {
             }
             co_await vk::Seconds(0.25f);
         }
+        // With a wide overlap the first ground wave may be due at once.
+        if (waveOverlap > 1 && GroundWaveDue()) ShowEnemyWave();
         co_return;
     }
     if (currentWave > 0 && currentWave < int(wavesEnemy.size()) && GroundWaveDue()) {
@@ -152,6 +155,7 @@ void WavesManager::JoinEncounter(AIController* soldier) {
     if (!soldier) return;
     soldier->wavesManager = this;
     if (soldierDamage > 0.f) soldier->damage = soldierDamage;
+    if (soldierOpenFire > 0.f) soldier->openFireSeconds = soldierOpenFire;
     if (WavesPoint* spot = GetEnemyCoverPoint()) soldier->coverPoint = spot;
 }
 

@@ -2,8 +2,8 @@
 // WavesManager: releases the enemies of one encounter in numbered waves. Wave 0 comes by
 // helicopter (AircraftCR::DropSoldiers); every later wave is created on the ground at
 // `spwanPoint`, one soldier a second, and is followed by a jet bombing run. A ground wave is
-// released once the kills reported here (OnEnemyDead) reach one less than the size of the
-// waves before it; when every enemy of every wave is dead the player moves on to the next
+// released once the kills reported here (OnEnemyDead) reach `waveOverlap` (1 unless set) less
+// than the size of the waves before it; when every enemy of every wave is dead the player moves on to the next
 // cover. The encounter's start (ShowEnemyWave) comes from its EncounterStart component.
 #include <vector>
 
@@ -40,6 +40,13 @@ public:
     /// index; a wave past the list's end, or without this template, sends none).
     vk::Ref<vk::Entity> rocketTemplate;
     std::vector<int> rocketsInWave;
+    /// Above 0: this encounter's soldiers open fire this many seconds after reaching their
+    /// spot (AIController::openFireSeconds); 0 keeps the template's.
+    float soldierOpenFire = 0.f;
+    /// A ground wave is released once no more than this many soldiers of the waves before it
+    /// are left alive (1: at the kill before the last). A larger overlap sends it while the
+    /// player still fights the wave before, even as the encounter begins.
+    int waveOverlap = 1;
 
     void OnEnable() override;
 
@@ -62,7 +69,7 @@ public:
     vk::Routine ShowWave();
 
     /// The next ground wave may be released now: the kills reach or pass its release count
-    /// (one less than the size of the waves before it) and it has not been released yet.
+    /// (waveOverlap less than the size of the waves before it) and it has not been released yet.
     bool GroundWaveDue();
 
     /// True when this encounter may move the player on: the player is at the cover of the

@@ -68,6 +68,40 @@ TEST_F(SoldierTest, FromArrivalTheFirstShotComesAfterReloadTimeAndTwoAndAHalfSec
     EXPECT_FLOAT_EQ(player->hitPoints, hp - 10 * s->damage);
 }
 
+TEST_F(SoldierTest, WithOpenFireSecondsTheFirstClipComesThatLongAfterArrivalAimedAndLaterClipsAreReloaded) {
+    Vornek::WavesPoint* spot = Spot({0, 0, 20});
+    AIController* s = Soldier({0, 0, 20});
+    ASSERT_NE(s, nullptr);
+    s->coverPoint = spot;
+    s->reloadTime = 0.5f;
+    s->openFireSeconds = 0.8f;
+    // It arrives facing away from the player, toward a wall: the aim turns it round before
+    // the first shot (unturned, that shot would go into the wall).
+    s->transform()->SetRotation(Quat::LookAlong({0, 0, 1}));
+    if (s->spawnPoint) s->spawnPoint->SetRotation(Quat::LookAlong({0, 0, 1}));
+    Entity* wall = Make("Wall");
+    wall->transform()->SetPosition({0, 1.5f, 24});
+    wall->AddComponent<BoxCollider>()->size = {6, 4, 0.5f};
+    const float hp = player->hitPoints;
+    ASSERT_TRUE(StepUntil(5.f, [&] { return s->state == State::FIRE; })) << "the soldier arrives at its spot";
+    const double arrival = Time::timeAsDouble;
+    std::vector<float> shotTimes;
+    int seen = 0;
+    for (int frame = 0; frame < 60 * 12 && shotTimes.size() < 4; ++frame) {
+        StepFrames(1);
+        if (ShotsFired(s) != seen) {
+            shotTimes.push_back(float(Time::timeAsDouble - arrival));
+            seen = ShotsFired(s);
+        }
+    }
+    ASSERT_EQ(shotTimes.size(), 4u);
+    const float frame = 1.f / 60.f;
+    EXPECT_NEAR(shotTimes[0], 0.8f, 3 * frame) << "no reload before the first clip";
+    EXPECT_NEAR(shotTimes[3] - shotTimes[2], 0.5f + 2.5f + frame, 3 * frame) << "the second clip is reloaded";
+    StepSeconds(0.4f);
+    EXPECT_FLOAT_EQ(player->hitPoints, hp - 4 * s->damage) << "the first shot, aimed during the wait, hit too";
+}
+
 TEST_F(SoldierTest, AShotLandsThreeTenthsOfASecondAfterItIsFired) {
     AIController* s = Soldier({0, 0, 15});
     s->state = State::FIRE;

@@ -100,6 +100,34 @@ TEST_F(WavesTest, GroundWaveArrivesOneSoldierASecondThenTheBombingRun) {
     EXPECT_EQ(waves->currentWave, 2);
 }
 
+// The overlap: how many soldiers of the waves before may still live when a ground wave comes
+// (1, the kill before the last, is the case of the tests above).
+TEST_F(WavesTest, AnOverlapOfTwoSendsTheGroundWaveAtTheFirstKillOfThree) {
+    waves->waveOverlap = 2;
+    Start({3, 2});
+    StepSeconds(3.f);
+    EXPECT_EQ(Enemies(), 0);
+    waves->OnEnemyDead();
+    StepSeconds(0.1f);
+    EXPECT_EQ(Enemies(), 1) << "two of the helicopter wave still live";
+    StepSeconds(3.f);
+    EXPECT_EQ(Enemies(), 2) << "released once";
+    EXPECT_EQ(Sent(1), 1);
+}
+
+TEST_F(WavesTest, AnOverlapAsLargeAsTheHelicopterWaveSendsTheGroundWaveAsTheEncounterBegins) {
+    waves->waveOverlap = 3;
+    Start({3, 2, 2});
+    StepSeconds(0.1f);
+    EXPECT_EQ(Sent(2), 1);
+    EXPECT_EQ(Enemies(), 1) << "no kill needed";
+    StepSeconds(3.f);
+    EXPECT_EQ(Enemies(), 2) << "the wave after waits: five are alive";
+    for (int k = 0; k < 2; ++k) waves->OnEnemyDead();
+    StepSeconds(0.1f);
+    EXPECT_EQ(Enemies(), 3) << "with three of five left the third wave comes";
+}
+
 TEST_F(WavesTest, AGroundWaveSendsItsRocketSoldiersFirst) {
     Entity* rocketeer = Make("Rocketeer", waves->enemyTemplate->transform()->parent());
     rocketeer->AddComponent<AIController>();
