@@ -52,30 +52,53 @@ public:
 constexpr int kComponents = 10000;
 
 // A whole headless World::Frame over 10,000 behaviours that override Update, against a loop of
-// virtual Update() calls over the very same components (same objects, same memory, same
-// order as the pass), so the loop is the least the pass could cost.
+// virtual Update() calls over the very same components (same objects, in the pass's order),
+// so the loop is the least the pass could cost. Both loops run 10-25% faster or slower with
+// where the objects and the lists lie in memory (an effect that held for a whole process when
+// one world was measured: the same binary read 0.92 or 1.17 from one run to the next), so the
+// comparison is made in several worlds, each in other memory (the last one's pages are kept
+// busy) and starting at another offset, and each side's figure is the mean over the worlds of
+// its median block.
+constexpr int kLayouts = 20;
+
 void BM_UpdatePass(benchmark::State& state) {
-    vk::World world;
-    std::vector<vk::Behaviour*> list;
-    for (int i = 0; i < kComponents; ++i) list.push_back(vk::Entity::Create("t")->AddComponent<BenchTicker>());
-    world.StepFrames(2);
-    auto bare = [&](int frames, std::size_t extra) {
-        for (int f = 0; f < frames; ++f) {
-            for (vk::Behaviour* b : list) b->Update();
-            for (std::size_t i = 0; i < extra; ++i) list[i]->Update();
-            benchmark::ClobberMemory();
-        }
-    };
-    std::vector<double> pass, loop, loopTenth;
+    double passSum = 0, bareSum = 0, tenthSum = 0, lowest = 1e9, highest = 0;
+    std::vector<std::vector<char>> ballast;  // kept, so each world gets other memory pages
     for (auto _ : state) {
-        pass.push_back(TimeBlock([&](int frames) { world.StepFrames(frames); }));
-        loop.push_back(TimeBlock([&](int frames) { bare(frames, 0); }));
-        loopTenth.push_back(TimeBlock([&](int frames) { bare(frames, list.size() / 10); }));
+        for (int layout = 0; layout < kLayouts; ++layout) {
+            ballast.emplace_back(std::size_t(layout + 1) * 100000 + 336 * std::size_t(layout), char(1));
+            std::vector<char> shift(std::size_t(layout) * 336 + 16);  // moves where the objects start
+            benchmark::DoNotOptimize(shift.data());
+            vk::World world;
+            std::vector<vk::Behaviour*> list;
+            for (int i = 0; i < kComponents; ++i) list.push_back(vk::Entity::Create("t")->AddComponent<BenchTicker>());
+            world.StepFrames(2);
+            auto bare = [&](int frames, std::size_t extra) {
+                for (int f = 0; f < frames; ++f) {
+                    for (vk::Behaviour* b : list) b->Update();
+                    for (std::size_t i = 0; i < extra; ++i) list[i]->Update();
+                    benchmark::ClobberMemory();
+                }
+            };
+            std::vector<double> pass, loop, loopTenth;
+            for (int round = 0; round < 24; ++round) {
+                pass.push_back(TimeBlock([&](int frames) { world.StepFrames(frames); }));
+                loop.push_back(TimeBlock([&](int frames) { bare(frames, 0); }));
+                loopTenth.push_back(TimeBlock([&](int frames) { bare(frames, list.size() / 10); }));
+            }
+            passSum += Median(pass);
+            bareSum += Median(loop);
+            tenthSum += Median(loopTenth);
+            lowest = std::min(lowest, Median(pass) / Median(loop));
+            highest = std::max(highest, Median(pass) / Median(loop));
+        }
     }
-    state.counters["pass_ns"] = Median(pass);
-    state.counters["bare_ns"] = Median(loop);
-    state.counters["ratio"] = Median(pass) / Median(loop);
-    state.counters["bare_10pct_ratio"] = Median(loopTenth) / Median(loop);
+    state.counters["pass_ns"] = passSum / kLayouts;
+    state.counters["bare_ns"] = bareSum / kLayouts;
+    state.counters["ratio"] = passSum / bareSum;
+    state.counters["bare_10pct_ratio"] = tenthSum / bareSum;
+    state.counters["layout_lowest"] = lowest;
+    state.counters["layout_highest"] = highest;
 }
 
 // ---- routines ----
@@ -165,7 +188,7 @@ void BM_RoutinesWaiting(benchmark::State& state) {
     state.counters["allocs_per_wait"] = double(allocations) / double(frames * kRoutines);
 }
 
-BENCHMARK(BM_UpdatePass);
+BENCHMARK(BM_UpdatePass)->Iterations(1);
 BENCHMARK(BM_RoutinesWaiting);
 
 // Prints the ratios the goals are stated in after the runs.
@@ -179,8 +202,9 @@ public:
     void Finalize() override {
         ConsoleReporter::Finalize();
         auto at = [&](const char* key) { return counters_[key]; };
-        std::printf("\nupdate pass / bare virtual loop: %.3f (goal <= 1.3); bare loop with 10%% more calls / bare loop: %.3f (should read 1.10)\n",
-                    at("BM_UpdatePass/ratio"), at("BM_UpdatePass/bare_10pct_ratio"));
+        std::printf("\nupdate pass / bare virtual loop: %.3f (goal <= 1.3; %.2f to %.2f in single layouts); bare loop with 10%% more calls / bare loop: %.3f (should read 1.10)\n",
+                    at("BM_UpdatePass/iterations:1/ratio"), at("BM_UpdatePass/iterations:1/layout_lowest"),
+                    at("BM_UpdatePass/iterations:1/layout_highest"), at("BM_UpdatePass/iterations:1/bare_10pct_ratio"));
         std::printf("waiting routines / raw timer heap: %.3f (goal <= 1.1), allocations per wait %.4f (goal 0)\n",
                     at("BM_RoutinesWaiting/ratio"), at("BM_RoutinesWaiting/allocs_per_wait"));
     }
