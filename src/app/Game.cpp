@@ -75,8 +75,11 @@ int RunGame(const Options& o) {
         w.hidden = o.headless;  // a screenshot from a headless run still needs a GL surface
         w.vsync = o.vsync;
         // A player's window comes back as it was left; runs for pictures keep the standard size.
-        const bool remembered = !o.headless && o.screenshot.empty();
-        if (remembered) {
+        const bool remembered = !o.headless && o.screenshot.empty() && o.windowWidth == 0;
+        if (o.windowWidth > 0) {
+            w.width = o.windowWidth;
+            w.height = o.windowHeight;
+        } else if (remembered) {
             const Display::Mode saved = GameSettings::SavedDisplay();
             w.width = saved.size.width;
             w.height = saved.size.height;
@@ -149,7 +152,7 @@ int RunGame(const Options& o) {
     }
     // The frame that asked to quit ran to its end; only now is the window's place saved, in
     // one commit, so a quit never leaves anything half-written.
-    if (windowed && !o.headless && o.screenshot.empty()) GameSettings::RememberWindowPlacement();
+    if (windowed && !o.headless && o.screenshot.empty() && o.windowWidth == 0) GameSettings::RememberWindowPlacement();
     Log::Info("vornek: stopped after " + std::to_string(frames) + " frames (" + std::to_string(Time::time) + " s of game time)");
     if (!trace.error().empty()) {
         std::fprintf(stderr, "vornek: could not write the trace file %s (%s); the trace is incomplete\n", o.trace.c_str(),

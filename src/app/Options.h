@@ -37,6 +37,9 @@ struct Options {
     float botSkill = 0.5f;              ///< The bot's skill, 0..1.
     bool vsync = true;                  ///< Windowed: wait for the display's refresh at each frame.
     int maxFps = 60;                    ///< Windowed: at most this many frames a second (0: no cap).
+    /// Windowed: open the window at this size in pixels, neither reading nor saving the place
+    /// it was left at (0: the saved size).
+    int windowWidth = 0, windowHeight = 0;
 };
 
 /// Runs the game; returns the process exit code.

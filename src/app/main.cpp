@@ -57,6 +57,17 @@ int main(int argc, char** argv) {
     cli.add_flag("!--no-vsync", o.vsync, "Windowed: do not wait for the display's refresh");
     cli.add_option("--max-fps", o.maxFps, "Windowed: at most this many frames a second (default 60; 0 for no cap)")
         ->check(CLI::Range(0, 1000));
+    std::string window;
+    cli.add_option("--window", window, "Windowed: open a window of WxH pixels (e.g. 640x360) instead of the size it was left at")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                int w = 0, h = 0;
+                char end = 0;
+                if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &end) == 2 && w >= 320 && h >= 240 && w <= 16384 && h <= 16384)
+                    return {};
+                return "must be WIDTHxHEIGHT in pixels, at least 320x240, got " + text;
+            },
+            "WxH"));
     cli.add_option("--bot-skill", o.botSkill, "How good the bot is, 0 (clumsy) to 1 (sharp); default 0.5")->check(CLI::Range(0.0, 1.0));
 
     auto* check = cli.add_subcommand("check", "Load every scene and prefab and report content problems (exit 1 on any)");
@@ -78,6 +89,7 @@ int main(int argc, char** argv) {
 
     CLI11_PARSE(cli, argc, argv);
     o.logLevel = logLevel == "error" ? vk::LogLevel::Error : vk::LogLevel::Info;
+    if (!window.empty()) std::sscanf(window.c_str(), "%dx%d", &o.windowWidth, &o.windowHeight);
     if (o.campaign && (o.mission > 0 || !o.scene.empty())) {
         std::fprintf(stderr, "vornek: --campaign starts at the splash and plays missions 1 to 20: drop --scene and --mission\n");
         return 2;

@@ -183,6 +183,9 @@ TEST(App, BadArgumentsExitBeforeAnythingRuns) {
         {"--frames 30 --mission 0", "not in range 1 to 20"},
         {"--frames 30 --mission -1", "not in range 1 to 20"},
         {"--frames 30 --mission 999", "not in range 1 to 20"},
+        {"--frames 3 --window 640", "must be WIDTHxHEIGHT"},
+        {"--frames 3 --window 100x100", "at least 320x240"},
+        {"--frames 3 --window 640x360x2", "must be WIDTHxHEIGHT"},
     };
     for (const Case& c : cases) {
         RunResult r = Vornek(c.args + save);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -22,12 +23,14 @@ namespace {
 namespace fs = std::filesystem;
 
 // A windowed run on SDL's offscreen driver (no display needed), closed like a window is.
-std::string RunWindowedAndClose(const fs::path& save, int* exitCode) {
+std::string RunWindowedAndClose(const fs::path& save, int* exitCode, std::vector<std::string> extra = {}) {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
     // Mesa's software driver stays loaded to the end, so LeakSanitizer can name (and the
     // suppressions cover) its one-time allocations.
     ::setenv("LD_PRELOAD", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", 1);
-    ChildProcess child(VornekArgs({"--data-dir", save.string(), "--scene", "Main Menu"}));
+    std::vector<std::string> args = {"--data-dir", save.string(), "--scene", "Main Menu"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    ChildProcess child(VornekArgs(args));
     ::unsetenv("LD_PRELOAD");
     ::unsetenv("SDL_VIDEODRIVER");
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -74,6 +77,23 @@ TEST(WindowQuit, PicturesAndHeadlessRunsNeitherReadNorWriteThePlace) {
                         folder / "log.txt", &out), 0) << out;
     ASSERT_TRUE(SaveStore::Open(save));
     EXPECT_EQ(SaveStore::GetInt(SavedKeys::DisplayWidth, 0), 800);
+    EXPECT_FALSE(SaveStore::HasKey(SavedKeys::WindowX));
+    SaveStore::Close();
+}
+
+TEST(WindowQuit, AWindowOfAGivenSizeOpensSoAndLeavesTheSavedPlaceAlone) {
+    TempDir folder("windowquit");
+    const fs::path save = folder / "save";
+    ASSERT_TRUE(SaveStore::Open(save));
+    SaveStore::SetInt(SavedKeys::DisplayWidth, 800);
+    SaveStore::SetInt(SavedKeys::DisplayHeight, 600);
+    SaveStore::Close();
+    int code = -1;
+    std::string out = RunWindowedAndClose(save, &code, {"--window", "640x360"});
+    EXPECT_NE(out.find("RENDER: window 640x360"), std::string::npos) << out;
+    EXPECT_EQ(code, 0) << out;
+    ASSERT_TRUE(SaveStore::Open(save));
+    EXPECT_EQ(SaveStore::GetInt(SavedKeys::DisplayWidth, 0), 800) << "the player's own size is kept";
     EXPECT_FALSE(SaveStore::HasKey(SavedKeys::WindowX));
     SaveStore::Close();
 }
