@@ -1,6 +1,7 @@
 // Writes screenshots of the main menu's information panel and settings screen, to look at them:
 //     xvfb-run -a -s '-screen 0 1280x720x24' build/dev/tests/menu_screens OUT_PREFIX
-// gives OUT_PREFIX-info.png (the panel opened through its button) and -settings.png.
+// gives OUT_PREFIX-info.png (the panel opened through its button), -settings.png and
+// -missions.png (the second campaign's list with mission 6's pop-up open on its picture).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -76,5 +77,15 @@ int main(int argc, char** argv) {
     }
     Run(world, 30);
     Shoot(world, prefix + "-settings.png");
+    if (!Press(world, "Canvas/Settings/Back")) return 1;
+    Run(world, 30);
+    // Every mission open, so the list shows titles and the pop-up its play button.
+    SaveStore::SetInt(SavedKeys::LevelsCleared, 20);
+    SaveStore::SetInt(SavedKeys::UnlockedMission, 20);
+    if (!Press(world, "Canvas/MainMenu/Play") || !Press(world, "Canvas/MissionSelection/Campaign2") ||
+        !Press(world, "Canvas/LevelSelection2/List/Mission6"))
+        return 1;
+    Run(world, 60);
+    Shoot(world, prefix + "-missions.png");
     return 0;
 }
