@@ -1,5 +1,6 @@
 // The menu driver: one behaviour kept across scene loads, reading the menu as a player
-// reads the screen and pressing through UI::Click, which hit-tests at the widget's place.
+// reads the screen and tapping each button through BotPress, where it stands on screen (a
+// hidden or covered button is missed, one switched off swallows the tap, as for a player).
 #include "app/BotMenu.h"
 
 #include "app/Bot.h"
@@ -29,7 +30,6 @@
 #include "platform/store/SaveStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiSystem.h"
 
 namespace vk::app {
 namespace {
@@ -39,6 +39,7 @@ using Vornek::WeaponsStore;
 
 constexpr double kPause = 0.4;  // seconds between presses: a quick human hand
 constexpr double kGiveUpSeconds = 30;  // looking for a way home from a mission
+constexpr int kMenuFinger = 120;       // its finger on the screen, clear of the mission bots' fingers
 
 class MenuBot : public Behaviour {
 public:
@@ -89,7 +90,7 @@ bool MenuBot::Shown(const std::string& path) const {
 
 bool MenuBot::Press(const std::string& path) {
     nextAt_ = Time::realtimeSinceStartup + kPause;
-    if (UI::Click(path)) return true;
+    if (TapButton(FindButton(path), kMenuFinger)) return true;
     BotSay("menu: ", "cannot press %s", path.c_str());
     return false;
 }
