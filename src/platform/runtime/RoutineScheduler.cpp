@@ -38,7 +38,7 @@ RoutineScheduler::RoutineScheduler() : nodes_(kLists) {
     g_scheduler = this;
     for (std::uint32_t i = 0; i < kLists; ++i) nodes_[i].prev = nodes_[i].next = i;  // empty lists
     nodes_.reserve(kLists + 256);
-    for (auto* v : {&game_.incoming, &real_.incoming, &held_}) v->reserve(256);
+    for (auto* v : {&game_.incoming, &real_.incoming}) v->reserve(256);
     for (auto* v : {&nextFrame_, &until_, &fixed_, &endOfFrame_, &scratch_}) v->reserve(256);
     slots_.reserve(256);
     info_.reserve(256);
@@ -228,19 +228,20 @@ void RoutineScheduler::Detach(std::uint32_t node) {
 }
 
 void RoutineScheduler::PlaceIncoming(Clock& clock, double now, int frame) {
-    if (clock.incoming.empty()) return;
-    held_.clear();
+    std::vector<Incoming>& incoming = clock.incoming;
+    std::size_t held = 0;  // waits kept for the next drain, moved to the front
     // Consecutive waits bound for the same bucket, each due no earlier than the one before,
     // go on at its tail without reading the bucket again: the usual case, many routines
     // waiting alike.
     std::uint32_t runList = kNone, runTail = kNone;
     double runDue = 0;
-    for (const Incoming& w : clock.incoming) {
+    for (std::size_t i = 0; i < incoming.size(); ++i) {
+        const Incoming w = incoming[i];
         Node& n = nodes_[w.node];
         if (n.prev != kIncoming || n.waits != w.wait) continue;  // stopped since, or waiting again
         const double due = n.due;
         if (due <= now && slots_[w.node - kLists].waitFrame >= frame) {
-            held_.push_back(w);  // over already, but a wait never ends in the frame it began
+            incoming[held++] = w;  // over already, but a wait never ends in the frame it began
             continue;
         }
         const std::int64_t key = std::max(KeyOf(due, kBucketsPerSecond), clock.cursor);
@@ -261,7 +262,7 @@ void RoutineScheduler::PlaceIncoming(Clock& clock, double now, int frame) {
         runTail = w.node;
         runDue = due;
     }
-    clock.incoming.swap(held_);
+    incoming.resize(held);
 }
 
 void RoutineScheduler::ResumeTimers(Clock& clock, double now, int frame) {

@@ -117,7 +117,6 @@ private:
     std::vector<Waiting> nextFrame_, until_, fixed_, endOfFrame_, scratch_;
     std::vector<Node> nodes_;  // kLists sentinels, then one per slot
     Clock game_{0}, real_{kBuckets};
-    std::vector<Incoming> held_;  // incoming waits kept for the next drain
     std::uint32_t current_ = UINT32_MAX;
     std::uint32_t nextGeneration_ = 1;
     int running_ = 0;
