@@ -224,5 +224,17 @@ TEST(CampaignRun, TheSecondCampaignFromASaveThatHasItOpenSkipsTheFirst) {
     EXPECT_EQ(Saved(data, "CurrentMission"), "1") << "the pop-up's play button";
 }
 
+// A campaign plays missions 1 to 20 whatever the save has opened: from a save with ten levels
+// cleared the first mission played is level 1, not the highest open (a short run).
+TEST(CampaignRun, TheFirstCampaignFromASaveWithLevelsClearedStartsAtLevelOne) {
+    TempDir data("campaign-partial");
+    ASSERT_TRUE(SaveStore::Open(data / "save"));
+    SaveStore::SetInt(SavedKeys::LevelsCleared, 10);
+    SaveStore::Close();
+    const CampaignRunResult r = RunCampaign(data, {"--campaign", "--seconds", "60"});
+    EXPECT_EQ(TraceField(r, "mission_started", "mission"), std::vector<std::string>{"1"}) << Tail(r.out);
+    EXPECT_NE(r.out.find("choosing level 1, the campaign's next"), std::string::npos) << Tail(r.out);
+}
+
 }  // namespace
 }  // namespace vk::test
