@@ -4,7 +4,9 @@
 
 #include "enemies/AIController.h"
 #include "enemies/DamageManager.h"
+#include "enemies/HitPoint.h"
 #include "enemies/RPGRocket.h"
+#include "enemies/ShipEnemy.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/runtime/World.h"
@@ -62,6 +64,34 @@ SeenTarget NearestSeenSoldier(const Camera& camera, LayerMask mask, float range,
             best = {s, hit.collider->entity()->CompareTag("EnemyHead") ? head : hit.point, dist};
             bestAims = aims;
         }
+    }
+    return best;
+}
+
+Vec3 BodyOf(const ShipEnemy& e) {
+    Vec3 at = e.transform()->position() + Vec3{0, 1.25f, 0};
+    for (HitPoint* z : e.GetComponentsInChildren<HitPoint>())
+        if (z->entity()->name == "BodyZone") at = z->transform()->position();
+    return at;
+}
+
+ShipEnemy* SeenShipEnemy(const Camera& camera, Vec3& aim) {
+    const Vec3 eye = camera.transform()->position();
+    ShipEnemy* best = nullptr;
+    float bestDistance = math::Infinity;
+    for (ShipEnemy* e : FindAll<ShipEnemy>()) {
+        if (e->Dead) continue;
+        Vec3 at = BodyOf(*e);
+        Vec3 d = at - eye;
+        float dist = d.length();
+        if (dist >= bestDistance || !OnScreen(camera, at)) continue;
+        RayHit hit;
+        if (!Physics::Raycast(eye, d, hit, dist + 0.5f, Physics::DefaultRayLayers, TriggerQuery::Ignore) || !hit.collider ||
+            hit.collider->GetComponentInParent<ShipEnemy>() != e)
+            continue;
+        best = e;
+        bestDistance = dist;
+        aim = at;
     }
     return best;
 }

@@ -13,6 +13,7 @@
 namespace Vornek {
 class AIController;
 }
+class ShipEnemy;
 
 namespace vk {
 class Camera;
@@ -50,6 +51,14 @@ bool OnScreen(const Camera& camera, Vec3 point);
 /// goes for the most dangerous enemy.
 SeenTarget NearestSeenSoldier(const Camera& camera, LayerMask mask, float range = 90.f,
                               const Vornek::AIController* keep = nullptr);
+
+/// Where a ship enemy's body is: its body zone, or 1.25 units above its feet.
+Vec3 BodyOf(const ShipEnemy& enemy);
+
+/// The nearest living ship enemy whose body is on `camera`'s screen and reached by a ray from
+/// it with nothing in between (nullptr: none); `aim` gets the point
+/// to aim at.
+ShipEnemy* SeenShipEnemy(const Camera& camera, Vec3& aim);
 
 /// A rocket a player would duck from: one in flight heading at `target`, on screen and in
 /// sight of the camera (against `mask`).

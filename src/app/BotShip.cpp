@@ -1,9 +1,12 @@
 #include "app/BotShip.h"
 
+#include "app/BotHand.h"
 #include "app/BotPress.h"
 
 #include <cmath>
 #include <cstdio>
+#include <set>
+#include <tuple>
 
 #include "core/GameController.h"
 #include "core/UIController.h"
@@ -15,6 +18,7 @@
 #include "platform/kit/FPSPlayer.h"
 #include "platform/kit/Weapon.h"
 #include "platform/kit/WeaponManager.h"
+#include "platform/object/Layers.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
@@ -40,10 +44,14 @@ constexpr float kFightRange = 30.f;        // an enemy in sight nearer than this
 constexpr float kSprayReach = 4.f;         // an unaware enemy this near is sprayed instead
 constexpr float kSneakMargin = 0.8f;       // how far outside a dozing enemy's notice it stays
 constexpr float kTooClose = 2.f;           // an enemy this near is stepped away from to be seen
+constexpr float kFaceToFace = 1.f;         // ... and one in sight this near, to be aimed at
 constexpr double kBackOffTime = 0.8, kBackOffRest = 1.5;  // seconds stepping back, then not
 constexpr double kAnswerTime = 3.0;        // seconds after a hurt it turns on the shooter
 constexpr float kOtherFloor = 2.f;         // a shooter this much higher or lower is out of reach
 constexpr float kBodyReach = 9.f;          // a sprayed body this near is tied to a balloon
+constexpr float kHearingRange = 30.f;      // a shot this near is heard, seen or not
+constexpr float kLookRange = 16.f;         // floor this near, in view, counts as looked over
+constexpr double kSearchStall = 6.0;       // seconds without coming nearer a place: give it up
 // Its fingers on the screen (pointer ids clear of the mouse's, the touch screen's and the
 // cover-path bot's).
 constexpr int kStickFinger = 110, kFireFinger = 111, kTapFinger = 112, kSprayFinger = 113, kHangFinger = 114;
@@ -54,28 +62,55 @@ bool Sneakable(const ShipEnemy& e) { return !e.Alerted && !e.Dead && e.DetectorR
 
 bool Shown(const Entity* e) { return e && e->activeInHierarchy(); }
 
+// What the eye's rays meet (as its shots do: the player's own body too, which may stand in the way).
+LayerMask SightLayers() { return Physics::DefaultRayLayers; }
+
 float YawOf(Vec3 v) { return std::atan2(v.x, v.z) * math::RadToDeg; }
 float PitchOf(Vec3 v) { return std::atan2(v.y, std::sqrt(v.x * v.x + v.z * v.z)) * math::RadToDeg; }
 
 }  // namespace
 
-ShipBot::Target ShipBot::PickTarget(const Vec3& eye) const {
+ShipBot::Target ShipBot::PickTarget(const Camera* camera, const Vec3& eye) {
+    const double now = Time::timeAsDouble;
+    auto remember = [&](ShipEnemy* e, Vec3 at) {
+        for (Known& k : known_)
+            if (k.enemy.get() == e) {
+                k.at = at;
+                k.when = now;
+                return;
+            }
+        known_.push_back({e, at, now});
+    };
     Target best;
-    float bestScore = math::Infinity;
+    if (camera) {
+        Vec3 aim;
+        if (ShipEnemy* seen = SeenShipEnemy(*camera, aim)) {
+            best = {seen, aim, (aim - eye).length(), true, seen->transform()->position()};
+            remember(seen, seen->transform()->position());
+        }
+    }
+    // The one that just hurt it (the shot's direction tells), one heard firing, one so near
+    // it is felt: known from now on, seen or not.
+    if (GameController* gc = GameController::Instance())
+        if (FPSPlayer* player = gc->fpsPlayer.get(); player && player->lastHurtAt() >= 0 && now - player->lastHurtAt() < 0.5)
+            if (Transform* from = player->lastAttacker())
+                if (ShipEnemy* shooter = from->GetComponentInParent<ShipEnemy>(); shooter && !shooter->Dead)
+                    remember(shooter, shooter->transform()->position());
+    // Heard firing, or so near it is felt: known from now on, seen or not.
     for (ShipEnemy* e : FindAll<ShipEnemy>()) {
         if (e->Dead) continue;
-        Vec3 at = e->transform()->position() + Vec3{0, 1.25f, 0};
-        for (HitPoint* z : e->GetComponentsInChildren<HitPoint>())
-            if (z->entity()->name == "BodyZone") at = z->transform()->position();
-        Vec3 d = at - eye;
-        float dist = d.length();
-        RayHit hit;
-        bool visible = Physics::Raycast(eye, d, hit, dist + 0.5f, Physics::DefaultRayLayers, TriggerQuery::Ignore) &&
-                       hit.collider && hit.collider->GetComponentInParent<ShipEnemy>() == e;
-        float score = dist + (visible ? 0.f : 1000.f);
-        if (score < bestScore) {
-            bestScore = score;
-            best = {e, at, dist, visible};
+        float dist = (e->transform()->position() - eye).length();
+        if ((Shown(e->Muzzle.get()) && dist < kHearingRange) || dist < kTooClose) remember(e, e->transform()->position());
+    }
+    std::erase_if(known_, [](const Known& k) { return !k.enemy || k.enemy->Dead; });
+    if (best.enemy) return best;
+    // Nobody in sight: the nearest one known, where it was last seen or heard.
+    float bestDistance = math::Infinity;
+    for (const Known& k : known_) {
+        float dist = (k.at - eye).length();
+        if (dist < bestDistance) {
+            bestDistance = dist;
+            best = {k.enemy.get(), k.at + Vec3{0, 1.25f, 0}, dist, false, k.at};
         }
     }
     return best;
@@ -195,8 +230,16 @@ void ShipBot::Play(GameController& gc, InputControl& input) {
         ReleaseFinger(kFireFinger);
         firePressed_ = false;
     }
-    Vec3 eye = gc.PlayerCamera ? gc.PlayerCamera->transform()->position() : input.transform()->position() + Vec3{0, 1.6f, 0};
-    Target target = PickTarget(eye);
+    const Camera* camera = gc.PlayerCamera.get();
+    Vec3 eye = camera ? camera->transform()->position() : input.transform()->position() + Vec3{0, 1.6f, 0};
+    Target target = PickTarget(camera, eye);
+
+    // Once on a ladder it climbs on to the end (halfway up it can neither fight nor dodge).
+    for (LadderClimb* l : FindAll<LadderClimb>())
+        if (l->climbing()) {
+            Walk(gc, input, ladderGoal_);
+            return;
+        }
 
     if (sprayHeld_) {
         bool over = !target.enemy || target.enemy->Dead || Time::timeAsDouble > sprayUntil_;
@@ -210,11 +253,12 @@ void ShipBot::Play(GameController& gc, InputControl& input) {
         }
     }
     if (!target.enemy) {
-        // The deck is clear: a revealed swim kit is the way out.
+        // A revealed swim kit is the way out (the deck is clear); else look for the enemy.
         if (Swim_Cylinder* kit = FindFirst<Swim_Cylinder>()) Walk(gc, input, kit->transform()->position());
-        else Stick({});
+        else if (!TieBody(gc, input) && !OpenDoor()) Search(gc, input, camera);
         return;
     }
+    searchSaid_ = false;
 
     WeaponManager* weapons = player->weaponManager.get();
     Weapon* weapon = weapons ? weapons->current() : nullptr;
@@ -228,6 +272,16 @@ void ShipBot::Play(GameController& gc, InputControl& input) {
     if (!threatened && TieBody(gc, input)) return;
     if (!threatened && OpenDoor()) return;
     bool sneak = Sneakable(*target.enemy) && spray_ && Shown(spray_->entity());
+    // One in sight that no walk reaches (behind bars, across a gap) is shot, not sneaked up on.
+    if (sneak && target.visible) {
+        if (Time::timeAsDouble - sneakPathAt_ > 0.5) {
+            NavMeshPath path;
+            sneakReachable_ = NavMesh::CalculatePath(input.transform()->position(), target.place, path) &&
+                              path.status == NavPathStatus::PathComplete;
+            sneakPathAt_ = Time::timeAsDouble;
+        }
+        sneak = sneakReachable_;
+    }
     if (sneak && target.visible && target.distance < kSprayReach) {
         std::printf("bot %7.1fs  spraying %s\n", Time::timeAsDouble, target.enemy->entity()->name.c_str());
         sprayed_.insert(target.enemy->entity()->name);
@@ -236,22 +290,137 @@ void ShipBot::Play(GameController& gc, InputControl& input) {
         sprayUntil_ = Time::timeAsDouble + 2.5;
         return;
     }
-    if (target.visible && target.distance < kFightRange && !sneak) {
-        Shoot(gc, weapon, target.aim);
-        return;
-    }
-    Vec3 apart = target.enemy->transform()->position() - input.transform()->position();
+    Vec3 apart = target.place - input.transform()->position();
     apart.y = 0.f;
-    // Face to face, the sight line starts inside the enemy and sees nothing: step back for a
-    // moment (only a moment: the enemy may be behind a wall, and then the way is round it).
-    if (!target.visible && apart.length() < kTooClose && Time::timeAsDouble >= backOffUntil_ + kBackOffRest)
+    // Face to face, the sight line starts inside the enemy and sees nothing (or its body fills
+    // the view and no aim holds): step back for a moment (only a moment: the enemy may be
+    // behind a wall, and then the way is round it).
+    if (apart.length() < (target.visible ? kFaceToFace : kTooClose) && Time::timeAsDouble >= backOffUntil_ + kBackOffRest)
         backOffUntil_ = Time::timeAsDouble + kBackOffTime;
     if (Time::timeAsDouble < backOffUntil_) {
         Look(gc, target.aim, true);
         Stick({0.f, -1.f});
         return;
     }
-    Walk(gc, input, target.enemy->transform()->position());
+    // An aim that will not settle (a sight line the look cannot follow from here): closer, a while.
+    const double now = Time::timeAsDouble;
+    if (target.visible && target.distance < kFightRange && !sneak && now >= approachUntil_) {
+        // (Only with one unaware of it: one that fights back is fought where it stands.)
+        if (AimError(gc, target.aim) < 3.f || target.enemy->Alerted) aimSettledAt_ = now;
+        if (now - aimSettledAt_ < 2.5) {
+            Shoot(gc, weapon, target.aim);
+            return;
+        }
+        approachUntil_ = now + 3.0;
+        aimSettledAt_ = now + 3.0;
+    }
+    // Where it was last seen or heard, and not there (or no nearer for a while): looked for, forgotten.
+    if (!target.visible) {
+        const float left = (target.place - input.transform()->position()).length();
+        if (target.enemy != chasing_ || left < chaseBest_ - 0.5f) {
+            chasing_ = target.enemy;
+            chaseBest_ = left;
+            chaseSince_ = now;
+        }
+        if ((Vec3{apart.x, 0.f, apart.z}.length() < 1.5f && std::fabs(apart.y) < 2.f) || now - chaseSince_ > kSearchStall) {
+            Forget(target.enemy);
+            chasing_ = nullptr;
+            return;
+        }
+    }
+    Walk(gc, input, target.place);
+}
+
+void ShipBot::Forget(const ShipEnemy* enemy) {
+    std::erase_if(known_, [&](const Known& k) { return k.enemy.get() == enemy; });
+}
+
+// Nobody known: walk the ship as a player looking for the enemy would, to the nearest part of
+// the walkable floor not yet seen (a coarse grid over the navigation mesh, each point ticked
+// off once it has been near and in view). A place it cannot get nearer to for a while (behind a
+// locked door, up where no way leads) is given up; once all are ticked off it starts over.
+void ShipBot::Search(GameController& gc, InputControl& input, const Camera* camera) {
+    const double now = Time::timeAsDouble;
+    const Vec3 here = input.transform()->position();
+    if (!placesMade_) {
+        placesMade_ = true;
+        std::set<std::tuple<int, int, int>> taken;
+        for (float x = -90.f; x <= 90.f; x += 4.f)
+            for (float z = -90.f; z <= 90.f; z += 4.f)
+                for (float dy : {-6.f, -3.f, 0.f, 3.f, 6.f, 9.f}) {
+                    NavHit nh;
+                    if (!NavMesh::SamplePosition(here + Vec3{x, dy, z}, nh, 2.f)) continue;
+                    auto key = std::make_tuple(int(std::floor(nh.position.x / 3.f)), int(std::floor(nh.position.y / 2.f)),
+                                               int(std::floor(nh.position.z / 3.f)));
+                    if (taken.insert(key).second) places_.push_back({nh.position});
+                }
+    }
+    if (places_.empty()) {
+        Stick({});
+        return;
+    }
+    // Tick off places in view: near, on screen and reached by a ray from the eye.
+    const Vec3 eye = camera ? camera->transform()->position() : here + Vec3{0, 1.6f, 0};
+    for (int n = 0; n < 32; ++n) {
+        placeCursor_ = (placeCursor_ + 1) % int(places_.size());
+        Place& p = places_[std::size_t(placeCursor_)];
+        if (p.looked) continue;
+        Vec3 flat = p.at - here;
+        if (Vec3{flat.x, 0.f, flat.z}.length() < 3.f && std::fabs(flat.y) < 1.5f) {
+            p.looked = true;
+            continue;
+        }
+        Vec3 to = p.at + Vec3{0, 0.5f, 0};
+        float dist = (to - eye).length();
+        if (dist > kLookRange || !camera || !OnScreen(*camera, to)) continue;
+        p.looked = !Physics::Raycast(eye, to - eye, dist - 0.3f, SightLayers(), TriggerQuery::Ignore);
+    }
+    // On to the nearest place not yet looked over (same floor first).
+    if (searchPlace_ >= 0 && places_[std::size_t(searchPlace_)].looked) searchPlace_ = -1;
+    const int chosen = searchPlace_;
+    // A few tries a frame: the nearest place a walk reaches (or a ladder may: another floor).
+    for (int tries = 0; searchPlace_ < 0 && tries < 6; ++tries) {
+        float best = math::Infinity;
+        for (std::size_t i = 0; i < places_.size(); ++i) {
+            if (places_[i].looked) continue;
+            Vec3 d = places_[i].at - here;
+            float cost = Vec3{d.x, 0.f, d.z}.length() + 3.f * std::fabs(d.y);
+            if (cost < best) best = cost, searchPlace_ = int(i);
+        }
+        if (searchPlace_ < 0) break;
+        NavMeshPath path;
+        Place& p = places_[std::size_t(searchPlace_)];
+        bool walk = NavMesh::CalculatePath(here, p.at, path) && path.status == NavPathStatus::PathComplete;
+        if (!walk && std::fabs(p.at.y - here.y) < 2.f) {
+            p.looked = true;  // no way there now (a locked door); looked for again in the next round
+            searchPlace_ = -1;
+        }
+    }
+    if (searchPlace_ < 0) {
+        bool left = false;
+        for (const Place& p : places_) left |= !p.looked;
+        if (!left)  // all seen and still nobody: look again
+            for (Place& p : places_) p.looked = false;
+        Stick({});
+        return;
+    }
+    if (searchPlace_ != chosen) {
+        searchBest_ = math::Infinity;
+        searchSince_ = now;
+        if (!searchSaid_) std::printf("bot %7.1fs  nobody in sight: searching the ship\n", now);
+        searchSaid_ = true;
+    }
+    Place& goal = places_[std::size_t(searchPlace_)];
+    float left = (goal.at - here).length();
+    if (left < searchBest_ - 0.5f) {
+        searchBest_ = left;
+        searchSince_ = now;
+    } else if (now - searchSince_ > kSearchStall) {
+        goal.looked = true;  // no way nearer for now
+        searchPlace_ = -1;
+        return;
+    }
+    Walk(gc, input, goal.at);
 }
 
 // Stands, turns to `aim` and pulls the trigger once the sight is on it.
@@ -275,8 +444,11 @@ bool ShipBot::AnswerShooter(GameController& gc, InputControl& input, FPSPlayer& 
     Transform* from = player.lastAttacker();
     ShipEnemy* shooter = from ? from->GetComponentInParent<ShipEnemy>() : nullptr;
     if (!shooter || shooter->Dead) return false;
-    // One on the same floor is met by the usual walk up to it; this is for one above or below.
-    if (std::fabs(shooter->transform()->position().y - input.transform()->position().y) < kOtherFloor) return false;
+    // One on the same floor is met by the usual walk up to it; this is for one above or below,
+    // or one the walk has not come nearer to for a while (a wall between).
+    const bool walkStalled = shooter == chasing_ && Time::timeAsDouble - chaseSince_ > 3.0;
+    if (std::fabs(shooter->transform()->position().y - input.transform()->position().y) < kOtherFloor && !walkStalled)
+        return false;
     Vec3 at = shooter->transform()->position() + Vec3{0, 1.25f, 0};
     for (HitPoint* z : shooter->GetComponentsInChildren<HitPoint>())
         if (z->entity()->name == "BodyZone") at = z->transform()->position();
@@ -297,11 +469,18 @@ bool ShipBot::AnswerShooter(GameController& gc, InputControl& input, FPSPlayer& 
     // Out of sight: to the nearest place on the walkable floor from which it is in sight (a
     // spot picked holds until reached or a few seconds pass, so the walk does not waver).
     Vec3 here = input.transform()->position();
-    if (!spotFound_ || Time::timeAsDouble > spotUntil_ || Vec3{spot_.x - here.x, 0.f, spot_.z - here.z}.length() < 0.5f) {
-        spotFound_ = SpotInSight(here, at, eye.y - here.y, spot_);
-        spotUntil_ = Time::timeAsDouble + 4.0;
+    const double now = Time::timeAsDouble;
+    if (spotFound_ && Vec3{spot_.x - here.x, 0.f, spot_.z - here.z}.length() < 0.5f) {
+        // At the spot and still no sight of it: the sight line was only near it. Go up (or
+        // down) to it instead for a while, by a ladder if one leads there.
+        spotFound_ = false;
+        noSpotUntil_ = now + 12.0;
     }
-    Walk(gc, input, spotFound_ ? spot_ : shooter->transform()->position());
+    if (now >= noSpotUntil_ && (!spotFound_ || now > spotUntil_)) {
+        spotFound_ = SpotInSight(here, at, eye.y - here.y, spot_);
+        spotUntil_ = now + 4.0;
+    }
+    Walk(gc, input, spotFound_ && now >= noSpotUntil_ ? spot_ : shooter->transform()->position());
     return true;
 }
 
@@ -394,7 +573,10 @@ bool ShipBot::UseLadder(GameController& gc, InputControl& input, Vec3 to) {
         Vec3 ahead = t->forward();
         ahead.y = 0.f;
         ahead = ahead.normalized();
-        bool down = to.y < from.y - 1.5f && !ladder->climbing();
+        // The way it set out holds while it is on the ladder (halfway down, `to` may read as up).
+        bool down = ladder->climbing() ? ladderDown_ : to.y < from.y - 1.5f;
+        ladderDown_ = down;
+        if (!ladder->climbing()) ladderGoal_ = to;
         // Up: from the foot, facing the wall. Down: from the head, facing away, stepping off.
         Vec3 start = t->position() + (down ? ahead * 0.9f : -ahead * 0.8f);
         start.y = from.y;

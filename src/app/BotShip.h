@@ -1,6 +1,9 @@
 #pragma once
-// The bot's hands on a kill-objective mission: walks a navigation path toward the nearest
-// living ship enemy with the on-screen joystick, turns with the look input, stops and fires
+// The bot's hands on a kill-objective mission. Like the cover-path bot it knows only what a
+// player would: enemies it has seen on screen (a camera ray reaching them), shots it hears
+// and the one that just hurt it; with nobody known it searches the ship, walking to the
+// nearest part of the walkable floor it has not yet had in view. It walks a navigation path
+// toward the nearest known enemy with the on-screen joystick, turns with the look input, stops and fires
 // at an enemy in sight through the HUD's fire button, reloads through its reload button, and
 // sneaks up on a dozing enemy (one that notices only what comes very near) to spray it and
 // ties a balloon to the body; at a locked door it presses the door button; where no walk
@@ -17,6 +20,7 @@ class GameController;
 class InputControl;
 class ShipEnemy;
 namespace vk {
+class Camera;
 class FPSPlayer;
 class Weapon;
 }  // namespace vk
@@ -37,9 +41,16 @@ private:
         ShipEnemy* enemy = nullptr;
         Vec3 aim;
         float distance = 0.f;
-        bool visible = false;
+        bool visible = false;  ///< On screen and in sight now.
+        Vec3 place;            ///< Where it stands (in sight) or was last seen or heard.
     };
-    Target PickTarget(const Vec3& eye) const;
+    /// The enemy to go for: the nearest in sight on screen, else the nearest known one (at
+    /// where it was last seen or heard); none when it knows of nobody.
+    Target PickTarget(const vk::Camera* camera, const Vec3& eye);
+    /// Forgets `enemy` (looked for where it was, not there).
+    void Forget(const ShipEnemy* enemy);
+    /// With nobody known: on to the nearest stretch of floor not yet looked over.
+    void Search(GameController& gc, InputControl& input, const vk::Camera* camera);
     void Look(GameController& gc, Vec3 point, bool levelPitch);
     float AimError(GameController& gc, Vec3 point) const;
     void Stick(Vec2 value);
@@ -73,7 +84,37 @@ private:
     bool spotFound_ = false;  // spot_ is a place from which the shooter is in sight
     Vec3 spot_;
     double spotUntil_ = 0;
+    double noSpotUntil_ = 0;  // a spot reached gave no sight: straight for the shooter until then
     int ladderSaid_ = 0;      // 1 said it climbs, 2 said it goes down
+    bool ladderDown_ = false; // on a ladder: going down it
+    Vec3 ladderGoal_;         // where the climb leads
+    bool sneakReachable_ = true;  // a walk reaches the dozing enemy in sight (as of sneakPathAt_)
+    double sneakPathAt_ = -100;
+    double aimSettledAt_ = 0;    // last time its aim was near the enemy it fights
+    double approachUntil_ = -1;  // walking nearer an enemy its aim could not settle on
+    const ShipEnemy* chasing_ = nullptr;  // the known enemy it walks to (compared only, never used)
+    float chaseBest_ = 0.f;               // nearest it has come to where that one was
+    double chaseSince_ = 0;
+
+    // What it knows: enemies seen or heard, with where and when.
+    struct Known {
+        Ref<ShipEnemy> enemy;
+        Vec3 at;
+        double when = 0;
+    };
+    std::vector<Known> known_;
+    // The walkable floor in a coarse grid, each point ticked off once it has been in view.
+    struct Place {
+        Vec3 at;
+        bool looked = false;
+    };
+    std::vector<Place> places_;
+    bool placesMade_ = false;
+    int placeCursor_ = 0;       // round-robin over places_ for the in-view test
+    int searchPlace_ = -1;      // the place it walks to (-1: none chosen)
+    float searchBest_ = 0.f;    // nearest it has come to that place
+    double searchSince_ = 0;    // when it last came nearer
+    bool searchSaid_ = false;
 };
 
 }  // namespace vk::app

@@ -1,8 +1,11 @@
 // The bot's human limits: it sees only soldiers whose head is in sight, waits a reaction
-// before turning to a new target, turns no faster than its cap, and its skill sets how good.
+// before turning to a new target, turns no faster than its cap, and its skill sets how good;
+// on a ship it sees only the enemies on screen and in sight.
 #include "app/BotHand.h"
+#include "app/BotShip.h"
 #include "enemies/EnemyFixture.h"
 #include "enemies/RPGRocket.h"
+#include "enemies/ShipEnemy.h"
 #include "platform/render/Camera.h"
 
 namespace vk::test {
@@ -117,6 +120,37 @@ TEST_F(BotHandTest, ANewTargetWaitsTheReactionThenTheTurnIsCapped) {
     EXPECT_LT(low.turnDegreesPerSecond, high.turnDegreesPerSecond);
     EXPECT_GT(low.wanderDegrees, high.wanderDegrees);
     EXPECT_EQ(HumanLimits::ForSkill(3.f).reactionSeconds, high.reactionSeconds) << "skill is clamped to 0..1";
+}
+
+TEST_F(BotHandTest, TheShipBotsEyeSeesOnlyShipEnemiesOnScreenAndInSight) {
+    level->TotalEnemies = 100;
+    auto ship = [&](Vec3 at) {
+        Entity* holder = Make("Holder");
+        holder->SetActive(false);
+        Entity* go = Spawn(Prefab("prefabs/ship_enemy"), at, Quat::Euler(0, 180, 0), holder->transform());
+        holder->SetActive(true);
+        return go ? go->GetComponent<ShipEnemy>() : nullptr;
+    };
+    ShipEnemy* behind = ship({0, 0, -6});   // nearest, but behind the eye
+    ShipEnemy* walled = ship({-2, 0, 10});  // on screen, behind a wall
+    ShipEnemy* open = ship({3, 0, 14});     // on screen, in the open
+    ASSERT_TRUE(behind && walled && open);
+    Entity* wall = Make("Wall");
+    wall->transform()->SetPosition({-2, 1.5f, 7});
+    wall->AddComponent<BoxCollider>()->size = {2, 3, 0.4f};
+    StepFrames(2);
+    Camera* eye = Eye({0, 1.6f, 0});
+    Vec3 aim;
+    EXPECT_EQ(app::SeenShipEnemy(*eye, aim), open);
+    EXPECT_LT(Vec3::Distance(aim, open->transform()->position() + Vec3{0, 1.25f, 0}), 0.6f) << "aimed at its body";
+    eye->transform()->SetRotation(Quat::Euler(0, 180, 0));
+    EXPECT_EQ(app::SeenShipEnemy(*eye, aim), behind) << "turned round, the one behind shows";
+    Object::Destroy(behind->entity());
+    Object::Destroy(open->entity());
+    StepFrames(1);
+    EXPECT_EQ(app::SeenShipEnemy(*eye, aim), nullptr) << "the walled one stays unseen";
+    eye->transform()->SetRotation(Quat::identity());
+    EXPECT_EQ(app::SeenShipEnemy(*eye, aim), nullptr) << "and unseen facing it";
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 // executable and wins each (its summary, payout and saved progress agree); with 4 hit
 // points and no rewarded video it loses and says so in its exit code; at the default skill
 // it is hurt in (nearly) every encounter and meets mission 4's rocket soldiers, ducking from
-// their rockets, most of which its cover takes; and a player who never fires is worn down by the flanking soldier until the
-// failure pop-up shows.
+// their rockets, most of which its cover takes; in a duel with a rocket soldier it ducks from
+// every rocket aimed at it in its cover and none meets it; and a player who never fires is
+// worn down by the flanking soldier until the failure pop-up shows.
 
 #include <algorithm>
 #include <cstdio>
@@ -245,6 +246,39 @@ TEST(Battle, AFrailBotLivesOnlyWithTheFreeHealthVideo) {
     }
     EXPECT_NE(runs[1].out.find("mission failed"), std::string::npos);
     EXPECT_NE(runs[1].out.find("GameFailed_Level_1"), std::string::npos);
+}
+
+TEST(Battle, TheBotDucksFromARocketAimedAtItInItsCoverAndItPassesOver) {
+    // Mission 1's first fight made a duel: one commando by helicopter, then at once one rocket
+    // soldier who cannot be killed (a head hit takes nothing, a body hit a trifle of its
+    // million), so it aims again and again at the bot in its cover. The bot must see each
+    // rocket coming, duck in time and let it pass over or strike the cover.
+    vk::test::TempDir dirFolder("battle-duck");
+    const fs::path dir = dirFolder.path();
+    fs::path assets = dir / "assets";
+    fs::copy(VORNEK_ASSETS_DIR, assets, fs::copy_options::recursive);
+    auto patch = [&](const fs::path& file, const std::string& from, const std::string& to) {
+        std::string text = Slurp(file);
+        auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << file << ": " << from;
+        text.replace(at, from.size(), to);
+        std::ofstream(file) << text;
+    };
+    const fs::path level = assets / "levels" / "level1_depot.json";
+    patch(level, "\"wavesEnemy\": [\n          2,\n          2\n         ],", "\"wavesEnemy\": [1, 1],");
+    patch(level, "\"rocketsInWave\": [\n          0,\n          0\n         ]", "\"rocketsInWave\": [0, 1]");
+    patch(assets / "prefabs" / "rocket_soldier.json", "\"rocketAimSeconds\": 0.9,",
+          "\"rocketAimSeconds\": 0.9, \"life\": {\"health\": 0, \"currentHealth\": 1000000},");
+    ChildRun run;
+    run.Start({"--headless", "--scene", "Gameplay1", "--mission", "1", "--bot", "--seed", "1", "--seconds", "45",
+               "--assets", assets.string(), "--data-dir", (dir / "save").string(), "--trace", (dir / "t.jsonl").string()},
+              dir / "run.log");
+    run.Wait();
+    const std::string trace = Slurp(dir / "t.jsonl");
+    const int rockets = int(TraceTimes(trace, "rocket_fired").size());
+    ASSERT_GE(rockets, 2) << run.out;
+    EXPECT_GE(Count(run.out, "rocket coming: ducking"), rockets - 1) << "it ducks from (nearly) every rocket";
+    EXPECT_EQ(Count(trace, R"("source":"EnemyRocket)"), 0) << "and none meets it:\n" << run.out;
 }
 
 class IdlePlayer : public WorldTest {};
