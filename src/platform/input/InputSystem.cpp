@@ -147,9 +147,14 @@ void InputSystem::BeginFrame() {
     if (ui) ui->BeginFrame();
 
     // Events fed while these apply (from a handler, say) wait for the next frame.
-    std::deque<Event> events;
+    std::vector<Event> events;
     events.swap(queue_);
     for (const Event& e : events) Apply(e);
+    // Hand the storage back, so a steady stream of input allocates nothing frame to frame.
+    if (queue_.empty()) {
+        events.clear();
+        queue_.swap(events);
+    }
 
     if (!ui) ui = World::Current().service<UiSystem>();
     if (ui) ui->DispatchQueued();

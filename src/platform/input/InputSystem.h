@@ -4,7 +4,6 @@
 // delivers the mouse and fingers to the UI as pointers. Engine-internal: game code reads
 // input through Input.h.
 #include <array>
-#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -97,7 +96,7 @@ private:
     void UpdateSimulatedTilt(float dt);
     float KeyAxisRaw(const std::string& name) const;
 
-    std::deque<Event> queue_;
+    std::vector<Event> queue_;  // fed since the last BeginFrame, in order
     bool inPhase_ = false;
     int begunFrame_ = -1;
 

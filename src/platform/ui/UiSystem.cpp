@@ -206,7 +206,7 @@ void UiSystem::BeginFrame() {
 
 void UiSystem::DispatchQueued() {
     // Events that handlers post while these are delivered wait for the next frame.
-    std::deque<QueuedEvent> events;
+    std::vector<QueuedEvent> events;
     events.swap(queue_);
     for (std::size_t i = 0; i < events.size(); ++i) {
         const QueuedEvent& e = events[i];
@@ -224,6 +224,11 @@ void UiSystem::DispatchQueued() {
                 break;
             }
         }
+    }
+    // Hand the storage back, so a steady stream of pointer events allocates nothing frame to frame.
+    if (queue_.empty()) {
+        events.clear();
+        queue_.swap(events);
     }
 }
 

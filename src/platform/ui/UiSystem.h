@@ -8,7 +8,6 @@
 // Screen coordinates everywhere in the UI are pixels from the BOTTOM-LEFT corner of the
 // screen (y up), as game scripts expect; the drawing code converts to the top-left origin
 // of the window. The screen size is Screen::width() × Screen::height() (1280 × 720 headless).
-#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -89,7 +88,7 @@ private:
     void Visit(Transform* t, const Mat4& parent, const Rect& parentRect, float alpha, bool blocks, bool isRoot,
                std::vector<Element>& out);
 
-    std::deque<QueuedEvent> queue_;
+    std::vector<QueuedEvent> queue_;  // posted since the last DispatchQueued, in order
     std::map<int, PointerEvent> pointers_;            // stable addresses: handlers may keep them
     std::map<int, std::vector<Ref<Entity>>> hovered_;  // objects the pointer is inside, innermost first
     struct CanvasEntry {

@@ -1,6 +1,7 @@
 // Keys, axes, buttons, mouse and touches as scripts read them frame by frame.
 #include <SDL_scancode.h>
 
+#include "AllocationCounter.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputFeed.h"
 #include "platform/ui/Button.h"
@@ -187,6 +188,34 @@ TEST_F(InputTest, LosingFocusReleasesHeldKeys) {
     StepFrames(1);
     EXPECT_TRUE(Last().up);
     EXPECT_FALSE(Input::KeyHeld(Key::F));
+}
+
+}  // namespace
+}  // namespace vk::test
+
+namespace vk::test {
+namespace {
+
+class SteadyInputTest : public UiTest {};
+
+TEST_F(SteadyInputTest, FramesOfSteadyKeyAndMouseInputAllocateNothingOnceWarm) {
+    if (!kCountsAllocations) GTEST_SKIP() << "counts allocations with its own operator new, which the sanitizer replaces";
+    // A player's hands: a key tapped, the mouse moved and clicked, every frame.
+    auto feed = [](int frame) {
+        InputFeed::KeyEvent(SDL_SCANCODE_F, frame % 2 == 0);
+        InputFeed::MouseMove(100.f + float(frame % 50), 80.f);
+        InputFeed::MouseButton(1, frame % 3 == 0);
+    };
+    for (int i = 0; i < 120; ++i) {
+        feed(i);
+        StepFrames(1);
+    }
+    const std::size_t before = AllocationsSoFar();
+    for (int i = 120; i < 720; ++i) {
+        feed(i);
+        StepFrames(1);
+    }
+    EXPECT_EQ(AllocationsSoFar() - before, 0u);
 }
 
 }  // namespace

@@ -1,28 +1,8 @@
 // Routines and delayed calls: waits in game and real time, ownership, restart vs start again.
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
+#include "AllocationCounter.h"
 #include "WorldFixture.h"
-
-#if !defined(__SANITIZE_ADDRESS__)
-// Counts allocations for the test below (the sanitizer brings its own operator new).
-namespace {
-std::atomic<std::size_t> g_allocations{0};
-}  // namespace
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-// Our operator new takes from malloc, so free is the match (the compiler cannot tell).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
-#endif
 
 namespace vk::test {
 namespace {
@@ -451,19 +431,16 @@ public:
 };
 
 TEST_F(WorldTest, WaitingAllocatesNothingOnceTheQueuesHaveGrown) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "counts allocations with its own operator new, which the sanitizer replaces";
-#else
+    if (!kCountsAllocations) GTEST_SKIP() << "counts allocations with its own operator new, which the sanitizer replaces";
     auto* w = Make("w")->AddComponent<EveryWait>();
     // Loops of 5 and 7 frames, all begun together: the busiest frame comes round every 35.
     for (int i = 0; i < 300; ++i) w->StartRoutine(w->Loop(i % 2 ? 1.5f / 60.f : 0.5f / 60.f));
     StepFrames(120);
     const int roundsBefore = w->rounds;
-    const std::size_t before = g_allocations.load();
+    const std::size_t before = AllocationsSoFar();
     StepFrames(600);
-    EXPECT_EQ(g_allocations.load() - before, 0u);
+    EXPECT_EQ(AllocationsSoFar() - before, 0u);
     EXPECT_GT(w->rounds - roundsBefore, 300 * 20) << "every routine went round its waits many times";
-#endif
 }
 
 TEST_F(WorldTest, WaitsOfAnyLengthEndOnTheFirstFrameAtOrPastTheirTime) {
