@@ -145,9 +145,11 @@ void AIController::Fire() {
             ShootAnimation();
             if (fireSound && audioSource) audioSource->PlayOnce(fireSound);
             hitCollider = hit.collider;
-            vk::World::Current().Trace("enemy_fired", vk::Value::Object({{"name", entity()->name},
-                                                                         {"at_player", hit.collider->CompareTag("Player")},
-                                                                         {"hit", hit.collider->entity()->name}}));
+            if (vk::World::Current().Tracing())
+                vk::World::Current().Trace("enemy_fired",
+                                           vk::Value::Object({{"name", entity()->name},
+                                                              {"at_player", hit.collider->CompareTag("Player")},
+                                                              {"hit", hit.collider->entity()->name}}));
             if (rocketTemplate) LaunchRocket();
             else FireBullet();
             currentAmmo += 1;

@@ -28,10 +28,11 @@ void FPSPlayer::ApplyDamage(float damage, Transform* attacker, bool isMelee) {
     lastHurtAt_ = Time::timeAsDouble;
     UpdateHitPointsText();
     // Every hit the player takes, with what dealt it (the attacker's object, or "unknown").
-    World::Current().Trace("player_damaged",
-                           Value::Object({{"amount", damage},
-                                          {"source", attacker ? attacker->entity()->name : std::string("unknown")},
-                                          {"hit_points", std::max(0.f, hitPoints)}}));
+    if (World::Current().Tracing())
+        World::Current().Trace("player_damaged",
+                               Value::Object({{"amount", damage},
+                                              {"source", attacker ? attacker->entity()->name : std::string("unknown")},
+                                              {"hit_points", std::max(0.f, hitPoints)}}));
     if (KitHooks::playerHurt) KitHooks::playerHurt(*this, damage, attacker);
     painUntil_ = Time::time + painFlashFadeSeconds;
     if (painFlash) {

@@ -119,6 +119,8 @@ public:
     using TraceSink = std::function<void(const std::string& event, const Value& fields)>;
     void SetTraceSink(TraceSink sink) { trace_ = std::move(sink); }
     void Trace(const std::string& event, Value fields = Value::Object()) const { if (trace_) trace_(event, fields); }
+    /// Whether a trace is being written: events sent every shot check it before building their fields.
+    bool Tracing() const { return bool(trace_); }
 
     RoutineScheduler& routines() { return *routines_; }
     CallScheduler& delayedCalls() { return *delayedCalls_; }
