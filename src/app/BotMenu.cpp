@@ -84,7 +84,7 @@ private:
 MenuBot* instance = nullptr;
 
 bool MenuBot::Shown(const std::string& path) const {
-    Entity* e = Entity::Find(path);
+    Entity* e = FindByPath(path);
     return e && e->activeInHierarchy();
 }
 
@@ -216,7 +216,7 @@ void MenuBot::Menu() {
         // The pop-up flies in from the entry; its play button is pressed once it stands still.
         MissionSelection* list = FindFirst<MissionSelection>();
         if (!Shown("Canvas/LevelSelection2/MissionPopUp") || !list || list->lerpTime < 1.f) return;
-        Entity* title = Entity::Find("Canvas/LevelSelection2/MissionPopUp/Title");
+        Entity* title = FindByPath("Canvas/LevelSelection2/MissionPopUp/Title");
         std::string shown = title && title->GetComponent<Text>() ? title->GetComponent<Text>()->text : "";
         if (!Shown("Canvas/LevelSelection2/MissionPopUp/Play")) {
             BotSay("menu: ", "mission %d of the mission list is locked (the pop-up says \"%s\")", missionsWon_ + 1, shown.c_str());
@@ -258,7 +258,7 @@ void MenuBot::Menu() {
         return;
     case Step::Back: {
         auto text = [](const char* path) {
-            Entity* e = Entity::Find(path);
+            Entity* e = FindByPath(path);
             Text* t = e ? e->GetComponent<Text>() : nullptr;
             return t ? t->text : std::string("?");
         };

@@ -9,12 +9,15 @@
 
 namespace vk {
 class Button;
+class Entity;
 }
 
 namespace vk::app {
 
 /// The Button on the active object at `path` (e.g. "Canvas/HUD/Fire"), or nullptr.
 Button* FindButton(const std::string& path);
+/// The object Entity::Find gives for `path`, from the bots' own lists (see BotPress.cpp).
+Entity* FindByPath(const std::string& path);
 /// The middle of `button` on screen (pixels from the bottom-left) when a press there reaches
 /// it: it is drawn and it is the topmost element taking hits at that point. False otherwise.
 bool ButtonScreenPoint(const Button* button, Vec2& out);

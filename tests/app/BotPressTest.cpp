@@ -1,6 +1,7 @@
 // The bots' finger: a press lands at the button's middle through the UI's hit-testing, so a
 // hidden or covered button is missed and a switched-off one swallows it.
 #include "app/BotPress.h"
+#include "platform/object/Entity.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiFixture.h"
 
@@ -62,6 +63,35 @@ TEST_F(BotPressTest, AHeldPressGoesDownAtOnceAndUpWhereItWentDown) {
     app::ReleaseFinger(101);  // not down: nothing
     StepFrames(1);
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(BotPressTest, TheBotsPathLookUpsGiveWhatAWorldScanGives) {
+    // Each step changes the world, then both look-ups are asked for the same paths.
+    Entity* root = Make("Canvas");
+    Entity* hud = Make("HUD", root->transform());
+    Entity* first = Make("Ok", hud->transform());
+    const char* paths[] = {"Canvas/HUD/Ok", "/Canvas/HUD/Ok", "HUD/Ok", "Ok", "Canvas/Ok", "Canvas/HUD/Late"};
+    auto agree = [&](const char* step) {
+        SCOPED_TRACE(step);
+        for (const char* p : paths) EXPECT_EQ(app::FindByPath(p), Entity::Find(p)) << p;
+    };
+    agree("at first");
+    first->SetActive(false);
+    agree("the only one hidden");
+    Entity* second = Make("Ok", hud->transform());
+    Make("Late", hud->transform());
+    agree("a second one made after the first look-up");
+    EXPECT_EQ(app::FindByPath("Canvas/HUD/Ok"), second);
+    first->SetActive(true);
+    agree("both shown: the older one");
+    EXPECT_EQ(app::FindByPath("Canvas/HUD/Ok"), first);
+    Object::DestroyAtOnce(first);
+    agree("the older one destroyed");
+    second->transform()->SetParent(root->transform());
+    agree("the other moved out of the path");
+    Object::Destroy(hud);
+    StepFrames(1);
+    agree("the parent destroyed");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/object/Entity.h"
 
+#include <string_view>
+
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Reflection.h"
 #include "platform/runtime/World.h"
@@ -81,31 +83,39 @@ void Entity::CallByName(const std::string& method, const Arg& arg) const {
 }
 
 namespace {
-bool MatchesPath(const Entity* go, const std::string& path) {
+bool MatchesPath(const Entity* go, std::string_view path) {
     // "A/B/C" matches an object named C whose parent is B under root A (or under anything for
-    // a path without a leading slash).
+    // a path without a leading slash). Compared from the object up, so most objects fail on
+    // their own name at once.
     bool rooted = !path.empty() && path[0] == '/';
-    std::string p = rooted ? path.substr(1) : path;
+    if (rooted) path.remove_prefix(1);
     const Transform* t = go->transform();
-    std::size_t end = p.size();
+    std::size_t end = path.size();
     for (;;) {
-        std::size_t slash = p.rfind('/', end == 0 ? 0 : end - 1);
-        std::size_t start = slash == std::string::npos ? 0 : slash + 1;
-        if (!t || t->entity()->name != p.substr(start, end - start)) return false;
+        std::size_t slash = path.rfind('/', end == 0 ? 0 : end - 1);
+        std::size_t start = slash == std::string_view::npos ? 0 : slash + 1;
+        if (!t || std::string_view(t->entity()->name) != path.substr(start, end - start)) return false;
         t = t->parent();
-        if (slash == std::string::npos) return !rooted || t == nullptr;
+        if (slash == std::string_view::npos) return !rooted || t == nullptr;
         end = slash;
     }
 }
 }  // namespace
 
 Entity* Entity::Find(const std::string& nameOrPath) {
+    const bool isPath = nameOrPath.find('/') != std::string::npos;
+    // The object's own name is the path's last part: checking it first rejects almost every object.
+    const std::string_view last = std::string_view(nameOrPath).substr(nameOrPath.rfind('/') + 1);
     for (auto& go : World::Current().objects()) {
-        if (go->IsDestroyRequested() || !go->activeInHierarchy()) continue;
-        if (nameOrPath.find('/') == std::string::npos ? go->name == nameOrPath : MatchesPath(go.get(), nameOrPath))
-            return go.get();
+        if (std::string_view(go->name) != last || go->IsDestroyRequested() || !go->activeInHierarchy()) continue;
+        if (!isPath || MatchesPath(go.get(), nameOrPath)) return go.get();
     }
     return nullptr;
+}
+
+bool Entity::HasPath(std::string_view nameOrPath) const {
+    return nameOrPath.find('/') == std::string_view::npos ? std::string_view(name) == nameOrPath
+                                                          : MatchesPath(this, nameOrPath);
 }
 
 Entity* Entity::FindByTag(const std::string& tag) {

@@ -3,6 +3,7 @@
 // object; game code creates them through Create/Spawn and keeps Ref<> handles.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/object/Component.h"
@@ -53,6 +54,9 @@ public:
 
     // Scene-wide look-ups over loaded scenes (active objects only, as the game expects).
     static Entity* Find(const std::string& nameOrPath);
+    /// Whether Find would take this object for `nameOrPath` were it active: its name, or its
+    /// name and its parents' names up the path ("A/B/C"; "/A/B/C" from a root).
+    bool HasPath(std::string_view nameOrPath) const;
     static Entity* FindByTag(const std::string& tag);
     static std::vector<Entity*> FindAllWithTag(const std::string& tag);
 
