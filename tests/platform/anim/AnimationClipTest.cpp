@@ -17,7 +17,7 @@ ClipCurve Curve(std::initializer_list<ClipKey> keys) {
     return c;
 }
 
-TEST(ClipCurveRotation, IsTheQuaternionOfTheEulerValueToTheBit) {
+TEST(ClipCurveRotation, IsTheQuatOfTheEulerValueToTheBit) {
     struct Case { const char* what; ClipCurve curve; };
     const Case cases[] = {
         // A lerp between equal keys of 0.1 comes out an ulp off at some fractions.
@@ -39,7 +39,7 @@ TEST(ClipCurveRotation, IsTheQuaternionOfTheEulerValueToTheBit) {
     }
 }
 
-TEST_F(AnimTest, RotationKeysAreQuaternionsOnceTheClipLoads) {
+TEST_F(AnimTest, RotationKeysAreQuatsOnceTheClipLoads) {
     auto c = Controller(R"({ "clips": [ { "name": "Nod", "length": 1, "tracks": {
         "Head": { "rotation": [[0, [0, 0, 0]], [0.5, [20, 0, 0]], [1, [0, 0, 0]]], "position": [[0, [0, 1, 0]]] } } } ],
         "layers": [ { "name": "Base", "states": [ { "name": "Nod", "clip": "Nod" } ] } ] })");
