@@ -11,7 +11,6 @@
 #include "core/GameController.h"
 #include "core/UIController.h"
 #include "enemies/Hang.h"
-#include "enemies/HitPoint.h"
 #include "enemies/ShipEnemy.h"
 #include "modes/Swim_Cylinder.h"
 #include "platform/input/Joystick.h"
@@ -89,8 +88,7 @@ ShipBot::Target ShipBot::PickTarget(const Camera* camera, const Vec3& eye) {
             remember(seen, seen->transform()->position());
         }
     }
-    // The one that just hurt it (the shot's direction tells), one heard firing, one so near
-    // it is felt: known from now on, seen or not.
+    // The one that just hurt it (the shot's direction tells): known from now on, seen or not.
     if (GameController* gc = GameController::Instance())
         if (FPSPlayer* player = gc->fpsPlayer.get(); player && player->lastHurtAt() >= 0 && now - player->lastHurtAt() < 0.5)
             if (Transform* from = player->lastAttacker())
@@ -449,9 +447,7 @@ bool ShipBot::AnswerShooter(GameController& gc, InputControl& input, FPSPlayer& 
     const bool walkStalled = shooter == chasing_ && Time::timeAsDouble - chaseSince_ > 3.0;
     if (std::fabs(shooter->transform()->position().y - input.transform()->position().y) < kOtherFloor && !walkStalled)
         return false;
-    Vec3 at = shooter->transform()->position() + Vec3{0, 1.25f, 0};
-    for (HitPoint* z : shooter->GetComponentsInChildren<HitPoint>())
-        if (z->entity()->name == "BodyZone") at = z->transform()->position();
+    Vec3 at = BodyOf(*shooter);
     Vec3 d = at - eye;
     RayHit hit;
     bool visible = Physics::Raycast(eye, d, hit, d.length() + 0.5f, Physics::DefaultRayLayers, TriggerQuery::Ignore) &&

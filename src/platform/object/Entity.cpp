@@ -103,12 +103,11 @@ bool MatchesPath(const Entity* go, std::string_view path) {
 }  // namespace
 
 Entity* Entity::Find(const std::string& nameOrPath) {
-    const bool isPath = nameOrPath.find('/') != std::string::npos;
     // The object's own name is the path's last part: checking it first rejects almost every object.
     const std::string_view last = std::string_view(nameOrPath).substr(nameOrPath.rfind('/') + 1);
     for (auto& go : World::Current().objects()) {
         if (std::string_view(go->name) != last || go->IsDestroyRequested() || !go->activeInHierarchy()) continue;
-        if (!isPath || MatchesPath(go.get(), nameOrPath)) return go.get();
+        if (go->HasPath(nameOrPath)) return go.get();
     }
     return nullptr;
 }
