@@ -1,6 +1,7 @@
 #pragma once
 // A small HTTP server on 127.0.0.1 and a port the system picks, run on its own thread for
-// the length of a test. Handlers are cpp-httplib's.
+// the length of a test. Handlers are cpp-httplib's; they run on the server's threads until it
+// stops, so whatever a handler captures by reference must be declared before the server.
 #include <httplib.h>
 
 #include <atomic>

@@ -139,9 +139,10 @@ TEST_F(CatalogueTest, ADownloadedCatalogueIsRememberedAndPreferred) {
     auto dir = TempAssets() / "data";
     DataFiles::SetFolder(dir);
     std::string png = GoodPng();
+    std::string games;  // served by reference: declared before the server
     auto server = std::make_unique<LoopbackServer>();
     std::string base = server->Start();
-    std::string games = GameXml("First Light", base + "/a.png", base + "/b.png", "3.5") +
+    games = GameXml("First Light", base + "/a.png", base + "/b.png", "3.5") +
                         "<Game><GameName>No Icon</GameName></Game>" +
                         GameXml("Second Wind", base + "/a.png", base + "/b.png", "4");
     server->server.Get("/catalogue.xml", [&](const httplib::Request&, httplib::Response& r) {
@@ -175,6 +176,8 @@ TEST_F(CatalogueTest, HostileServersAreBoundedAndFallBack) {
     std::string png = GoodPng();
     std::string huge60000 = png;
     for (int i = 16; i < 24; ++i) huge60000[i] = "\x00\x00\xea\x60\x00\x00\xea\x60"[i - 16];  // IHDR 60000 x 60000
+    std::atomic<int> loopHits{0};  // served by reference: declared before the server
+    std::string pictureCatalogue;
     LoopbackServer server;
     std::string base = server.Start();
     auto& s = server.server;
@@ -197,7 +200,6 @@ TEST_F(CatalogueTest, HostileServersAreBoundedAndFallBack) {
             return true;
         });
     });
-    std::atomic<int> loopHits{0};
     s.Get("/loop", [&](const httplib::Request&, httplib::Response& r) {
         ++loopHits;
         r.set_redirect("/loop");
@@ -230,7 +232,6 @@ TEST_F(CatalogueTest, HostileServersAreBoundedAndFallBack) {
     s.Get("/not-image.png", [&](const httplib::Request&, httplib::Response& r) { r.set_content("<html>hello</html>", "text/html"); });
     s.Get("/missing.png", [&](const httplib::Request&, httplib::Response& r) { r.status = 404; });
     s.Get("/good.png", [&](const httplib::Request&, httplib::Response& r) { r.set_content(png, "image/png"); });
-    std::string pictureCatalogue;
     s.Get("/pictures.xml", [&](const httplib::Request&, httplib::Response& r) { r.set_content(pictureCatalogue, "application/xml"); });
 
     int closedPort;

@@ -96,9 +96,9 @@ TEST_F(PanelsTest, OfflineTheMenuShowsTheShippedCatalogue) {
 }
 
 TEST_F(PanelsTest, WithTheServerTheMenuShowsTheDownloadedCatalogue) {
+    std::string png, xml;  // served by reference: declared before the server, which outlives them otherwise
     LoopbackServer server;
     std::string base = server.Start();
-    std::string png;
     {
         auto t = Http::Get("file://" + std::string(VORNEK_ASSETS_DIR) + "/catalogue/pictures/copper_lantern_icon.png",
                            HttpLimits{.allowFile = true});
@@ -110,7 +110,7 @@ TEST_F(PanelsTest, WithTheServerTheMenuShowsTheDownloadedCatalogue) {
                "/i.png</GameScreenshot><PlayStoreLink>https://store.example/" + name +
                "</PlayStoreLink><GameRatting>4</GameRatting></Game>";
     };
-    std::string xml = "<MoreGames><Android><AccountName>Served House</AccountName>" + game("Served One") +
+    xml = "<MoreGames><Android><AccountName>Served House</AccountName>" + game("Served One") +
                       game("Served Two") + "</Android></MoreGames>";
     server.server.Get("/catalogue.xml", [&](const httplib::Request&, httplib::Response& r) { r.set_content(xml, "application/xml"); });
     server.server.Get("/i.png", [&](const httplib::Request&, httplib::Response& r) { r.set_content(png, "image/png"); });
