@@ -1,7 +1,12 @@
-// A fixed, seeded fight headless: mission 1's level with 10 to 150 soldiers spawned on a ring
-// around the player, each taking a spot where it stands and firing at the player (who cannot
-// die). Prints microseconds a frame by part of the frame and allocations a frame, so the cost
-// per soldier shows as a curve. Run: build/release/bench/bench_battle_bench [frames]
+// A fixed, seeded fight headless: mission 1's level (its own waves and the player's walk held
+// back) with 10 to 150 soldiers spawned on a ring around the player, each taking a spot where
+// it stands and firing at the player (who cannot die) clip after clip. Prints microseconds a
+// frame by part of the frame and allocations a frame, so the cost per soldier shows as a
+// curve. Run: build/release/bench/bench_battle_bench [frames]
+#include <dlfcn.h>
+#include <execinfo.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -13,18 +18,65 @@
 #include "core/GameController.h"
 #include "core/Globals.h"
 #include "enemies/AIController.h"
+#include "enemies/AircraftCR.h"
+#include "enemies/WavesManager.h"
 #include "enemies/WavesPoint.h"
 #include "platform/kit/FPSPlayer.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Random.h"
 #include "platform/runtime/World.h"
+#include "player/InputControl.h"
 
 namespace {
 std::size_t g_allocations = 0;
+
+// With BATTLE_ALLOC_STACKS=N, the measured frames of the fight of N soldiers note where each
+// allocation came from (a fixed table, so noting allocates nothing), printed as offsets into
+// the program for `addr2line -f -C -e bench_battle_bench`.
+constexpr int kDepth = 10, kStacks = 1024;
+struct Stack {
+    void* frames[kDepth];
+    int depth = 0;
+    long count = 0;
+};
+Stack g_stacks[kStacks];
+bool g_noting = false;
+
+void NoteStack() {
+    g_noting = false;  // backtrace may allocate on its first call
+    void* frames[kDepth];
+    int depth = backtrace(frames, kDepth);
+    for (Stack& s : g_stacks) {
+        if (s.count == 0) {
+            std::copy(frames, frames + depth, s.frames);
+            s.depth = depth;
+        } else if (s.depth != depth || !std::equal(frames, frames + depth, s.frames)) {
+            continue;
+        }
+        ++s.count;
+        break;
+    }
+    g_noting = true;
+}
+
+void PrintStacks() {
+    for (const Stack& s : g_stacks) {
+        if (s.count == 0) break;
+        std::printf("%ld allocations:", s.count);
+        for (int i = 1; i < s.depth; ++i) {
+            Dl_info info;
+            if (dladdr(s.frames[i], &info) && info.dli_fbase)
+                std::printf(" %s+0x%lx", info.dli_fname,
+                            (unsigned long)((char*)s.frames[i] - (char*)info.dli_fbase));
+        }
+        std::printf("\n");
+    }
+}
 }  // namespace
 
 void* operator new(std::size_t n) {
     ++g_allocations;
+    if (g_noting) NoteStack();
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
@@ -54,6 +106,20 @@ Result Fight(int soldiers, int frames) {
         std::exit(1);
     }
     gc->fpsPlayer->maximumHitPoints = gc->fpsPlayer->hitPoints = 1e9f;
+    // The mission's own waves stay away, so the fight is the ring alone and steady: soldiers
+    // arriving mid-measure would add their spawns to the count and their cost to the frame.
+    for (auto* waves : world.FindAll<Vornek::WavesManager>(true)) {
+        waves->StopAllRoutines();
+        waves->SetEnabled(false);
+    }
+    for (auto* air : world.FindAll<Vornek::AircraftCR>(true)) {
+        air->StopAllRoutines();
+        air->SetEnabled(false);
+    }
+    if (InputControl::instance) {  // and the player stays where it is instead of walking on
+        InputControl::instance->StopAllRoutines();
+        InputControl::instance->SetEnabled(false);
+    }
     const vk::Vec3 centre = gc->fpsPlayer->transform()->position();
     for (int i = 0; i < soldiers; ++i) {
         float angle = 6.2831853f * float(i) / float(soldiers);
@@ -67,14 +133,26 @@ Result Fight(int soldiers, int frames) {
             ai->coverPoint = point;
             ai->state = Vornek::State::IDLE;
             ai->life.health = ai->life.currentHealth = 1e9f;
+            ai->clipSize = 1 << 30;  // fires from its spot to the end instead of running to a new one
         }
     }
-    world.StepFrames(240);  // everyone at a spot and firing
+    // Everyone at a spot and firing, and through a few clips (the first reloads and shots
+    // grow the kept storage: the measured frames are steady play).
+    world.StepFrames(600);
     Result r;
     r.soldiers = soldiers;
     world.MeasureFrameCost(&r.cost);
     std::size_t before = g_allocations;
+    const char* stacksOf = std::getenv("BATTLE_ALLOC_STACKS");
+    const bool noting = stacksOf && std::atoi(stacksOf) == soldiers;
+    if (noting) {
+        void* warm[2];
+        backtrace(warm, 2);
+        g_noting = true;
+    }
     world.StepFrames(frames);
+    g_noting = false;
+    if (noting) PrintStacks();
     r.allocationsPerFrame = double(g_allocations - before) / frames;
     world.MeasureFrameCost(nullptr);
     for (auto* ai : world.FindAll<Vornek::AIController>()) {
@@ -98,7 +176,7 @@ int main(int argc, char** argv) {
         const auto& c = r.cost;
         double total = c.input + c.starts + c.fixedSteps + c.update + c.routines + c.navigation + c.animation +
                        c.afterUpdate + c.audio + c.render + c.removal;
-        std::printf("| %d (%d at a spot) | %.0f | %.2f | %.0f | %.0f | %.0f | %.0f | %.0f | %.0f | %.0f | %.0f | %.1f |\n",
+        std::printf("| %d (%d at a spot) | %.0f | %.2f | %.0f | %.0f | %.0f | %.0f | %.0f | %.0f | %.0f | %.0f | %.2f |\n",
                     n, r.atSpot, Us(total, c.frames), Us(total, c.frames) / n, Us(c.fixedSteps, c.frames),
                     Us(c.update, c.frames), Us(c.routines, c.frames), Us(c.navigation, c.frames),
                     Us(c.animation, c.frames), Us(c.afterUpdate, c.frames), Us(c.audio, c.frames),

@@ -1,7 +1,8 @@
 // Connects the shooter kit's reports to the game: the player and body register with the
 // mission controller and the player controller, the player's death reports the mission
 // failed, a weapon change updates the HUD icon, and the kit's sounds use the effects volume.
-// Hits, hurts, rounds and blasts go to the HUD's feedback pieces and the camera's shake.
+// Hits, hurts, rounds and blasts go to the HUD's feedback pieces and the camera's shake
+// (ForEach: a report comes at every shot, and a list built for it would be an allocation).
 #include "core/AmmoCounter.h"
 #include "core/DamageDirection.h"
 #include "core/GameController.h"
@@ -49,25 +50,25 @@ void WeaponSelected(int index) {
 
 void ShotHit(const vk::ShotHit& hit) {
     if (hit.explosive) return;  // a barrel answers with its own blast
-    for (HitMarker* m : vk::FindAll<HitMarker>()) m->Show(hit.isHead);
+    vk::ForEach<HitMarker>([&](HitMarker* m) { m->Show(hit.isHead); });
 }
 
 void PlayerHurt(vk::FPSPlayer&, float, vk::Transform* attacker) {
     if (!attacker) return;  // nothing to point at
-    for (DamageDirection* d : vk::FindAll<DamageDirection>()) d->Show(attacker->position());
+    vk::ForEach<DamageDirection>([&](DamageDirection* d) { d->Show(attacker->position()); });
 }
 
 void HitPointsChanged(vk::FPSPlayer& p) {
-    for (LowHealthVignette* v : vk::FindAll<LowHealthVignette>()) v->Show(p.hitPoints, p.maximumHitPoints);
+    vk::ForEach<LowHealthVignette>([&](LowHealthVignette* v) { v->Show(p.hitPoints, p.maximumHitPoints); });
 }
 
 void AmmoChanged(vk::Weapon& w) {
-    for (AmmoCounter* a : vk::FindAll<AmmoCounter>()) a->Show(w.bulletsLeft, w.bulletsPerClip, w.ammo);
-    for (ReloadProgress* r : vk::FindAll<ReloadProgress>()) r->Follow(w);
+    vk::ForEach<AmmoCounter>([&](AmmoCounter* a) { a->Show(w.bulletsLeft, w.bulletsPerClip, w.ammo); });
+    vk::ForEach<ReloadProgress>([&](ReloadProgress* r) { r->Follow(w); });
 }
 
 void Exploded(vk::Vec3 centre, float radius) {
-    for (CameraShake* c : vk::FindAll<CameraShake>()) c->Shake(centre, radius);
+    vk::ForEach<CameraShake>([&](CameraShake* c) { c->Shake(centre, radius); });
 }
 
 float EffectsVolume() {

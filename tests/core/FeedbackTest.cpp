@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "WorldFixture.h"
 #include "core/AmmoCounter.h"
 #include "core/DamageDirection.h"
@@ -17,7 +18,11 @@
 #include "core/LowHealthVignette.h"
 #include "core/ReloadProgress.h"
 #include "core/UIController.h"
+#include "enemies/AIController.h"
+#include "enemies/AircraftCR.h"
 #include "enemies/ShipEnemy.h"
+#include "enemies/WavesManager.h"
+#include "enemies/WavesPoint.h"
 #include "platform/kit/CameraControl.h"
 #include "platform/kit/DamageReceiver.h"
 #include "platform/kit/ExplosiveObject.h"
@@ -33,6 +38,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
 #include "player/CameraShake.h"
+#include "player/InputControl.h"
 
 namespace vk::test {
 namespace {
@@ -388,6 +394,52 @@ TEST_F(FeedbackSceneTest, AKillObjectiveMissionShowsTheCounterAndItFollowsTheKil
     EXPECT_EQ(ui->killedEnemies->text, "1");
     EXPECT_EQ(ui->totalEnemies->text, " / " + std::to_string(total));
     EXPECT_EQ(FindFirst<KillNotice>()->lines[0]->text, "ENEMY DOWN") << "a kill is noticed";
+}
+
+TEST_F(FeedbackSceneTest, SoldiersShootingThePlayerAllocateNothingOnceWarm) {
+    if (!kCountsAllocations) GTEST_SKIP() << "counts allocations with its own operator new, which the sanitizer replaces";
+    // Every shot flashes the muzzle and tracer on and off, hurts the player and reaches the
+    // HUD's damage direction and vignette through the kit's reports. The mission's own waves
+    // and the player's moves are held, so the soldiers' fire is all that happens.
+    Globals::currentLevelNumber = 1;
+    ASSERT_NE(world.LoadSceneNow("Gameplay1"), nullptr);
+    StepFrames(2);
+    GameController* gc = GameController::Instance();
+    ASSERT_TRUE(gc && gc->fpsPlayer);
+    for (auto* waves : FindAll<Vornek::WavesManager>(true)) {  // the ring below is the whole fight
+        waves->StopAllRoutines();
+        waves->SetEnabled(false);
+    }
+    for (auto* air : FindAll<Vornek::AircraftCR>(true)) {
+        air->StopAllRoutines();
+        air->SetEnabled(false);
+    }
+    ASSERT_NE(InputControl::instance, nullptr);
+    InputControl::instance->StopAllRoutines();  // the player stays where it is, out of cover
+    InputControl::instance->SetEnabled(false);
+    gc->fpsPlayer->maximumHitPoints = gc->fpsPlayer->hitPoints = 1e6f;  // stands it all
+    Entity* soldier = world.LoadPrefab("soldier");
+    ASSERT_NE(soldier, nullptr);
+    const Vec3 centre = gc->fpsPlayer->transform()->position();
+    for (int i = 0; i < 6; ++i) {
+        const float angle = 6.2831853f * float(i) / 6.f;
+        const Vec3 at = centre + Vec3{std::cos(angle) * 14.f, 0.f, std::sin(angle) * 14.f};
+        Entity* spot = Make("Spot" + std::to_string(i));
+        spot->transform()->SetPosition(at);
+        auto* ai = Spawn(soldier, at, Quat::identity())->GetComponent<Vornek::AIController>();
+        ASSERT_NE(ai, nullptr);
+        ai->coverPoint = spot->AddComponent<Vornek::WavesPoint>();
+        ai->state = Vornek::State::IDLE;
+        ai->clipSize = 1 << 30;  // keeps firing from its spot
+    }
+    StepSeconds(12.f);  // at their spots, through the first clips and reloads
+
+    const float hitPointsBefore = gc->fpsPlayer->hitPoints;
+    const std::size_t before = AllocationsSoFar();
+    StepSeconds(6.f);
+    const std::size_t allocations = AllocationsSoFar() - before;
+    EXPECT_LT(gc->fpsPlayer->hitPoints, hitPointsBefore) << "the soldiers should have hit the player";
+    EXPECT_EQ(allocations, 0u);
 }
 
 }  // namespace

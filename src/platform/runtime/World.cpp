@@ -275,18 +275,26 @@ void World::OnBehaviourEnabledChanged(Behaviour* b) {
 }
 
 void World::WakeTree(Entity* go) {
-    // Pre-order: a parent's behaviours wake before its children's.
+    // Pre-order: a parent's behaviours wake before its children's. The behaviours and the
+    // children are copied first (a hook may add components or move children); see
+    // behaviourScratch_ for how the copies nest.
     if (!go->activeInHierarchy_ || go->destroyRequested_) return;
-    std::vector<Behaviour*> bs;
+    const std::size_t bBase = behaviourScratch_.size();
     for (auto& c : go->components_)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) bs.push_back(b);
-    for (Behaviour* b : bs) {
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviourScratch_.push_back(b);
+    const std::size_t bEnd = behaviourScratch_.size();
+    for (std::size_t i = bBase; i < bEnd; ++i) {
+        Behaviour* b = behaviourScratch_[i];
         if (b->IsDestroyRequested() || !go->activeInHierarchy_) continue;
         Wake(b);
         if (b->enabled_ && go->activeInHierarchy_) NotifyEnable(b);
     }
-    auto children = go->transform_->children_;
-    for (Transform* t : children) WakeTree(t->entity());
+    behaviourScratch_.resize(bBase);
+    const std::size_t cBase = childScratch_.size();
+    childScratch_.insert(childScratch_.end(), go->transform_->children_.begin(), go->transform_->children_.end());
+    const std::size_t cEnd = childScratch_.size();
+    for (std::size_t i = cBase; i < cEnd; ++i) WakeTree(childScratch_[i]->entity());
+    childScratch_.resize(cBase);
 }
 
 void World::RefreshActivation(Entity* go, bool parentActive) {
@@ -301,8 +309,11 @@ void World::RefreshActivation(Entity* go, bool parentActive) {
             }
     }
     go->activeInHierarchy_ = now;
-    auto children = go->transform_->children_;
-    for (Transform* t : children) RefreshActivation(t->entity(), now);
+    const std::size_t cBase = childScratch_.size();
+    childScratch_.insert(childScratch_.end(), go->transform_->children_.begin(), go->transform_->children_.end());
+    const std::size_t cEnd = childScratch_.size();
+    for (std::size_t i = cBase; i < cEnd; ++i) RefreshActivation(childScratch_[i]->entity(), now);
+    childScratch_.resize(cBase);
 }
 
 void World::OnActivationChanged(Entity* go) {
@@ -383,32 +394,48 @@ void World::RemoveFromRegistry(Component* c) {
     c->registrySlot_ = -1;
 }
 
-void World::CollectOfType(int query, bool (*isA)(const Component*), bool includeInactive, bool firstOnly,
+namespace {
+
+// Scans of the object list met objects in creation order, and components in the order they
+// were added; object and component ids grow in that order.
+bool CreatedEarlier(const Component* a, const Component* b) {
+    auto ea = a->entity()->GetInstanceID(), eb = b->entity()->GetInstanceID();
+    return ea != eb ? ea < eb : a->GetInstanceID() < b->GetInstanceID();
+}
+
+}  // namespace
+
+void World::CollectOfType(int query, bool (*isA)(const Component*), bool includeInactive,
                           std::vector<Component*>& out) const {
-    auto visible = [&](const Component* c) {
-        const Entity* go = c->entity();
-        return !c->IsDestroyRequested() && !go->IsDestroyRequested() && go->scene() != prefabScene_ &&
-               (includeInactive || go->activeInHierarchy());
-    };
-    // Scans of the object list met objects in creation order, and components in the order
-    // they were added; object and component ids grow in that order.
-    auto earlier = [](const Component* a, const Component* b) {
-        auto ea = a->entity()->GetInstanceID(), eb = b->entity()->GetInstanceID();
-        return ea != eb ? ea < eb : a->GetInstanceID() < b->GetInstanceID();
-    };
+    const std::size_t base = out.size();
     for (const auto& members : byKind_) {
         if (members.empty()) continue;
         std::int8_t a = members.front()->kind()->Answer(query);
         if (a < 0) a = isA(members.front());  // learns the answer for the whole kind
         if (!a) continue;
-        for (Component* c : members) {
-            if (!visible(c)) continue;
-            if (!firstOnly) out.push_back(c);
-            else if (out.empty()) out.push_back(c);
-            else if (earlier(c, out.front())) out.front() = c;
-        }
+        for (Component* c : members)
+            if (Visible(c, includeInactive)) out.push_back(c);
     }
-    if (!firstOnly) std::sort(out.begin(), out.end(), earlier);
+    std::sort(out.begin() + std::ptrdiff_t(base), out.end(), CreatedEarlier);
+}
+
+Component* World::FirstOfType(int query, bool (*isA)(const Component*), bool includeInactive) const {
+    Component* first = nullptr;
+    for (const auto& members : byKind_) {
+        if (members.empty()) continue;
+        std::int8_t a = members.front()->kind()->Answer(query);
+        if (a < 0) a = isA(members.front());
+        if (!a) continue;
+        for (Component* c : members)
+            if (Visible(c, includeInactive) && (!first || CreatedEarlier(c, first))) first = c;
+    }
+    return first;
+}
+
+bool World::Visible(const Component* c, bool includeInactive) const {
+    const Entity* go = c->entity();
+    return !c->IsDestroyRequested() && !go->IsDestroyRequested() && go->scene() != prefabScene_ &&
+           (includeInactive || go->activeInHierarchy());
 }
 
 void World::Unregister(Component* c) {

@@ -82,6 +82,11 @@ public:
     const std::vector<std::unique_ptr<Entity>>& objects() const { return objects_; }
     template <class T> std::vector<T*> FindAll(bool includeInactive = false) const;
     template <class T> T* FindFirst(bool includeInactive = false) const;
+    /// Calls `f(T*)` on what FindAll would return, in its order, without building a list (the
+    /// found components wait in storage the world keeps, so a call allocates nothing once it
+    /// has grown). Like FindAll's list, the set is taken before the first call: `f` may find,
+    /// create or destroy objects.
+    template <class T, class F> void ForEach(F&& f, bool includeInactive = false) const;
 
     // ---- scenes ----
     /// Loads a scene now (its objects exist and are awake when this returns). nullptr if missing.
@@ -158,10 +163,14 @@ private:
     // The live components of each kind (ComponentKind::index), for FindAll/FindFirst.
     void AddToRegistry(Component* c);
     void RemoveFromRegistry(Component* c);
-    /// Live, visible components of the kinds `isA` accepts, in creation order of their
-    /// objects (and of the components on one object), as a scan of the objects would find them.
-    void CollectOfType(int query, bool (*isA)(const Component*), bool includeInactive, bool firstOnly,
+    /// Appends to `out` the live, visible components of the kinds `isA` accepts, in creation
+    /// order of their objects (and of the components on one object), as a scan of the objects
+    /// would find them.
+    void CollectOfType(int query, bool (*isA)(const Component*), bool includeInactive,
                        std::vector<Component*>& out) const;
+    /// The first of those (nullptr when none).
+    Component* FirstOfType(int query, bool (*isA)(const Component*), bool includeInactive) const;
+    bool Visible(const Component* c, bool includeInactive) const;
     Scene* LoadSceneFrom(const std::filesystem::path& file, const std::string& name, int buildIndex, LoadMode mode,
                          std::vector<std::string>* reports);
 
@@ -187,6 +196,13 @@ private:
     std::vector<std::pair<std::weak_ptr<LifeToken>, Object*>> destroyQueue_;
     std::vector<std::unique_ptr<Component>> deadComponents_;  // freed after the current pass
     std::vector<std::vector<Component*>> byKind_;  // live components by kind index (unordered)
+    // Kept storage for what a pass over objects must copy before calling out (an object's
+    // behaviours, a child list, the components ForEach found). A call appends its copy, works
+    // through it by index and cuts the storage back to where it began, so calls nested inside
+    // the hooks it runs stack their copies above it and no call allocates once it has grown.
+    std::vector<Behaviour*> behaviourScratch_;
+    std::vector<Transform*> childScratch_;
+    mutable std::vector<Component*> foundScratch_;
     bool passRunning_ = false;
     bool listsDirty_ = false;  // something was destroyed: lists hold nullptrs, objects_ holds the dead
     int wakeSuspended_ = 0;  // > 0 while a scene or copy is being built: OnCreate waits for the whole
@@ -274,23 +290,37 @@ T& World::ServiceOf() {
 
 template <class T>
 std::vector<T*> World::FindAll(bool includeInactive) const {
-    std::vector<Component*> found;
-    CollectOfType(QueryOf<T>(), [](const Component* c) { return c->As<T>() != nullptr; }, includeInactive, false, found);
+    const std::size_t base = foundScratch_.size();
+    CollectOfType(QueryOf<T>(), [](const Component* c) { return c->As<T>() != nullptr; }, includeInactive, foundScratch_);
     std::vector<T*> out;
-    out.reserve(found.size());
-    for (Component* c : found) out.push_back(c->As<T>());
+    out.reserve(foundScratch_.size() - base);
+    for (std::size_t i = base; i < foundScratch_.size(); ++i) out.push_back(foundScratch_[i]->As<T>());
+    foundScratch_.resize(base);
     return out;
+}
+
+template <class T, class F>
+void World::ForEach(F&& f, bool includeInactive) const {
+    const std::size_t base = foundScratch_.size();
+    CollectOfType(QueryOf<T>(), [](const Component* c) { return c->As<T>() != nullptr; }, includeInactive, foundScratch_);
+    const std::size_t end = foundScratch_.size();
+    // By index: a call nested in `f` may grow the storage (and move it).
+    for (std::size_t i = base; i < end; ++i) f(foundScratch_[i]->template As<T>());
+    foundScratch_.resize(base);
 }
 
 template <class T>
 T* World::FindFirst(bool includeInactive) const {
-    std::vector<Component*> found;
-    CollectOfType(QueryOf<T>(), [](const Component* c) { return c->As<T>() != nullptr; }, includeInactive, true, found);
-    return found.empty() ? nullptr : found.front()->As<T>();
+    Component* c = FirstOfType(QueryOf<T>(), [](const Component* c) { return c->As<T>() != nullptr; }, includeInactive);
+    return c ? c->As<T>() : nullptr;
 }
 
 /// Scene-wide look-up of the first active component of type T (nullptr when none).
 template <class T> T* FindFirst(bool includeInactive = false) { return World::Current().FindFirst<T>(includeInactive); }
 template <class T> std::vector<T*> FindAll(bool includeInactive = false) { return World::Current().FindAll<T>(includeInactive); }
+/// World::ForEach on the current world.
+template <class T, class F> void ForEach(F&& f, bool includeInactive = false) {
+    World::Current().ForEach<T>(std::forward<F>(f), includeInactive);
+}
 
 }  // namespace vk

@@ -1,6 +1,7 @@
 // Lifecycle order, activation, destruction and Ref handles.
 #include <algorithm>
 
+#include "AllocationCounter.h"
 #include "WorldFixture.h"
 
 namespace vk::test {
@@ -36,6 +37,22 @@ public:
     Ref<Entity> target;
     std::vector<bool> seenAfterUpdate;
     void OnAfterUpdate() override { seenAfterUpdate.push_back(bool(target) && target->GetComponent<TestRecorder>()); }
+};
+
+// Notes the order it is enabled in without allocating; turns `alsoShow` on and off with itself.
+class TestSwitch : public Behaviour {
+public:
+    static inline int order[64] = {};
+    static inline int count = 0;
+    int id = 0;
+    Ref<Entity> alsoShow;
+    void OnEnable() override {
+        if (count < 64) order[count++] = id;
+        if (alsoShow) alsoShow->SetActive(true);
+    }
+    void OnDisable() override {
+        if (alsoShow) alsoShow->SetActive(false);
+    }
 };
 
 class LifecycleTest : public WorldTest {
@@ -78,6 +95,54 @@ TEST_F(LifecycleTest, DeactivatingAParentDisablesChildrenAndStopsUpdates) {
     // OnCreate and Start happen once per life; OnEnable again.
     EXPECT_EQ(g_calls, (std::vector<std::string>{"r.OnDisable", "r.OnEnable", "r.Update"}));
     EXPECT_EQ(r->updates, 2);
+}
+
+TEST_F(LifecycleTest, ATreeSwitchedOnWakesParentsFirstThroughNestedSwitchesAndAllocatesNothingOnceWarm) {
+    // root(1) -> a(2) -> a1(3); root -> b(4); a's OnEnable turns on side(5) -> s1(6), inside
+    // the wake of root's tree, and a1's turns on side2(7) while a's children are being woken.
+    auto add = [](Entity* go, int id) {
+        auto* s = go->AddComponent<TestSwitch>();
+        s->id = id;
+        return s;
+    };
+    Entity* root = Make("root");
+    Entity* a = Make("a", root->transform());
+    Entity* a1 = Make("a1", a->transform());
+    Entity* b = Make("b", root->transform());
+    Entity* side = Make("side");
+    Entity* s1 = Make("s1", side->transform());
+    Entity* side2 = Make("side2");
+    for (Entity* go : {root, side, side2}) go->SetActive(false);
+    add(root, 1);
+    add(a, 2)->alsoShow = side;
+    add(a1, 3)->alsoShow = side2;
+    add(b, 4);
+    add(side, 5);
+    add(s1, 6);
+    add(side2, 7);
+
+    TestSwitch::count = 0;
+    root->SetActive(true);
+    EXPECT_EQ(std::vector<int>(TestSwitch::order, TestSwitch::order + TestSwitch::count),
+              (std::vector<int>{1, 2, 5, 6, 3, 7, 4}));
+    EXPECT_TRUE(s1->activeInHierarchy() && side2->activeInHierarchy());
+    StepFrames(1);  // started: switching on again queues no Start
+    root->SetActive(false);
+    EXPECT_FALSE(side->activeInHierarchy() || side2->activeInHierarchy()) << "turned off with a and a1";
+
+    root->SetActive(true);  // the kept copies have grown
+    root->SetActive(false);
+    TestSwitch::count = 0;
+    const std::size_t before = AllocationsSoFar();
+    for (int i = 0; i < 5; ++i) {
+        root->SetActive(true);
+        root->SetActive(false);
+    }
+    const std::size_t allocations = AllocationsSoFar() - before;
+    EXPECT_EQ(TestSwitch::count, 35);
+    if (kCountsAllocations) {
+        EXPECT_EQ(allocations, 0u) << "switching a tree on and off allocates nothing";
+    }
 }
 
 TEST_F(LifecycleTest, DisabledBehaviourStartsWhenFirstEnabled) {

@@ -1,5 +1,6 @@
 // Finding components by type: through base classes and side interfaces, in the order the
 // objects were made, never a template, an inactive object (unless asked) or a removed one.
+#include "AllocationCounter.h"
 #include "WorldFixture.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/UiRect.h"
@@ -82,6 +83,48 @@ TEST_F(WorldTest, LookupsSkipTemplatesAndFollowSideInterfacesAndSwappedTransform
     int transforms = 0;
     for (Transform* t : FindAll<Transform>()) transforms += t->entity() == shown;
     EXPECT_EQ(transforms, 1) << "the swapped-out transform is gone from the lookups";
+}
+
+TEST_F(WorldTest, ForEachVisitsWhatFindAllFindsInItsOrderWhileItsCallsFindMakeAndDestroy) {
+    std::vector<Entity*> made;
+    for (int i = 0; i < 40; ++i) {
+        made.push_back(Make("o" + std::to_string(i)));
+        if (i % 3 == 0) made.back()->AddComponent<Square>()->tag = i;
+        else made.back()->AddComponent<Round>()->tag = i;
+    }
+    const std::vector<int> shapes = Tags(FindAll<Shape>());
+    const std::vector<int> rounds = Tags(FindAll<Round>());
+
+    // The calls nest a look-up of their own (whose finds grow the kept storage past what the
+    // outer one holds), make an object and destroy one not yet visited: the outer visit still
+    // reads the set it took, as a loop over FindAll's list would.
+    std::vector<int> visited, nested;
+    bool first = true;
+    world.ForEach<Shape>([&](Shape* s) {
+        visited.push_back(s->tag);
+        if (!first) return;
+        first = false;
+        world.ForEach<Round>([&](Round* r) { nested.push_back(r->tag); });
+        Make("late")->AddComponent<Round>()->tag = 99;
+        Object::Destroy(made[39]);
+    });
+    EXPECT_EQ(visited, shapes);
+    EXPECT_EQ(nested, rounds);
+
+    std::vector<int> after;
+    after.reserve(64);
+    const std::size_t before = AllocationsSoFar();
+    world.ForEach<Shape>([&](Shape* s) { after.push_back(s->tag); });
+    Shape* firstShape = FindFirst<Shape>();
+    const std::size_t allocations = AllocationsSoFar() - before;
+    std::vector<int> expected(shapes.begin(), shapes.end() - 1);  // o39 is gone
+    expected.push_back(99);
+    EXPECT_EQ(after, expected);
+    ASSERT_NE(firstShape, nullptr);
+    EXPECT_EQ(firstShape->tag, 0);
+    if (kCountsAllocations) {
+        EXPECT_EQ(allocations, 0u) << "a look-up that builds no list allocates nothing once warm";
+    }
 }
 
 }  // namespace vk::test
