@@ -4,6 +4,7 @@
 #include "core/LevelHandler.h"
 #include "core/SoundController.h"
 #include "enemies/AircraftController.h"
+#include "enemies/DoorGunner.h"
 #include "enemies/SpawnHidden.h"
 #include "enemies/WavesManager.h"
 #include "platform/runtime/Log.h"
@@ -108,6 +109,7 @@ bool AircraftCR::DropSoldiersFor(int soldier, WavesManager* encounter, int targe
     r.Speed = aircraftSpeed;
     _aircraftController->encounter = encounter;
     _aircraftController->aimOffset = {};
+    if (auto* gunner = _aircraftController->GetComponent<DoorGunner>()) gunner->damage = encounter ? encounter->doorGunDamage : 0.f;
     Send(_aircraftController.get());
     return true;
 }

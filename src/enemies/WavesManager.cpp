@@ -22,7 +22,7 @@ VORNEK_REFLECT(WavesManager,
     FIELD(wavesPoints, NotEmpty()), FIELD(currentWavesPoint), FIELD(remainingEnemies), FIELD(_cover), FIELD(enemyTemplate),
     FIELD(spwanPoint), FIELD(enemies), FIELD(wavesEnemy), FIELD(totalNumberOfEnemy), FIELD(currentWave), FIELD(enemy),
     FIELD(totalKilledEnemy), FIELD(nextWaveRequiredKill), FIELD(soldierDamage), FIELD(rocketTemplate), FIELD(rocketsInWave),
-    FIELD(soldierOpenFire, AtLeast(0)), FIELD(waveOverlap, AtLeast(1)),
+    FIELD(soldierOpenFire, AtLeast(0)), FIELD(waveOverlap, AtLeast(1)), FIELD(doorGunDamage, AtLeast(0)),
     METHOD(TotalEnemyInWaves), METHOD(ShowEnemyWave), METHOD(OnEnemyDead), METHOD(GetRemainingEnemy), METHOD(ShowWave));
 
 void WavesManager::OnEnable() {

@@ -47,6 +47,9 @@ public:
     /// are left alive (1: at the kill before the last). A larger overlap sends it while the
     /// player still fights the wave before, even as the encounter begins.
     int waveOverlap = 1;
+    /// Damage of one shot of the door gunner of the helicopter that brings this encounter's
+    /// first wave (DoorGunner); 0: the gunner holds fire.
+    float doorGunDamage = 0.f;
 
     void OnEnable() override;
 

@@ -1,7 +1,7 @@
 // Whole battles headless: the bot plays missions 1 to 4 from a fresh store with the real
 // executable and wins each (its summary, payout and saved progress agree); with 4 hit
 // points and no rewarded video it loses and says so in its exit code; at the default skill
-// it is hurt in (nearly) every encounter and meets mission 4's rocket soldiers, ducking from
+// it is hurt in every encounter and meets mission 4's rocket soldiers, ducking from
 // their rockets, most of which its cover takes; in a duel with a rocket soldier it ducks from
 // every rocket aimed at it in its cover and none meets it; and a player who never fires is
 // worn down by the flanking soldier until the failure pop-up shows.
@@ -186,7 +186,7 @@ TEST(Battle, AtTheDefaultSkillTheBotWinsHurtAndAnIdlePlayerFallsWithinAMinute) {
             const double until = e + 1 < starts.size() ? starts[e + 1].first : 1e9;
             hurt += std::any_of(hits.begin(), hits.end(), [&](auto& h) { return h.first >= starts[e].first && h.first < until; });
         }
-        EXPECT_GE(hurt, int(starts.size()) - 1) << "the player is hit in (nearly) every encounter";
+        EXPECT_EQ(hurt, int(starts.size())) << "the player is hit in every encounter";
         if (p.mission == 4) {
             for (auto at = trace.find(R"("name":"RocketSoldier)"); at != std::string::npos;
                  at = trace.find(R"("name":"RocketSoldier)", at + 1))
