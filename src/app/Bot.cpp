@@ -68,9 +68,10 @@ constexpr float kStallSeconds = 45.f;      // a cover with nothing left to fight
 constexpr float kDuckHoldSeconds = 1.4f;   // stays down this long after the last sight of a rocket
 constexpr float kHearingRange = 30.f;      // hears a rifle shot this far off
 constexpr float kHurtTurnSeconds = 2.f;    // after a hit, turns toward a shooter heard off screen
+constexpr float kFoundFightSeconds = 3.f;  // fights the shooter a turn found before another shot can pull it away
 constexpr float kScanSweepDegrees = 80.f;  // looks this far either side of the cover's facing
 // Its fingers on the screen (pointer ids clear of the mouse's and the touch screen's).
-constexpr int kFireFinger = 100, kCrouchFinger = 101, kTapFinger = 102;
+constexpr int kFireFinger = 100, kCrouchFinger = 101, kTapFinger = 102, kWeaponFinger = 103;
 
 Button* HudButton(const char* name) { return FindButton(std::string("Canvas/HUD/") + name); }
 
@@ -110,6 +111,8 @@ private:
     std::unique_ptr<AimHand> hand_;
     BotMiniGames miniGames_;  // locked doors and their locks
     bool firePressed_ = false;
+    bool weaponPressed_ = false;
+    double nextWeaponAt_ = 0;
     bool tutorialTapped_ = false;
     int burstLeft_ = kBurstShots;
     double nextBurstAt_ = 0;
@@ -127,6 +130,7 @@ private:
     bool turningToShot_ = false;
     Vec3 heardFrom_;             // where the last shot heard off screen came from
     double heardAt_ = -1e9;
+    double foundUntil_ = -1e9;   // fighting the shooter a turn to a heard shot found, until then
 
     // The health offer: 0 not taken, 1 pop-up asked for, 2 watching, 3 done.
     int offer_ = 0;
@@ -377,6 +381,19 @@ void MissionBot::Play(GameController& gc, InputControl& input) {
         ReleaseFinger(kFireFinger);
         firePressed_ = false;
     }
+    if (weaponPressed_) {
+        ReleaseFinger(kWeaponFinger);
+        weaponPressed_ = false;
+    }
+    // Not a round left in the clip or spare: a player changes to another weapon (tried again
+    // each second while the one in hand stays empty, in case only it is owned).
+    if (weapon && !weapon->isReloading() && weapon->bulletsLeft == 0 && weapon->ammo == 0 &&
+        Time::timeAsDouble >= nextWeaponAt_) {
+        nextWeaponAt_ = Time::timeAsDouble + 1.0;
+        weaponPressed_ = PressButton(HudButton("NextWeapon"), kWeaponFinger);
+        if (weaponPressed_) BotSay("", "out of rounds: changing weapon");
+        return;
+    }
 
     const bool settled = Settled(input);
     Camera* camera = gc.PlayerCamera.get();
@@ -403,8 +420,12 @@ void MissionBot::Play(GameController& gc, InputControl& input) {
     lastHitPoints_ = player->hitPoints;
     const double now = Time::timeAsDouble;
     Vec3 heard;
-    // A shot heard off screen draws the eye when it hurt, or when nothing on screen holds it.
-    if ((now - hurtAt_ < kHurtTurnSeconds || !target.soldier) && HeardOffScreen(*camera, kHearingRange, heard)) {
+    // A shot heard off screen draws the eye when it hurt, or when nothing on screen holds it;
+    // but a shooter just found by turning is fought first (with two shooters either side, being
+    // pulled to each in turn would fight neither).
+    const bool fightingFound = target.soldier && now < foundUntil_;
+    if (!fightingFound && (now - hurtAt_ < kHurtTurnSeconds || !target.soldier) &&
+        HeardOffScreen(*camera, kHearingRange, heard)) {
         heardFrom_ = heard;
         heardAt_ = now;
     }
@@ -419,7 +440,10 @@ void MissionBot::Play(GameController& gc, InputControl& input) {
         if (input.IsCrouch() || crouchPressed_) SetCrouch(gc, input, false);
         return;
     }
-    if (shooterSeen) heardAt_ = -1e9;
+    if (shooterSeen) {
+        heardAt_ = -1e9;
+        foundUntil_ = now + kFoundFightSeconds;
+    }
     turningToShot_ = false;
 
     // Reloading: duck behind the cover until the clip is full.

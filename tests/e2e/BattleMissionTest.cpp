@@ -21,6 +21,7 @@
 #include "core/GameController.h"
 #include "core/Globals.h"
 #include "core/LevelHandler.h"
+#include "core/SavedKeys.h"
 #include "core/UIController.h"
 #include "enemies/AIController.h"
 #include "platform/kit/FPSPlayer.h"
@@ -279,6 +280,76 @@ TEST(Battle, TheBotDucksFromARocketAimedAtItInItsCoverAndItPassesOver) {
     ASSERT_GE(rockets, 2) << run.out;
     EXPECT_GE(Count(run.out, "rocket coming: ducking"), rockets - 1) << "it ducks from (nearly) every rocket";
     EXPECT_EQ(Count(trace, R"("source":"EnemyRocket)"), 0) << "and none meets it:\n" << run.out;
+}
+
+TEST(Battle, InACrossfireTheBotFightsTheShooterItTurnedToBeforeTheNextShotPullsItAway) {
+    // Mission 1's first fight made a crossfire: two commandos who cannot die (a head hit takes
+    // nothing), one sent to the spot ahead of the cover, one to the spot at its side, out of the
+    // bot's look-around. Each hit from the one off screen turns the bot to it; once it has found
+    // that one it must fight it, not swing back at the next hit from the other (swinging each
+    // way in turn, it fought neither and lost night mission 7).
+    vk::test::TempDir dirFolder("battle-crossfire");
+    const fs::path dir = dirFolder.path();
+    fs::path assets = dir / "assets";
+    fs::copy(VORNEK_ASSETS_DIR, assets, fs::copy_options::recursive);
+    auto patch = [&](const fs::path& file, const std::string& from, const std::string& to) {
+        std::string text = Slurp(file);
+        auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << file << ": " << from;
+        text.replace(at, from.size(), to);
+        std::ofstream(file) << text;
+    };
+    const fs::path level = assets / "levels" / "level1_depot.json";
+    patch(level, "\"#l1e0s0/WavesPoint\",\n          \"#l1e0s1/WavesPoint\",\n          \"#l1e0s2/WavesPoint\",\n"
+                 "          \"#l1e0s3/WavesPoint\",\n          \"#l1e0s4/WavesPoint\",\n          \"#l1e0s5/WavesPoint\"",
+          "\"#l1e0s1/WavesPoint\", \"#l1e0s2/WavesPoint\"");
+    patch(level, "\"wavesEnemy\": [\n          2,\n          2\n         ],", "\"wavesEnemy\": [2],");
+    patch(assets / "prefabs" / "commando.json", "\"health\": 100,\n    \"currentHealth\": 100,",
+          "\"health\": 0,\n    \"currentHealth\": 1000000,");
+    ChildRun run;
+    run.Start({"--headless", "--scene", "Gameplay1", "--mission", "1", "--bot", "--seed", "1", "--seconds", "45",
+               "--assets", assets.string(), "--data-dir", (dir / "save").string(), "--trace", (dir / "t.jsonl").string()},
+              dir / "run.log");
+    run.Wait();
+    const std::string trace = Slurp(dir / "t.jsonl");
+    const auto inPosition = TraceTimes(trace, "enemy_in_position");
+    ASSERT_GE(inPosition.size(), 2u) << run.out;
+    ASSERT_NE(trace.find(R"("spot":"Spot1")"), std::string::npos) << "one commando holds the side spot";
+    int hitsInCrossfire = 0;
+    for (const auto& [t, _] : TraceTimes(trace, "hud_hit_marker")) hitsInCrossfire += t > inPosition[1].first;
+    // Swinging between the two it turned some fifteen times and landed about half the hits.
+    EXPECT_LE(Count(run.out, "shot at from off screen: turning to look"), 4) << run.out;
+    EXPECT_GE(hitsInCrossfire, 28) << run.out;
+}
+
+TEST(Battle, OutOfRoundsTheBotChangesToAnotherWeaponAndFightsOn) {
+    // The rifle bought in the store is in hand with four rounds and none spare; the pistol is
+    // still owned. Empty, the bot changes weapon with the HUD's button and wins with the pistol.
+    vk::test::TempDir dirFolder("battle-empty");
+    const fs::path dir = dirFolder.path();
+    fs::path assets = dir / "assets";
+    fs::copy(VORNEK_ASSETS_DIR, assets, fs::copy_options::recursive);
+    const fs::path scene = assets / "scenes" / "Gameplay1.json";
+    std::string text = Slurp(scene);
+    auto rifle = text.find("\"weaponName\": \"Ak47\"");
+    ASSERT_NE(rifle, std::string::npos);
+    for (auto [from, to] : {std::pair{"\"bulletsLeft\": 30,", "\"bulletsLeft\": 4,"}, std::pair{"\"ammo\": 120,", "\"ammo\": 0,"}}) {
+        auto at = text.find(from, rifle);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, std::string(from).size(), to);
+    }
+    std::ofstream(scene) << text;
+    ASSERT_TRUE(SaveStore::Open(dir / "save"));
+    SaveStore::SetInt(SavedKeys::Guns(0), 5);  // the rifle's place in the player's weapon order
+    SaveStore::SetInt(SavedKeys::CurrentGun, 5);
+    SaveStore::Close();
+    ChildRun run;
+    run.Start({"--headless", "--scene", "Gameplay1", "--mission", "1", "--bot", "--seed", "1", "--seconds", "200",
+               "--assets", assets.string(), "--data-dir", (dir / "save").string()},
+              dir / "run.log");
+    run.Wait();
+    EXPECT_NE(run.out.find("out of rounds: changing weapon"), std::string::npos) << run.out;
+    EXPECT_EQ(Summary(run.out)["result"], "won") << run.out;
 }
 
 class IdlePlayer : public WorldTest {};
