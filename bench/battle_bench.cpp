@@ -2,7 +2,7 @@
 // back) with 10 to 150 soldiers spawned on a ring around the player, each taking a spot where
 // it stands and firing at the player (who cannot die) clip after clip. Prints microseconds a
 // frame by part of the frame and allocations a frame, so the cost per soldier shows as a
-// curve. Run: build/release/bench/bench_battle_bench [frames]
+// curve. Run: build/release/bench/bench_battle_bench [frames [soldiers...]]
 #include <dlfcn.h>
 #include <execinfo.h>
 
@@ -171,7 +171,10 @@ int main(int argc, char** argv) {
     vk::Log::SetPrintLevel(vk::LogLevel::Error);
     std::printf("| soldiers | frame µs | µs/soldier | fixed+physics | update | routines | navigation | animation | after | audio | other | allocs/frame |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
-    for (int n : {10, 25, 50, 100, 150}) {
+    std::vector<int> sizes{10, 25, 50, 100, 150};
+    if (argc > 2) sizes.clear();
+    for (int i = 2; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+    for (int n : sizes) {
         Result r = Fight(n, frames);
         const auto& c = r.cost;
         double total = c.input + c.starts + c.fixedSteps + c.update + c.routines + c.navigation + c.animation +

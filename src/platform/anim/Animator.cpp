@@ -31,6 +31,13 @@ void Animator::Pose::Reset(std::size_t n) {
     wScale.assign(n, 0.f);
 }
 
+void Animator::Pose::ClearWeights(std::size_t n) {
+    if (position.size() != n) return Reset(n);
+    std::fill(wPosition.begin(), wPosition.end(), 0.f);
+    std::fill(wRotation.begin(), wRotation.end(), 0.f);
+    std::fill(wScale.begin(), wScale.end(), 0.f);
+}
+
 Animator::Animator() = default;
 
 Animator::~Animator() {

@@ -133,6 +133,9 @@ public:
         std::vector<Quat> rotation;
         std::vector<float> wPosition, wRotation, wScale;  // 0 = channel untouched
         void Reset(std::size_t n);
+        /// Every channel untouched, values left as they are: a value under a weight of 0 is
+        /// never read (blends take the other side whole, and an override skips it).
+        void ClearWeights(std::size_t n);
     };
     struct IKGoalState {
         Vec3 position;

@@ -199,7 +199,7 @@ void Animator::SendEvent(int layer, int stateIndex, const AnimationEventInfo& e)
 // ---- poses --------------------------------------------------------------------------------
 
 void Animator::SampleState(int layer, const Playing& p, Pose& out) const {
-    out.Reset(bones_.size());
+    out.ClearWeights(bones_.size());
     if (p.state < 0) return;
     const AnimatorState& s = bound_->layers()[layer].states[p.state];
     if (s.clip < 0) return;

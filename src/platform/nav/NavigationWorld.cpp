@@ -92,7 +92,7 @@ dtObstacleAvoidanceParams AvoidanceParams(AvoidanceSampling q) {
     return p;
 }
 
-dtCrowdAgentParams ParamsFor(const NavAgent& a, float maxSpeed) {
+dtCrowdAgentParams ParamsFor(const NavAgent& a, float maxSpeed, bool avoid = true) {
     dtCrowdAgentParams p{};
     p.radius = AtLeast(a.radius, 0.01f);
     p.height = AtLeast(a.height, 0.01f);
@@ -105,7 +105,7 @@ dtCrowdAgentParams ParamsFor(const NavAgent& a, float maxSpeed) {
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
     int quality = int(a.avoidance) - int(vk::AvoidanceQuality::Low);
     if (quality >= 0 && quality < 4) {
-        p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+        if (avoid) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
         p.obstacleAvoidanceType = static_cast<unsigned char>(quality);
     }
     p.queryFilterType = 0;
@@ -619,7 +619,12 @@ void NavigationWorld::Step(float dt) {
                 maxSpeed = left <= 0.f ? 0.f : std::min(maxSpeed, std::sqrt(2.f * accel * left));
             }
         }
-        dtCrowdAgentParams p = ParamsFor(a, maxSpeed);
+        // Held still on its path (at its spot, or stopped), an agent's desired velocity is
+        // zero and so is its top speed: avoidance would sample a pattern scaled by that zero
+        // speed and can only choose a zero velocity, the very one the crowd takes without it.
+        // Sampling is most of a crowd step when soldiers stand at their spots, so it is off.
+        const bool still = maxSpeed == 0.f && ca->targetState == DT_CROWDAGENT_TARGET_VALID;
+        dtCrowdAgentParams p = ParamsFor(a, maxSpeed, !still);
         if (!SameParams(p, ca->params)) m.crowd->updateAgentParameters(a.crowdIndex_, &p);
     }
 

@@ -57,6 +57,7 @@ void Entity::ReplaceTransform(std::unique_ptr<Transform> t) {
     old->WorldChanged();  // the children kept values composed through the old transform
     old->parent_ = nullptr;
     old->children_.clear();
+    ++Transform::hierarchyVersion_;
     transform_ = t.get();
     World::Current().OnTransformReplaced(old, t.get());
     components_[0] = std::move(t);  // frees the old transform; Refs to it test absent

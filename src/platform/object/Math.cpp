@@ -30,15 +30,6 @@ Quat Negated(Quat q) { return {-q.x, -q.y, -q.z, -q.w}; }
 
 }  // namespace
 
-Quat Quat::operator*(const Quat& q) const { return From(G(*this) * G(q)); }
-
-Vec3 Quat::operator*(Vec3 v) const { return Vec3::From(G(*this) * v.g()); }
-
-Quat Quat::normalized() const {
-    glm::quat q = G(*this);
-    return glm::length(q) < math::Epsilon ? identity() : From(glm::normalize(q));
-}
-
 Quat Quat::Inverse(const Quat& q) {
     return glm::dot(G(q), G(q)) < math::Epsilon ? identity() : From(glm::inverse(G(q)));
 }

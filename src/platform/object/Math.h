@@ -202,6 +202,31 @@ struct Quat {
     static float Angle(Quat a, Quat b);
 };
 
+// Placing bones and colliders composes these along every parent chain, so they are inline.
+// Each takes glm's steps in glm's order (glm's quaternion product, its rotation of a vector by
+// two cross products, its dot and normalisation), so results have the same bits as glm's.
+inline Quat Quat::operator*(const Quat& q) const {
+    const Quat& p = *this;
+    return {p.w * q.x + p.x * q.w + p.y * q.z - p.z * q.y,
+            p.w * q.y + p.y * q.w + p.z * q.x - p.x * q.z,
+            p.w * q.z + p.z * q.w + p.x * q.y - p.y * q.x,
+            p.w * q.w - p.x * q.x - p.y * q.y - p.z * q.z};
+}
+
+inline Vec3 Quat::operator*(Vec3 v) const {
+    // v + 2 (w (u × v) + u × (u × v)), u the vector part.
+    const Vec3 uv{y * v.z - v.y * z, z * v.x - v.z * x, x * v.y - v.x * y};
+    const Vec3 uuv{y * uv.z - uv.y * z, z * uv.x - uv.z * x, x * uv.y - uv.x * y};
+    return {v.x + ((uv.x * w) + uuv.x) * 2.f, v.y + ((uv.y * w) + uuv.y) * 2.f, v.z + ((uv.z * w) + uuv.z) * 2.f};
+}
+
+inline Quat Quat::normalized() const {
+    const float length = std::sqrt((w * w + x * x) + (y * y + z * z));
+    if (length < math::Epsilon) return identity();
+    const float oneOverLength = 1.f / length;
+    return {x * oneOverLength, y * oneOverLength, z * oneOverLength, w * oneOverLength};
+}
+
 struct Color {
     float r = 0, g = 0, b = 0, a = 1;
     constexpr Color() = default;

@@ -112,6 +112,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPlacement) {
     bool wasActive = entity() ? entity()->activeInHierarchy() : false;
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
+    ++hierarchyVersion_;
     if (parent_) parent_->children_.push_back(this);
     WorldChanged();  // the same local values now sit under another parent
     if (keepWorldPlacement) {

@@ -45,6 +45,10 @@ public:
     /// Reparents; with `keepWorldPlacement` the world placement is kept, else the local one.
     void SetParent(Transform* parent, bool keepWorldPlacement = true);
     Transform* root() const;
+    /// Grows whenever the parent of any transform changes (a reparent, a swapped transform, a
+    /// removal): while it has not moved, no transform's parent or root has changed, so a caller
+    /// that checks them every step can skip the walk up to the root.
+    static std::uint64_t hierarchyVersion() { return hierarchyVersion_; }
     int childCount() const { return int(children_.size()); }
     Transform* GetChild(int index) const;
     const std::vector<Transform*>& children() const { return children_; }
@@ -85,6 +89,7 @@ private:
     Vec3 localScale_ = Vec3::one();
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    static inline std::uint64_t hierarchyVersion_ = 0;
 
     // Kept world values, each valid while its bit is in kept_. Each is computed by exactly the
     // composition the uncached value would take, so a kept value has the same bits as a fresh one.

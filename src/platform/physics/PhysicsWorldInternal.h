@@ -121,6 +121,7 @@ struct ColliderBinding : Proxy {
     Quat lastRot;
     const Transform* lastParent = nullptr;         // hierarchy when the body was last resolved
     const Transform* lastRoot = nullptr;
+    std::uint64_t hierarchySeen = 0;               // Transform::hierarchyVersion() at that time
     bool awake = false;                            // own object woken for the coming step
     std::size_t listenSignature = 0;               // component signature when `listening` was found
     std::uint64_t listenStep = 0;                  // step `listening` was last confirmed

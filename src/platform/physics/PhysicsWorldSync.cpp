@@ -91,6 +91,7 @@ void PhysicsWorld::Impl::Attach(ColliderBinding& c) {
     const Transform* t = c.collider->transform();
     c.lastParent = t->parent();
     c.lastRoot = t->root();
+    c.hierarchySeen = Transform::hierarchyVersion();
     BodyBinding* body = NearestBody(*c.collider);
     if (body && !c.collider->isTrigger) {
         c.body = body;
@@ -252,16 +253,20 @@ void PhysicsWorld::Impl::SyncBody(BodyBinding& b, float dt) {
 void PhysicsWorld::Impl::SyncCollider(ColliderBinding& c) {
     Collider& col = *c.collider;
     const Transform* t = col.entity()->transform();
-    // A new parent can put the collider under another body (or none).
-    if (t->parent() != c.lastParent || t->root() != c.lastRoot) {
-        BodyBinding* want = NearestBody(col);
-        c.lastParent = t->parent();
-        c.lastRoot = t->root();
-        if (want != c.body) {
-            Detach(c);
-            BuildColliderShape(c);
-            Attach(c);
-            return;
+    // A new parent can put the collider under another body (or none). While no transform has
+    // changed parents since the last look, neither has this one's parent or root.
+    if (c.hierarchySeen != Transform::hierarchyVersion()) {
+        c.hierarchySeen = Transform::hierarchyVersion();
+        if (t->parent() != c.lastParent || t->root() != c.lastRoot) {
+            BodyBinding* want = NearestBody(col);
+            c.lastParent = t->parent();
+            c.lastRoot = t->root();
+            if (want != c.body) {
+                Detach(c);
+                BuildColliderShape(c);
+                Attach(c);
+                return;
+            }
         }
     }
     Vec3 scale = t->worldScale();

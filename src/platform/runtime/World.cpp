@@ -486,6 +486,7 @@ void World::DestroyNow(Entity* go) {
     listsDirty_ = true;
     if (Transform* p = go->transform_->parent_) std::erase(p->children_, go->transform_);
     go->transform_->parent_ = nullptr;
+    ++Transform::hierarchyVersion_;
     go->transform_->WorldChanged();
     go->Expire();
 }
