@@ -3,6 +3,7 @@
 #include "core/GameController.h"
 #include "enemies/AircraftController.h"
 #include "enemies/WavesManager.h"
+#include "player/InputControl.h"
 #include "platform/kit/FPSPlayer.h"
 #include "platform/physics/Collider.h"
 #include "platform/runtime/Random.h"
@@ -73,7 +74,10 @@ void DoorGunner::Shoot() {
     vk::RayHit hit;
     const bool struck = vk::Physics::Raycast(vk::Ray(from, (aim - from).normalized()), hit, range, hitLayers,
                                              vk::TriggerQuery::Ignore) && hit.collider;
-    const bool atPlayer = struck && hit.collider->CompareTag("Player");
+    // A player ducked in cover keeps below the door's line: the shot goes into the cover. (From
+    // the height of a hover the ray itself would still find a crouched head over a low wall.)
+    const bool ducked = gc->inputControl && gc->inputControl->IsCrouch();
+    const bool atPlayer = struck && !ducked && hit.collider->CompareTag("Player");
     if (atPlayer) hitAt_ = vk::Time::timeAsDouble + hitDelay;
     if (vk::World::Current().Tracing())
         vk::World::Current().Trace("door_gun_fired", vk::Value::Object({{"name", entity()->name},

@@ -1,10 +1,12 @@
 // The helicopter's door gunner: it fires only while the helicopter hangs over its drop point,
 // at most its shots a hover, each shot's flash showing before its hit lands; the encounter
 // that called the helicopter sets its damage (0: it holds fire), it holds fire while the
-// player is at another encounter's cover, and a wall between it and the player takes every shot.
+// player is at another encounter's cover, and a wall between it and the player, or the cover
+// of a player who ducked, takes every shot.
 #include "EnemyFixture.h"
 #include "enemies/DoorGunner.h"
 #include "enemies/EncounterStart.h"
+#include "platform/kit/PlayerWalker.h"
 #include "player/CoverPoint.h"
 
 namespace vk::test {
@@ -14,7 +16,7 @@ using Vornek::AircraftController;
 using Vornek::AircraftCR;
 using Vornek::HeliState;
 
-struct Case { const char* name; float damage; bool wall; bool playerElsewhere = false; };
+struct Case { const char* name; float damage; bool wall; bool playerElsewhere = false; bool ducked = false; };
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class DoorGunnerTest : public EnemyTest, public ::testing::WithParamInterface<Case> {};
@@ -24,6 +26,13 @@ TEST_P(DoorGunnerTest, FiresOnlyInTheHoverWithAWarningFlashAtTheDamageItsEncount
     air->soldierTemplate = Prefab("prefabs/commando");
     {
         const Case& c = GetParam();
+        if (c.ducked) {
+            auto* walker = player->entity()->AddComponent<PlayerWalker>();
+            input->FPSPlayerComponent = player;
+            walker->SetCrouched(true);
+            head->SetLocalPosition({0, 0.8f, 0});  // the crouched head, inside the lowered capsule
+            ASSERT_TRUE(input->IsCrouch());
+        }
         if (c.wall) {
             Entity* wall = Make("Wall");
             wall->transform()->SetPosition({0, 2.f, 1.5f});
@@ -84,9 +93,9 @@ TEST_P(DoorGunnerTest, FiresOnlyInTheHoverWithAWarningFlashAtTheDamageItsEncount
             EXPECT_TRUE(s.flashShown) << "every shot shows its flash";
             atPlayer += s.atPlayer;
         }
-        if (c.wall) {
+        if (c.wall || c.ducked) {
             EXPECT_EQ(atPlayer, 0);
-            EXPECT_TRUE(hurtAt.empty()) << "the wall takes every shot";
+            EXPECT_TRUE(hurtAt.empty()) << "the wall or the cover takes every shot";
             return;
         }
         EXPECT_GE(atPlayer, 1);
@@ -103,7 +112,8 @@ TEST_P(DoorGunnerTest, FiresOnlyInTheHoverWithAWarningFlashAtTheDamageItsEncount
 
 INSTANTIATE_TEST_SUITE_P(Cases, DoorGunnerTest,
                          ::testing::Values(Case{"OpenGround", 2.f, false}, Case{"EncounterHoldsTheGun", 0.f, false},
-                                           Case{"WallBetween", 2.f, true}, Case{"PlayerAtAnotherCover", 2.f, false, true}),
+                                           Case{"WallBetween", 2.f, true}, Case{"PlayerAtAnotherCover", 2.f, false, true},
+                                           Case{"PlayerDucked", 2.f, false, false, true}),
                          [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
 }  // namespace
