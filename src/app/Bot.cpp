@@ -70,6 +70,8 @@ constexpr float kHearingRange = 30.f;      // hears a rifle shot this far off
 constexpr float kHurtTurnSeconds = 2.f;    // after a hit, turns toward a shooter heard off screen
 constexpr float kFoundFightSeconds = 3.f;  // fights the shooter a turn found before another shot can pull it away
 constexpr float kScanSweepDegrees = 80.f;  // looks this far either side of the cover's facing
+constexpr int kLowRoundsClips = 3;         // fewer rounds than this many clips left: it saves them
+constexpr float kFarRunner = 20.f;         // ... and lets a soldier running this far off come to its spot
 // Its fingers on the screen (pointer ids clear of the mouse's and the touch screen's).
 constexpr int kFireFinger = 100, kCrouchFinger = 101, kTapFinger = 102, kWeaponFinger = 103;
 
@@ -151,7 +153,10 @@ void MissionBot::Update() {
         }
         return;
     }
-    if (!hand_) hand_ = std::make_unique<AimHand>(HumanLimits::ForSkill(options.skill), options.seed);
+    if (!hand_) {
+        hand_ = std::make_unique<AimHand>(HumanLimits::ForSkill(options.skill), options.seed);
+        ship_.limits = hand_->limits();
+    }
     GameController* gc = GameController::Instance();
     if (!gc) return;
     if (seenController_.get() != gc) {
@@ -474,6 +479,10 @@ void MissionBot::Play(GameController& gc, InputControl& input) {
     if (target.soldier) {
         quietSince_ = -1;
         bool ready = weapon && weapon->CooldownLeft() <= 0.f && weapon->bulletsLeft > 0 && Time::timeAsDouble >= nextBurstAt_;
+        // Low on rounds, it saves them for shots that count: a soldier still running to its
+        // spot far off is mostly missed, so it waits until the soldier stops.
+        const bool lowOnRounds = weapon && weapon->bulletsLeft + weapon->ammo < kLowRoundsClips * weapon->bulletsPerClip;
+        if (lowOnRounds && target.soldier->state == Vornek::State::RUN && target.distance > kFarRunner) ready = false;
         if (ready && hand_->OnTarget() && PressButton(HudButton("Fire"), kFireFinger)) {
             firePressed_ = true;
             if (--burstLeft_ <= 0) {

@@ -1,6 +1,7 @@
 #include "app/BotHand.h"
 
 #include <cmath>
+#include <utility>
 
 #include "enemies/AIController.h"
 #include "enemies/DamageManager.h"
@@ -75,18 +76,31 @@ Vec3 BodyOf(const ShipEnemy& e) {
     return at;
 }
 
-ShipEnemy* SeenShipEnemy(const Camera& camera, Vec3& aim) {
+bool EyeRay(Vec3 eye, Vec3 direction, float maxDistance, LayerMask mask, const Entity* self, RayHit& hit) {
+    if (!self) return Physics::Raycast(eye, direction, hit, maxDistance, mask, TriggerQuery::Ignore);
+    // Nearest first: the first hit that is not the player's own is what the eye sees.
+    for (RayHit& h : Physics::RaycastAll(eye, direction, maxDistance, mask, TriggerQuery::Ignore)) {
+        const Collider* c = h.collider.get();
+        if (c && c->transform()->IsChildOf(self->transform())) continue;
+        hit = std::move(h);
+        return true;
+    }
+    return false;
+}
+
+ShipEnemy* SeenShipEnemy(const Camera& camera, const Entity* self, Vec3& aim, const ShipEnemy* keep) {
     const Vec3 eye = camera.transform()->position();
     ShipEnemy* best = nullptr;
     float bestDistance = math::Infinity;
     for (ShipEnemy* e : FindAll<ShipEnemy>()) {
+        if (best && best == keep) break;
         if (e->Dead) continue;
         Vec3 at = BodyOf(*e);
         Vec3 d = at - eye;
         float dist = d.length();
-        if (dist >= bestDistance || !OnScreen(camera, at)) continue;
+        if ((dist >= bestDistance && e != keep) || !OnScreen(camera, at)) continue;
         RayHit hit;
-        if (!Physics::Raycast(eye, d, hit, dist + 0.5f, Physics::DefaultRayLayers, TriggerQuery::Ignore) || !hit.collider ||
+        if (!EyeRay(eye, d, dist + 0.5f, Physics::DefaultRayLayers, self, hit) || !hit.collider ||
             hit.collider->GetComponentInParent<ShipEnemy>() != e)
             continue;
         best = e;

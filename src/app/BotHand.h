@@ -17,6 +17,8 @@ class ShipEnemy;
 
 namespace vk {
 class Camera;
+class Entity;
+struct RayHit;
 }
 
 namespace vk::app {
@@ -52,13 +54,19 @@ bool OnScreen(const Camera& camera, Vec3 point);
 SeenTarget NearestSeenSoldier(const Camera& camera, LayerMask mask, float range = 90.f,
                               const Vornek::AIController* keep = nullptr);
 
+/// The first collider on `mask` that a ray from the player's eye meets within `maxDistance`,
+/// seeing past everything that is the player's — `self` and all below it (its body, the gun it
+/// holds) — as a camera sees past its own character. False when it meets nothing else.
+bool EyeRay(Vec3 eye, Vec3 direction, float maxDistance, LayerMask mask, const Entity* self, RayHit& hit);
+
 /// Where a ship enemy's body is: its body zone, or 1.25 units above its feet.
 Vec3 BodyOf(const ShipEnemy& enemy);
 
 /// The nearest living ship enemy whose body is on `camera`'s screen and reached by a ray from
-/// it with nothing in between (nullptr: none); `aim` gets the point
-/// to aim at.
-ShipEnemy* SeenShipEnemy(const Camera& camera, Vec3& aim);
+/// it with nothing in between but the player `self` (nullptr: none); `keep`, while it is in
+/// sight, whatever the distances (a player stays on the enemy being fought rather than turning
+/// between two). `aim` gets the point to aim at.
+ShipEnemy* SeenShipEnemy(const Camera& camera, const Entity* self, Vec3& aim, const ShipEnemy* keep = nullptr);
 
 /// A rocket a player would duck from: one in flight heading at `target`, on screen and in
 /// sight of the camera (against `mask`).

@@ -37,7 +37,6 @@ namespace vk::app {
 namespace {
 
 constexpr float kAimGain = 0.35f;          // share of the aim error corrected per frame
-constexpr float kMaxTurnPerFrame = 6.f;    // degrees
 constexpr float kFireToleranceDeg = 1.2f;  // aim error below which it pulls the trigger
 constexpr float kFightRange = 30.f;        // an enemy in sight nearer than this is fought standing
 constexpr float kSprayReach = 4.f;         // an unaware enemy this near is sprayed instead
@@ -51,6 +50,8 @@ constexpr float kBodyReach = 9.f;          // a sprayed body this near is tied t
 constexpr float kHearingRange = 30.f;      // a shot this near is heard, seen or not
 constexpr float kLookRange = 16.f;         // floor this near, in view, counts as looked over
 constexpr double kSearchStall = 6.0;       // seconds without coming nearer a place: give it up
+constexpr double kBlockedAim = 0.3;        // seconds the crosshair may rest on something in the way
+constexpr double kAsideTime = 0.6;         // seconds stepping aside from it
 // Its fingers on the screen (pointer ids clear of the mouse's, the touch screen's and the
 // cover-path bot's).
 constexpr int kStickFinger = 110, kFireFinger = 111, kTapFinger = 112, kSprayFinger = 113, kHangFinger = 114;
@@ -61,15 +62,18 @@ bool Sneakable(const ShipEnemy& e) { return !e.Alerted && !e.Dead && e.DetectorR
 
 bool Shown(const Entity* e) { return e && e->activeInHierarchy(); }
 
-// What the eye's rays meet (as its shots do: the player's own body too, which may stand in the way).
+// What the eye's rays meet (past the player's own body and gun: see EyeRay).
 LayerMask SightLayers() { return Physics::DefaultRayLayers; }
+
+// The player the camera follows: the eye sees past it.
+const Entity* Self(const GameController& gc) { return gc.fpsPlayer ? gc.fpsPlayer->entity() : nullptr; }
 
 float YawOf(Vec3 v) { return std::atan2(v.x, v.z) * math::RadToDeg; }
 float PitchOf(Vec3 v) { return std::atan2(v.y, std::sqrt(v.x * v.x + v.z * v.z)) * math::RadToDeg; }
 
 }  // namespace
 
-ShipBot::Target ShipBot::PickTarget(const Camera* camera, const Vec3& eye) {
+ShipBot::Target ShipBot::PickTarget(const Camera* camera, const Entity* self, const Vec3& eye) {
     const double now = Time::timeAsDouble;
     auto remember = [&](ShipEnemy* e, Vec3 at) {
         for (Known& k : known_)
@@ -83,7 +87,8 @@ ShipBot::Target ShipBot::PickTarget(const Camera* camera, const Vec3& eye) {
     Target best;
     if (camera) {
         Vec3 aim;
-        if (ShipEnemy* seen = SeenShipEnemy(*camera, aim)) {
+        if (ShipEnemy* seen = SeenShipEnemy(*camera, self, aim, fighting_)) {
+            fighting_ = seen;
             best = {seen, aim, (aim - eye).length(), true, seen->transform()->position()};
             remember(seen, seen->transform()->position());
         }
@@ -127,8 +132,8 @@ void ShipBot::Look(GameController& gc, Vec3 point, bool levelPitch) {
     float dpitch = (levelPitch ? 0.f : PitchOf(want)) - PitchOf(have);
     float perPixel = look->sensitivityAmt / 10.f;
     if (perPixel <= 0.f) return;
-    look->setMouseData({math::Clamp(dyaw * kAimGain, -kMaxTurnPerFrame, kMaxTurnPerFrame) / perPixel,
-                        math::Clamp(dpitch * kAimGain, -kMaxTurnPerFrame, kMaxTurnPerFrame) / perPixel});
+    const float cap = limits.turnDegreesPerSecond * Time::deltaTime;  // no faster than the hand turns
+    look->setMouseData({math::Clamp(dyaw * kAimGain, -cap, cap) / perPixel, math::Clamp(dpitch * kAimGain, -cap, cap) / perPixel});
 }
 
 float ShipBot::AimError(GameController& gc, Vec3 point) const {
@@ -230,7 +235,7 @@ void ShipBot::Play(GameController& gc, InputControl& input) {
     }
     const Camera* camera = gc.PlayerCamera.get();
     Vec3 eye = camera ? camera->transform()->position() : input.transform()->position() + Vec3{0, 1.6f, 0};
-    Target target = PickTarget(camera, eye);
+    Target target = PickTarget(camera, Self(gc), eye);
 
     // Once on a ladder it climbs on to the end (halfway up it can neither fight nor dodge).
     for (LadderClimb* l : FindAll<LadderClimb>())
@@ -306,7 +311,7 @@ void ShipBot::Play(GameController& gc, InputControl& input) {
         // (Only with one unaware of it: one that fights back is fought where it stands.)
         if (AimError(gc, target.aim) < 3.f || target.enemy->Alerted) aimSettledAt_ = now;
         if (now - aimSettledAt_ < 2.5) {
-            Shoot(gc, weapon, target.aim);
+            Shoot(gc, weapon, target.aim, target.enemy);
             return;
         }
         approachUntil_ = now + 3.0;
@@ -371,7 +376,8 @@ void ShipBot::Search(GameController& gc, InputControl& input, const Camera* came
         Vec3 to = p.at + Vec3{0, 0.5f, 0};
         float dist = (to - eye).length();
         if (dist > kLookRange || !camera || !OnScreen(*camera, to)) continue;
-        p.looked = !Physics::Raycast(eye, to - eye, dist - 0.3f, SightLayers(), TriggerQuery::Ignore);
+        RayHit hit;
+        p.looked = !EyeRay(eye, to - eye, dist - 0.3f, SightLayers(), Self(gc), hit);
     }
     // On to the nearest place not yet looked over (same floor first).
     if (searchPlace_ >= 0 && places_[std::size_t(searchPlace_)].looked) searchPlace_ = -1;
@@ -421,15 +427,46 @@ void ShipBot::Search(GameController& gc, InputControl& input, const Camera* came
     Walk(gc, input, goal.at);
 }
 
-// Stands, turns to `aim` and pulls the trigger once the sight is on it.
-void ShipBot::Shoot(GameController& gc, Weapon* weapon, Vec3 aim) {
-    Stick({});
+// Stands, turns to `aim` at `enemy` (after a reaction when it is a new one) and pulls the trigger
+// once the sight is on it and the crosshair shows an enemy under it. When something near stands under the crosshair instead
+// (a truck's corner beside the third-person camera), the shots would strike it: as a player
+// would, it steps aside, away from that thing, until the crosshair is on the enemy.
+void ShipBot::Shoot(GameController& gc, Weapon* weapon, Vec3 aim, const ShipEnemy* enemy) {
+    const double now = Time::timeAsDouble;
+    if (enemy != reactedTo_) {  // a new enemy to fight: the eye needs its moment before the hand turns
+        if (enemy != noticed_) noticed_ = enemy, noticedAt_ = now;
+        if (now - noticedAt_ < limits.reactionSeconds) {
+            Stick({});
+            return;
+        }
+        reactedTo_ = enemy;
+    }
     Look(gc, aim, false);
+    const bool aimed = AimError(gc, aim) < kFireToleranceDeg;
+    bool clear = true;
+    const Camera* camera = gc.PlayerCamera.get();
+    if (aimed && camera && weapon) {
+        Ray ray = camera->ViewportRay({0.5f, 0.5f, 0.f});
+        RayHit hit;
+        const float reach = (aim - ray.origin).length();
+        if (Physics::Raycast(ray.origin, ray.direction, hit, reach + 1.f, weapon->hitLayers, TriggerQuery::Ignore) &&
+            hit.collider && !hit.collider->GetComponentInParent<ShipEnemy>() && hit.distance < reach - 1.f) {
+            clear = false;
+            if (now - crossClearAt_ > kBlockedAim && now >= asideUntil_) {
+                // Step to the side the blocking surface faces (away from it).
+                const float side = Vec3::Dot(hit.normal, camera->transform()->right());
+                asideSign_ = std::fabs(side) > 0.2f ? (side > 0.f ? 1.f : -1.f) : -asideSign_;
+                asideUntil_ = now + kAsideTime;
+            }
+        }
+    }
+    if (clear || !aimed) crossClearAt_ = now;
+    Stick(now < asideUntil_ ? Vec2{asideSign_, 0.f} : Vec2{});
     bool ready = weapon && !weapon->isReloading() && weapon->CooldownLeft() <= 0.f && weapon->bulletsLeft > 0 &&
-                 Time::timeAsDouble >= nextFireAt_;
-    if (ready && AimError(gc, aim) < kFireToleranceDeg && PressButton(fire_.get(), kFireFinger)) {
+                 now >= nextFireAt_;
+    if (ready && aimed && clear && PressButton(fire_.get(), kFireFinger)) {
         firePressed_ = true;
-        nextFireAt_ = Time::timeAsDouble + 0.1;
+        nextFireAt_ = now + 0.1;
     }
 }
 
@@ -450,8 +487,7 @@ bool ShipBot::AnswerShooter(GameController& gc, InputControl& input, FPSPlayer& 
     Vec3 at = BodyOf(*shooter);
     Vec3 d = at - eye;
     RayHit hit;
-    bool visible = Physics::Raycast(eye, d, hit, d.length() + 0.5f, Physics::DefaultRayLayers, TriggerQuery::Ignore) &&
-                   hit.collider && hit.collider->GetComponentInParent<ShipEnemy>() == shooter;
+    bool visible = EyeRay(eye, d, d.length() + 0.5f, SightLayers(), Self(gc), hit) && hit.collider && hit.collider->GetComponentInParent<ShipEnemy>() == shooter;
     if (shooter != answering_) {
         answering_ = shooter;
         answerSince_ = Time::timeAsDouble;
@@ -459,7 +495,7 @@ bool ShipBot::AnswerShooter(GameController& gc, InputControl& input, FPSPlayer& 
     }
     if (visible) {
         answerSince_ = Time::timeAsDouble;
-        Shoot(gc, weapon, at);
+        Shoot(gc, weapon, at, shooter);
         return true;
     }
     // Out of sight: to the nearest place on the walkable floor from which it is in sight (a
@@ -473,7 +509,7 @@ bool ShipBot::AnswerShooter(GameController& gc, InputControl& input, FPSPlayer& 
         noSpotUntil_ = now + 12.0;
     }
     if (now >= noSpotUntil_ && (!spotFound_ || now > spotUntil_)) {
-        spotFound_ = SpotInSight(here, at, eye.y - here.y, spot_);
+        spotFound_ = SpotInSight(here, at, eye.y - here.y, Self(gc), spot_);
         spotUntil_ = now + 4.0;
     }
     Walk(gc, input, spotFound_ && now >= noSpotUntil_ ? spot_ : shooter->transform()->position());
@@ -482,7 +518,7 @@ bool ShipBot::AnswerShooter(GameController& gc, InputControl& input, FPSPlayer& 
 
 // A floor point (on the navigation mesh, a whole walk away from `from`) from whose eye height
 // `at` is in sight, the nearest walk first; rings round the point below `at`.
-bool ShipBot::SpotInSight(Vec3 from, Vec3 at, float eyeHeight, Vec3& spot) const {
+bool ShipBot::SpotInSight(Vec3 from, Vec3 at, float eyeHeight, const Entity* self, Vec3& spot) const {
     float best = math::Infinity;
     for (float r = 3.f; r <= 15.f; r += 2.f)
         for (int k = 0; k < 16; ++k) {
@@ -493,8 +529,7 @@ bool ShipBot::SpotInSight(Vec3 from, Vec3 at, float eyeHeight, Vec3& spot) const
             Vec3 eye = nh.position + Vec3{0, eyeHeight, 0};
             Vec3 d = at - eye;
             RayHit hit;
-            bool clear = Physics::Raycast(eye, d, hit, d.length() + 0.5f, Physics::DefaultRayLayers, TriggerQuery::Ignore) &&
-                         hit.collider && (hit.point - at).length() < 1.0f;
+            bool clear = EyeRay(eye, d, d.length() + 0.5f, SightLayers(), self, hit) && hit.collider && (hit.point - at).length() < 1.0f;
             if (!clear) continue;
             NavMeshPath path;
             if (!NavMesh::CalculatePath(from, nh.position, path) || path.status != NavPathStatus::PathComplete) continue;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BotHand.h"
 #include "platform/object/Math.h"
 #include "platform/object/Ref.h"
 
@@ -21,6 +22,7 @@ class InputControl;
 class ShipEnemy;
 namespace vk {
 class Camera;
+class Entity;
 class FPSPlayer;
 class Weapon;
 }  // namespace vk
@@ -33,6 +35,8 @@ namespace vk::app {
 
 class ShipBot {
 public:
+    /// Its reaction and the fastest it turns (the mission bot sets them from its skill).
+    HumanLimits limits = HumanLimits::ForSkill(0.5f);
     /// One frame of play.
     void Play(GameController& gc, InputControl& input);
 
@@ -46,7 +50,7 @@ private:
     };
     /// The enemy to go for: the nearest in sight on screen, else the nearest known one (at
     /// where it was last seen or heard); none when it knows of nobody.
-    Target PickTarget(const vk::Camera* camera, const Vec3& eye);
+    Target PickTarget(const vk::Camera* camera, const Entity* self, const Vec3& eye);
     /// Forgets `enemy` (looked for where it was, not there).
     void Forget(const ShipEnemy* enemy);
     /// With nobody known: on to the nearest stretch of floor not yet looked over.
@@ -58,8 +62,8 @@ private:
     bool TieBody(GameController& gc, InputControl& input);
     bool OpenDoor();
     bool UseLadder(GameController& gc, InputControl& input, Vec3 to);
-    void Shoot(GameController& gc, vk::Weapon* weapon, Vec3 aim);
-    bool SpotInSight(Vec3 from, Vec3 at, float eyeHeight, Vec3& spot) const;
+    void Shoot(GameController& gc, vk::Weapon* weapon, Vec3 aim, const ShipEnemy* enemy);
+    bool SpotInSight(Vec3 from, Vec3 at, float eyeHeight, const Entity* self, Vec3& spot) const;
     bool AnswerShooter(GameController& gc, InputControl& input, vk::FPSPlayer& player, Vec3 eye, vk::Weapon* weapon);
 
     Ref<vk::Joystick> joystick_;
@@ -95,6 +99,13 @@ private:
     const ShipEnemy* chasing_ = nullptr;  // the known enemy it walks to (compared only, never used)
     float chaseBest_ = 0.f;               // nearest it has come to where that one was
     double chaseSince_ = 0;
+    const ShipEnemy* noticed_ = nullptr;    // the new enemy it is reacting to (compared only)
+    double noticedAt_ = 0;
+    const ShipEnemy* reactedTo_ = nullptr;  // the enemy its hand has turned to (compared only)
+    const ShipEnemy* fighting_ = nullptr;  // the one in sight it fights (compared only, never used)
+    double crossClearAt_ = 0;    // last time nothing near stood under the crosshair
+    double asideUntil_ = -1;     // stepping aside from it until then
+    float asideSign_ = 1.f;      // which way (+1 right)
 
     // What it knows: enemies seen or heard, with where and when.
     struct Known {

@@ -17,6 +17,14 @@ using app::SeenTarget;
 
 class BotHandTest : public EnemyTest {
 protected:
+    /// A ship enemy copied from the game's prefab at `at`, facing the player.
+    ShipEnemy* Ship(Vec3 at) {
+        Entity* holder = Make("Holder");
+        holder->SetActive(false);
+        Entity* go = Spawn(Prefab("prefabs/ship_enemy"), at, Quat::Euler(0, 180, 0), holder->transform());
+        holder->SetActive(true);
+        return go ? go->GetComponent<ShipEnemy>() : nullptr;
+    }
     /// The player's camera at `eye`, looking along +z (60 degrees high, the screen's width).
     Camera* Eye(Vec3 eye) {
         Entity* go = Make("Eye");
@@ -124,33 +132,73 @@ TEST_F(BotHandTest, ANewTargetWaitsTheReactionThenTheTurnIsCapped) {
 
 TEST_F(BotHandTest, TheShipBotsEyeSeesOnlyShipEnemiesOnScreenAndInSight) {
     level->TotalEnemies = 100;
-    auto ship = [&](Vec3 at) {
-        Entity* holder = Make("Holder");
-        holder->SetActive(false);
-        Entity* go = Spawn(Prefab("prefabs/ship_enemy"), at, Quat::Euler(0, 180, 0), holder->transform());
-        holder->SetActive(true);
-        return go ? go->GetComponent<ShipEnemy>() : nullptr;
-    };
-    ShipEnemy* behind = ship({0, 0, -6});   // nearest, but behind the eye
-    ShipEnemy* walled = ship({-2, 0, 10});  // on screen, behind a wall
-    ShipEnemy* open = ship({3, 0, 14});     // on screen, in the open
-    ASSERT_TRUE(behind && walled && open);
+    ShipEnemy* behind = Ship({0, 0, -6});   // nearest, but behind the eye
+    ShipEnemy* walled = Ship({-2, 0, 10});  // on screen, behind a wall
+    ShipEnemy* open = Ship({3, 0, 14});     // on screen, in the open
+    ShipEnemy* far = Ship({7, 0, 17});      // on screen, in the open, a little farther
+    ASSERT_TRUE(behind && walled && open && far);
     Entity* wall = Make("Wall");
     wall->transform()->SetPosition({-2, 1.5f, 7});
     wall->AddComponent<BoxCollider>()->size = {2, 3, 0.4f};
     StepFrames(2);
     Camera* eye = Eye({0, 1.6f, 0});
     Vec3 aim;
-    EXPECT_EQ(app::SeenShipEnemy(*eye, aim), open);
+    EXPECT_EQ(app::SeenShipEnemy(*eye, player->entity(), aim), open);
     EXPECT_LT(Vec3::Distance(aim, open->transform()->position() + Vec3{0, 1.25f, 0}), 0.6f) << "aimed at its body";
+    EXPECT_EQ(app::SeenShipEnemy(*eye, player->entity(), aim, far), far) << "the one being fought, while in sight";
+    EXPECT_LT(Vec3::Distance(aim, far->transform()->position() + Vec3{0, 1.25f, 0}), 0.6f);
+    EXPECT_EQ(app::SeenShipEnemy(*eye, player->entity(), aim, walled), open) << "one kept but out of sight gives way";
     eye->transform()->SetRotation(Quat::Euler(0, 180, 0));
-    EXPECT_EQ(app::SeenShipEnemy(*eye, aim), behind) << "turned round, the one behind shows";
+    EXPECT_EQ(app::SeenShipEnemy(*eye, player->entity(), aim), behind) << "turned round, the one behind shows";
     Object::Destroy(behind->entity());
     Object::Destroy(open->entity());
+    Object::Destroy(far->entity());
     StepFrames(1);
-    EXPECT_EQ(app::SeenShipEnemy(*eye, aim), nullptr) << "the walled one stays unseen";
+    EXPECT_EQ(app::SeenShipEnemy(*eye, player->entity(), aim), nullptr) << "the walled one stays unseen";
     eye->transform()->SetRotation(Quat::identity());
-    EXPECT_EQ(app::SeenShipEnemy(*eye, aim), nullptr) << "and unseen facing it";
+    EXPECT_EQ(app::SeenShipEnemy(*eye, player->entity(), aim), nullptr) << "and unseen facing it";
+}
+
+// The camera behind the player's back sees past the player's own body and the gun it holds, as
+// a player's eye does, but never past a wall; a plain ray (no player to see past) is stopped by both.
+TEST_F(BotHandTest, TheShipBotsEyeSeesPastThePlayersOwnBodyAndGunButNotAWall) {
+    level->TotalEnemies = 100;
+    ShipEnemy* enemy = Ship({0, 0, 12});
+    ASSERT_NE(enemy, nullptr);
+    // The fixture's player stands at the origin (a capsule 1.8 high); its gun sticks out ahead.
+    auto* body = player->entity()->GetComponent<CapsuleCollider>();
+    ASSERT_NE(body, nullptr);
+    Entity* gun = Make("Gun", player->transform());
+    gun->layer = Layers::Weapon;
+    gun->transform()->SetLocalPosition({0, 1.35f, 0.8f});
+    auto* gunBox = gun->AddComponent<BoxCollider>();
+    gunBox->size = {0.3f, 0.3f, 0.8f};
+    Entity* wall = Make("Wall");
+    wall->transform()->SetPosition({0, 1.5f, 6});
+    wall->AddComponent<BoxCollider>()->size = {2, 3, 0.4f};
+    Camera* eye = Eye({0, 1.45f, -3});  // over the shoulder, the body square in the way
+    struct Case {
+        const char* what;
+        bool body, gun, wall;
+        bool seen;
+    };
+    const Case cases[] = {
+        {"in the open", false, false, false, true},
+        {"behind the player's body", true, false, false, true},
+        {"behind the gun it holds", false, true, false, true},
+        {"behind the body, the gun and a wall", true, true, true, false},
+        {"behind a wall", false, false, true, false},
+    };
+    for (const Case& c : cases) {
+        body->SetEnabled(c.body);
+        gunBox->SetEnabled(c.gun);
+        wall->SetActive(c.wall);
+        StepFrames(1);
+        Vec3 aim;
+        EXPECT_EQ(app::SeenShipEnemy(*eye, player->entity(), aim), c.seen ? enemy : nullptr) << c.what;
+        const bool inTheWay = c.body || c.gun || c.wall;
+        EXPECT_EQ(app::SeenShipEnemy(*eye, nullptr, aim), inTheWay ? nullptr : enemy) << c.what << ", seeing past nothing";
+    }
 }
 
 }  // namespace
