@@ -52,6 +52,8 @@ constexpr float kLookRange = 16.f;         // floor this near, in view, counts a
 constexpr double kSearchStall = 6.0;       // seconds without coming nearer a place: give it up
 constexpr double kBlockedAim = 0.3;        // seconds the crosshair may rest on something in the way
 constexpr double kAsideTime = 0.6;         // seconds stepping aside from it
+constexpr double kCaughtTime = 4.0;        // seconds a walk may not get on before it steps round
+constexpr float kDetourStep = 2.5f;        // how far it steps square to the way
 // Its fingers on the screen (pointer ids clear of the mouse's, the touch screen's and the
 // cover-path bot's).
 constexpr int kStickFinger = 110, kFireFinger = 111, kTapFinger = 112, kSprayFinger = 113, kHangFinger = 114;
@@ -184,27 +186,57 @@ void ShipBot::Walk(GameController& gc, InputControl& input, Vec3 to) {
     if ((onLadder || (!pathWhole_ && std::fabs(to.y - from.y) > 2.f)) && UseLadder(gc, input, to)) return;
     // The next corner more than a step away.
     Vec3 next = to;
-    for (const Vec3& c : path_) {
-        Vec3 d = c - from;
+    std::size_t nextAt = path_.size();
+    for (std::size_t i = 0; i < path_.size(); ++i) {
+        Vec3 d = path_[i] - from;
         d.y = 0.f;
         if (d.length() > 0.6f) {
-            next = c;
+            next = path_[i];
+            nextAt = i;
             break;
         }
     }
     Vec3 eyeLevel = next;
     eyeLevel.y = gc.PlayerCamera ? gc.PlayerCamera->transform()->position().y : from.y + 1.6f;
     Look(gc, eyeLevel, true);
-    // Held against a corner: side-step for a moment, as a person would.
+    // How much walk is left: it only shrinks while the walk gets on.
+    const double now = Time::timeAsDouble;
+    float left = (next - from).length();
+    for (std::size_t i = nextAt + 1; i < path_.size(); ++i) left += (path_[i] - path_[i - 1]).length();
+    if ((to - walkGoal_).length() > 1.f || left < walkLeftBest_ - 0.4f) {
+        walkGoal_ = to;
+        walkLeftBest_ = left;
+        walkGotOnAt_ = now;
+    }
+    // Held against a corner: side-step for a moment, as a person would. Side-steps that have
+    // not got the walk on for a while (caught in a pocket the floor plan does not know, behind
+    // an open door's leaf): a few steps square to the way, one side then the other, first.
     if ((from - lastPlace_).length() > 0.4f) {
         lastPlace_ = from;
-        placeSince_ = Time::timeAsDouble;
-    } else if (Time::timeAsDouble - placeSince_ > 1.2) {
-        sidestepUntil_ = Time::timeAsDouble + 0.5;
+        placeSince_ = now;
+    } else if (now - placeSince_ > 1.2) {
         sidestepSign_ = -sidestepSign_;
-        placeSince_ = Time::timeAsDouble;
+        placeSince_ = now;
+        Vec3 way = next - from;
+        way.y = 0.f;
+        NavHit nh;
+        if (now - walkGotOnAt_ > kCaughtTime && way.length() > 0.01f &&
+            NavMesh::SamplePosition(from + Vec3::Cross(Vec3::up(), way.normalized()) * (kDetourStep * sidestepSign_), nh, 1.f)) {
+            detour_ = nh.position;
+            detourUntil_ = now + 2.0;
+            walkGotOnAt_ = now;
+        } else {
+            sidestepUntil_ = now + 0.5;
+        }
     }
-    if (Time::timeAsDouble < sidestepUntil_) {
+    if (now < detourUntil_ && Vec3{detour_.x - from.x, 0.f, detour_.z - from.z}.length() > 0.4f) {
+        Vec3 d = detour_ - from;
+        float err = math::AngleDifference(input.transform()->EulerDegrees().y, YawOf(d)) * math::DegToRad;
+        Stick({std::sin(err), std::cos(err)});
+        return;
+    }
+    detourUntil_ = -1;
+    if (now < sidestepUntil_) {
         Stick({sidestepSign_, -0.3f});
         return;
     }
@@ -255,6 +287,11 @@ void ShipBot::Play(GameController& gc, InputControl& input) {
             return;
         }
     }
+    // An empty clip is reloaded at once, enemy in sight or not (as a player does after a fight).
+    WeaponManager* weapons = player->weaponManager.get();
+    Weapon* weapon = weapons ? weapons->current() : nullptr;
+    if (weapon && !weapon->isReloading() && weapon->bulletsLeft == 0 && weapon->ammo > 0) TapButton(reload_.get(), kTapFinger);
+
     if (!target.enemy) {
         // A revealed swim kit is the way out (the deck is clear); else look for the enemy.
         if (Swim_Cylinder* kit = FindFirst<Swim_Cylinder>()) Walk(gc, input, kit->transform()->position());
@@ -262,10 +299,6 @@ void ShipBot::Play(GameController& gc, InputControl& input) {
         return;
     }
     searchSaid_ = false;
-
-    WeaponManager* weapons = player->weaponManager.get();
-    Weapon* weapon = weapons ? weapons->current() : nullptr;
-    if (weapon && !weapon->isReloading() && weapon->bulletsLeft == 0 && weapon->ammo > 0) TapButton(reload_.get(), kTapFinger);
 
     // An enemy in sight is fought first; only a shooter it cannot see turns it away.
     if (!(target.visible && target.distance < kFightRange) && AnswerShooter(gc, input, *player, eye, weapon)) return;

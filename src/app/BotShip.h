@@ -79,6 +79,11 @@ private:
     Vec3 lastPlace_;
     double placeSince_ = 0, sidestepUntil_ = 0;
     float sidestepSign_ = 1.f;
+    Vec3 detour_;              // a step square to the way, out of a pocket ...
+    double detourUntil_ = -1;  // ... taken until then
+    Vec3 walkGoal_;            // where the walk leads ...
+    float walkLeftBest_ = 0.f; // ... the least walk left so far ...
+    double walkGotOnAt_ = 0;   // ... and when it last shrank
     std::set<std::string> sprayed_;  // names of the enemies it sprayed (their bodies get a balloon)
     double nextDoorTapAt_ = 0;
     double backOffUntil_ = -100;
