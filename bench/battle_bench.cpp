@@ -2,13 +2,15 @@
 // back) with 10 to 150 soldiers spawned on a ring around the player, each taking a spot where
 // it stands and firing at the player (who cannot die) clip after clip. Prints microseconds a
 // frame by part of the frame and allocations a frame, so the cost per soldier shows as a
-// curve. Run: build/release/bench/bench_battle_bench [frames [soldiers...]]
+// curve, and on stderr a fingerprint of the play (where everyone ended), so two builds can
+// be checked for playing the same fight. Run: bench_battle_bench [frames [soldiers...]]
 #include <dlfcn.h>
 #include <execinfo.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -87,6 +89,7 @@ namespace {
 
 struct Result {
     int soldiers = 0, alive = 0, atSpot = 0;  // at its spot: reloading or firing
+    std::uint64_t play = 1469598103934665603ull;  // a hash of where everyone ended and the player's hit points
     vk::World::FrameCost cost;
     double allocationsPerFrame = 0;
 };
@@ -155,10 +158,18 @@ Result Fight(int soldiers, int frames) {
     if (noting) PrintStacks();
     r.allocationsPerFrame = double(g_allocations - before) / frames;
     world.MeasureFrameCost(nullptr);
+    auto mix = [&r](const void* bytes, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) r.play = (r.play ^ static_cast<const unsigned char*>(bytes)[i]) * 1099511628211ull;
+    };
     for (auto* ai : world.FindAll<Vornek::AIController>()) {
         r.alive += !ai->life.isDead;
         r.atSpot += ai->state == Vornek::State::FIRE || ai->state == Vornek::State::RELOAD;
+        const vk::Vec3 p = ai->transform()->position();
+        const vk::Quat q = ai->transform()->rotation();
+        mix(&p, sizeof p);
+        mix(&q, sizeof q);
     }
+    mix(&gc->fpsPlayer->hitPoints, sizeof gc->fpsPlayer->hitPoints);
     return r;
 }
 
@@ -184,6 +195,8 @@ int main(int argc, char** argv) {
                     Us(c.update, c.frames), Us(c.routines, c.frames), Us(c.navigation, c.frames),
                     Us(c.animation, c.frames), Us(c.afterUpdate, c.frames), Us(c.audio, c.frames),
                     Us(c.input + c.starts + c.render + c.removal, c.frames), r.allocationsPerFrame);
+        // The same fingerprint from two builds: the same play, bit for bit.
+        std::fprintf(stderr, "battle_bench: %d soldiers, play %016llx\n", n, (unsigned long long)r.play);
     }
     return 0;
 }
