@@ -23,6 +23,7 @@ class ShipEnemy;
 namespace vk {
 class Camera;
 class Entity;
+class Transform;
 class FPSPlayer;
 class Weapon;
 }  // namespace vk
@@ -57,7 +58,7 @@ private:
     void Search(GameController& gc, InputControl& input, const vk::Camera* camera);
     void Look(GameController& gc, Vec3 point, bool levelPitch);
     float AimError(GameController& gc, Vec3 point) const;
-    void Stick(Vec2 value);
+    void Stick(Vec2 value, bool keepToFloor = true);
     void Walk(GameController& gc, InputControl& input, Vec3 to);
     bool TieBody(GameController& gc, InputControl& input);
     bool OpenDoor();
@@ -67,6 +68,7 @@ private:
     bool AnswerShooter(GameController& gc, InputControl& input, vk::FPSPlayer& player, Vec3 eye, vk::Weapon* weapon);
 
     Ref<vk::Joystick> joystick_;
+    Transform* body_ = nullptr;  // the player's, set at the start of each frame of play
     Ref<vk::Button> fire_, reload_, spray_;
     bool stickHeld_ = false;
     bool firePressed_ = false;
