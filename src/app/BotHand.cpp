@@ -155,6 +155,28 @@ bool HeardOffScreen(const Camera& camera, float hearing, Vec3& from) {
     return heard;
 }
 
+namespace {
+constexpr float kEdgeLook = 0.7f;  // how far ahead of a push it looks for ground
+constexpr float kJumpDown = 4.f;   // a drop it takes onto ground below
+}  // namespace
+
+Vec2 KeepToGround(Vec3 here, Vec3 ahead, Vec3 right, Vec2 push) {
+    ahead.y = right.y = 0.f;
+    ahead = ahead.normalized();
+    right = right.normalized();
+    // Something to stand on a step along `v` (stick axes), no more than a jump down (water is not).
+    const LayerMask solid{Physics::DefaultRayLayers.value & ~((1u << Layers::Player) | (1u << Layers::Water))};
+    auto groundAlong = [&](Vec2 v) {
+        Vec3 way = right * v.x + ahead * v.y;
+        Vec3 at = here + (way.length() > 0.01f ? way.normalized() * kEdgeLook : Vec3{});
+        return Physics::Raycast(at + Vec3{0, 1.f, 0}, Vec3::down(), 1.f + kJumpDown, solid, TriggerQuery::Ignore);
+    };
+    // With no ground under it already, it may step anywhere to find some.
+    if (push.length() < 0.05f || !groundAlong({}) || groundAlong(push)) return push;
+    const Vec2 left{-push.y, push.x}, rightSide{push.y, -push.x};
+    return groundAlong(left) ? left : groundAlong(rightSide) ? rightSide : Vec2{};
+}
+
 Vec2 AimHand::TurnToward(Vec3 eye, Vec3 have, Vec3 point, float dt) const {
     Vec3 want = (point - eye).normalized();
     auto yawOf = [](Vec3 v) { return std::atan2(v.x, v.z) * math::RadToDeg; };

@@ -77,6 +77,13 @@ bool RocketThreatSeen(const Camera& camera, Vec3 target, LayerMask mask);
 /// False when there is none.
 bool HeardOffScreen(const Camera& camera, float hearing, Vec3& from);
 
+/// Where a push of the on-screen stick (`push`: x right, y ahead) takes a player standing at
+/// `here` facing `ahead` (`right` to its right): unchanged while there is ground to stand on a
+/// step that way (no more than a jump down; water is not ground), else along the edge, to the
+/// left of the push or to its right, whichever has ground, else nowhere. A player with no ground
+/// under it already may push anywhere.
+Vec2 KeepToGround(Vec3 here, Vec3 ahead, Vec3 right, Vec2 push);
+
 class AimHand {
 public:
     AimHand(HumanLimits limits, std::uint64_t seed) : limits_(limits), random_(seed) {}

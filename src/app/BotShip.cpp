@@ -54,8 +54,6 @@ constexpr double kBlockedAim = 0.3;        // seconds the crosshair may rest on 
 constexpr double kAsideTime = 0.6;         // seconds stepping aside from it
 constexpr double kCaughtTime = 4.0;        // seconds a walk may not get on before it steps round
 constexpr float kDetourStep = 2.5f;        // how far it steps square to the way
-constexpr float kEdgeLook = 0.7f;          // how far ahead of a push it looks for floor
-constexpr float kJumpDown = 4.f;           // a drop it takes onto floor below
 // Its fingers on the screen (pointer ids clear of the mouse's, the touch screen's and the
 // cover-path bot's).
 constexpr int kStickFinger = 110, kFireFinger = 111, kTapFinger = 112, kSprayFinger = 113, kHangFinger = 114;
@@ -152,26 +150,8 @@ float ShipBot::AimError(GameController& gc, Vec3 point) const {
 // nowhere without ground to stand on a step ahead (a person sees where a deck ends: no
 // side-step over a rail that stands no higher than the ramp beside it, off into the sea).
 void ShipBot::Stick(Vec2 value, bool keepToFloor) {
-    if (keepToFloor && body_ && value.length() >= 0.05f) {
-        Vec3 ahead = body_->forward(), right = body_->right();
-        ahead.y = right.y = 0.f;
-        ahead = ahead.normalized();
-        right = right.normalized();
-        const Vec3 here = body_->position();
-        // Something to stand on a step along `v` (stick axes), no more than a jump down (water is not).
-        const LayerMask solid{Physics::DefaultRayLayers.value & ~((1u << Layers::Player) | (1u << Layers::Water))};
-        auto groundAlong = [&](Vec2 v) {
-            Vec3 way = right * v.x + ahead * v.y;
-            Vec3 at = here + (way.length() > 0.01f ? way.normalized() * kEdgeLook : Vec3{});
-            return Physics::Raycast(at + Vec3{0, 1.f, 0}, Vec3::down(), 1.f + kJumpDown, solid, TriggerQuery::Ignore);
-        };
-        // At the edge it goes along it (one side or the other) rather than over; with no ground
-        // under it already, it may step anywhere to find some.
-        if (groundAlong({}) && !groundAlong(value)) {
-            const Vec2 left{-value.y, value.x}, rightSide{value.y, -value.x};
-            value = groundAlong(left) ? left : groundAlong(rightSide) ? rightSide : Vec2{};
-        }
-    }
+    if (keepToFloor && body_ && value.length() >= 0.05f)
+        value = KeepToGround(body_->position(), body_->forward(), body_->right(), value);
     Joystick* stick = joystick_.get();
     if (!stick || !stick->entity()->activeInHierarchy()) {
         stickHeld_ = false;

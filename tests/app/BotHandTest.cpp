@@ -201,5 +201,41 @@ TEST_F(BotHandTest, TheShipBotsEyeSeesPastThePlayersOwnBodyAndGunButNotAWall) {
     }
 }
 
+// A push of the ship bot's stick goes where there is ground a step ahead (or a jump down); at
+// an edge it goes along it, to whichever side has ground; water is no ground.
+TEST_F(BotHandTest, TheShipBotsPushKeepsToGroundAndGoesAlongAnEdge) {
+    auto box = [&](const char* name, Vec3 at, Vec3 size, int layer) {
+        Entity* go = Make(name);
+        go->layer = layer;
+        go->transform()->SetPosition(at);
+        go->AddComponent<BoxCollider>()->size = size;
+    };
+    // A deck 4 by 4 standing at height 10, far past the fixture's ground; a ledge 2 lower off
+    // its right side and water off its left, nothing ahead of it.
+    box("Deck", {0, 9.5f, 100}, {4, 1, 4}, Layers::Default);
+    box("Ledge", {4, 7.5f, 100}, {4, 1, 4}, Layers::Default);
+    box("Sea", {-4, 8.5f, 100}, {4, 1, 4}, Layers::Water);
+    StepFrames(1);
+    struct Case {
+        const char* what;
+        Vec3 here;
+        Vec2 push, goes;
+    };
+    const Case cases[] = {
+        {"on along the deck", {0, 10, 100}, {0, 1}, {0, 1}},
+        {"off the side onto the ledge a jump down", {1.8f, 10, 100}, {1, 0}, {1, 0}},
+        {"at the front edge: along it to the left", {0, 10, 101.8f}, {0, 1}, {-1, 0}},
+        {"in the corner by the water: along the edge to the right", {-1.8f, 10, 101.8f}, {0, 1}, {1, 0}},
+        {"into the corner: nowhere", {-1.8f, 10, 101.8f}, {-0.7f, 0.7f}, {0, 0}},
+        {"with no ground under it already: anywhere", {0, 10, 110}, {0, 1}, {0, 1}},
+        {"no push", {0, 10, 101.8f}, {0, 0}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        Vec2 goes = app::KeepToGround(c.here, Vec3::forward(), Vec3::right(), c.push);
+        EXPECT_NEAR(goes.x, c.goes.x, 1e-4f) << c.what;
+        EXPECT_NEAR(goes.y, c.goes.y, 1e-4f) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace vk::test
