@@ -110,6 +110,18 @@ ShipEnemy* SeenShipEnemy(const Camera& camera, const Entity* self, Vec3& aim, co
     return best;
 }
 
+bool CrosshairBlocked(const Camera& camera, Vec3 aim, LayerMask mask, float& side) {
+    const Ray ray = camera.ViewportRay({0.5f, 0.5f, 0.f});
+    const float reach = (aim - ray.origin).length();
+    RayHit hit;
+    if (!Physics::Raycast(ray.origin, ray.direction, hit, reach + 1.f, mask, TriggerQuery::Ignore) || !hit.collider ||
+        hit.collider->GetComponentInParent<ShipEnemy>() || hit.distance >= reach - 1.f)
+        return false;
+    const float facing = Vec3::Dot(hit.normal, camera.transform()->right());
+    side = std::fabs(facing) > 0.2f ? (facing > 0.f ? 1.f : -1.f) : 0.f;
+    return true;
+}
+
 namespace {
 
 // Nothing on `mask` stands between the camera and `point` but colliders of `own` (the thing

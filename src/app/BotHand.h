@@ -59,6 +59,12 @@ SeenTarget NearestSeenSoldier(const Camera& camera, LayerMask mask, float range 
 /// holds) — as a camera sees past its own character. False when it meets nothing else.
 bool EyeRay(Vec3 eye, Vec3 direction, float maxDistance, LayerMask mask, const Entity* self, RayHit& hit);
 
+/// Something other than an enemy stands under `camera`'s crosshair (the centre of its view),
+/// against `mask`, more than a unit nearer than `aim`: the shots would strike it. `side` gets
+/// the way to step clear of it, +1 right or -1 left (the way its surface faces), or 0 when it
+/// faces the camera square on.
+bool CrosshairBlocked(const Camera& camera, Vec3 aim, LayerMask mask, float& side);
+
 /// Where a ship enemy's body is: its body zone, or 1.25 units above its feet.
 Vec3 BodyOf(const ShipEnemy& enemy);
 

@@ -483,19 +483,12 @@ void ShipBot::Shoot(GameController& gc, Weapon* weapon, Vec3 aim, const ShipEnem
     const bool aimed = AimError(gc, aim) < kFireToleranceDeg;
     bool clear = true;
     const Camera* camera = gc.PlayerCamera.get();
-    if (aimed && camera && weapon) {
-        Ray ray = camera->ViewportRay({0.5f, 0.5f, 0.f});
-        RayHit hit;
-        const float reach = (aim - ray.origin).length();
-        if (Physics::Raycast(ray.origin, ray.direction, hit, reach + 1.f, weapon->hitLayers, TriggerQuery::Ignore) &&
-            hit.collider && !hit.collider->GetComponentInParent<ShipEnemy>() && hit.distance < reach - 1.f) {
-            clear = false;
-            if (now - crossClearAt_ > kBlockedAim && now >= asideUntil_) {
-                // Step to the side the blocking surface faces (away from it).
-                const float side = Vec3::Dot(hit.normal, camera->transform()->right());
-                asideSign_ = std::fabs(side) > 0.2f ? (side > 0.f ? 1.f : -1.f) : -asideSign_;
-                asideUntil_ = now + kAsideTime;
-            }
+    float side = 0.f;
+    if (aimed && camera && weapon && CrosshairBlocked(*camera, aim, weapon->hitLayers, side)) {
+        clear = false;
+        if (now - crossClearAt_ > kBlockedAim && now >= asideUntil_) {
+            asideSign_ = side != 0.f ? side : -asideSign_;
+            asideUntil_ = now + kAsideTime;
         }
     }
     if (clear || !aimed) crossClearAt_ = now;

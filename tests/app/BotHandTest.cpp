@@ -201,6 +201,49 @@ TEST_F(BotHandTest, TheShipBotsEyeSeesPastThePlayersOwnBodyAndGunButNotAWall) {
     }
 }
 
+// The crosshair is blocked only by something that is not an enemy and stands more than a unit
+// short of the aim (a crate's corner beside the camera), and its surface tells which way to step.
+// (Another enemy in front does not block it.)
+TEST_F(BotHandTest, TheCrosshairIsBlockedBySomethingNearButNotByTheEnemyOrWhatStandsByIt) {
+    level->TotalEnemies = 100;
+    ShipEnemy* enemy = Ship({0, 0, 12});
+    ASSERT_NE(enemy, nullptr);
+    Camera* eye = Eye({0, app::BodyOf(*enemy).y, 0});  // level with its body, looking straight at it
+    const LayerMask shots{~((1u << Layers::Player) | (1u << Layers::NoRayHits))};
+    Entity* thing = Make("Thing");
+    auto* box = thing->AddComponent<BoxCollider>();
+    struct Case {
+        const char* what;
+        bool there;
+        Vec3 at, size;
+        float yaw;
+        bool blocked;
+        float side;
+    };
+    const Case cases[] = {
+        {"nothing in the way", false, {}, {}, 0, false, 0},
+        {"a crate square before the camera", true, {0, 0, 1.5f}, {1, 1, 0.2f}, 0, true, 0},
+        {"a truck's corner on the right, its face turned left", true, {0.4f, 0, 2}, {1, 2, 1}, 45, true, -1},
+        {"a truck's corner on the left, its face turned right", true, {-0.4f, 0, 2}, {1, 2, 1}, -45, true, 1},
+        {"a rail just before the enemy", true, {0, 0, 11.2f}, {2, 0.3f, 0.1f}, 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        thing->SetActive(c.there);
+        thing->transform()->SetPosition(c.at + Vec3{0, eye->transform()->position().y, 0});
+        thing->transform()->SetRotation(Quat::Euler(0, c.yaw, 0));
+        box->size = c.size;
+        StepFrames(1);
+        float side = 7.f;
+        EXPECT_EQ(app::CrosshairBlocked(*eye, app::BodyOf(*enemy), shots, side), c.blocked) << c.what;
+        if (c.blocked) EXPECT_EQ(side, c.side) << c.what;
+    }
+    thing->SetActive(false);
+    ASSERT_NE(Ship({0, 0, 6}), nullptr);
+    StepFrames(1);
+    float side = 0.f;
+    EXPECT_FALSE(app::CrosshairBlocked(*eye, app::BodyOf(*enemy), shots, side)) << "another enemy in front: a shot at it is no waste";
+}
+
 // A push of the ship bot's stick goes where there is ground a step ahead (or a jump down); at
 // an edge it goes along it, to whichever side has ground; water is no ground.
 TEST_F(BotHandTest, TheShipBotsPushKeepsToGroundAndGoesAlongAnEdge) {
