@@ -79,6 +79,10 @@ Routine FPSPlayer::Die() {
 }
 
 void FPSPlayer::Update() {
+    if (!dead_ && transform()->position().y < fallOutHeight) {
+        Log::Info("KIT: the player fell out of the level (height " + std::to_string(transform()->position().y) + ")");
+        ApplyDamage(hitPoints);
+    }
     if (!painFlash) return;
     float left = painUntil_ - Time::time;
     Color c = painFlash->color;
@@ -87,7 +91,8 @@ void FPSPlayer::Update() {
 }
 
 VORNEK_REFLECT(FPSPlayer,
-    FIELD(hitPoints), FIELD(maximumHitPoints), FIELD(restarting), FIELD(deathReportDelay), FIELD(weaponManager),
+    FIELD(hitPoints), FIELD(maximumHitPoints), FIELD(restarting), FIELD(deathReportDelay), FIELD(fallOutHeight),
+    FIELD(weaponManager),
     FIELD(hitPointsText), FIELD(lowHitPoints), FIELD(painFlash), FIELD(painFlashAlpha), FIELD(painFlashFadeSeconds),
     FIELD(hurtSound), FIELD(dieSound), FIELD(audioSource), METHOD(Die), METHOD(SetHitPoints),
     METHOD(UpdateHitPointsText));

@@ -28,6 +28,9 @@ public:
     bool restarting = false;
     /// Seconds of game time from death to the report.
     float deathReportDelay = 2.f;
+    /// Below this world height the player has fallen out of the level (over a ship's rail: the
+    /// sea has no floor), and dies of it; nothing a level holds lies this low.
+    float fallOutHeight = -40.f;
 
     Ref<WeaponManager> weaponManager;  ///< The weapon set whose weapon order the game unlocks.
     Ref<Text> hitPointsText;           ///< HUD read-out: " " and the whole hit points; red when low.

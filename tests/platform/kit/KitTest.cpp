@@ -90,6 +90,21 @@ TEST_F(KitTest, DeathStopsInputAndIsReportedTwoSecondsOfGameTimeLater) {
     EXPECT_EQ(deaths, 1);
 }
 
+TEST_F(KitTest, APlayerFallenOutOfTheLevelDiesOfItAndTheDeathIsReported) {
+    // Over a ship's rail the sea has no floor: a fall would otherwise go on for ever and the
+    // mission never end.
+    auto* player = Make("Player")->AddComponent<FPSPlayer>();
+    player->transform()->SetPosition({0, player->fallOutHeight + 1.f, 0});
+    StepFrames(2);
+    EXPECT_FALSE(player->isDead()) << "deep, but not out of the level";
+    player->transform()->SetPosition({0, player->fallOutHeight - 1.f, 0});
+    StepFrames(1);
+    EXPECT_TRUE(player->isDead());
+    EXPECT_EQ(player->hitPoints, 0.f);
+    StepSeconds(player->deathReportDelay + 0.2f);
+    EXPECT_EQ(deaths, 1) << "reported as any death, so the mission fails";
+}
+
 TEST_F(KitTest, AShotThroughTheCrosshairDamagesTheStruckReceiverAndTellsHeadHits) {
     Entity* camGo = Make("Camera");
     auto* cam = camGo->AddComponent<Camera>();
