@@ -62,6 +62,25 @@ struct ChildRun {
     }
 };
 
+/// The game's content copied into a temporary folder, for a test to change a field or two.
+struct ContentCopy {
+    explicit ContentCopy(const std::string& name) : folder(name), dir(folder.path()), assets(dir / "assets") {
+        fs::copy(VORNEK_ASSETS_DIR, assets, fs::copy_options::recursive);
+    }
+    /// Replaces the first `from` in the copy's `file` (the first after `after`, when given) by `to`.
+    void Patch(const std::string& file, const std::string& from, const std::string& to, const std::string& after = "") {
+        const fs::path path = assets / file;
+        std::string text = Slurp(path);
+        const auto start = after.empty() ? 0 : text.find(after);
+        const auto at = start == std::string::npos ? start : text.find(from, start);
+        ASSERT_NE(at, std::string::npos) << file << ": " << from;
+        text.replace(at, from.size(), to);
+        std::ofstream(path) << text;
+    }
+    vk::test::TempDir folder;
+    fs::path dir, assets;
+};
+
 /// The numbers of the bot's summary line ("bot summary: result=won mission=1 ... cash=... ").
 std::map<std::string, std::string> Summary(const std::string& out) {
     std::map<std::string, std::string> fields;
@@ -254,25 +273,16 @@ TEST(Battle, TheBotDucksFromARocketAimedAtItInItsCoverAndItPassesOver) {
     // soldier who cannot be killed (a head hit takes nothing, a body hit a trifle of its
     // million), so it aims again and again at the bot in its cover. The bot must see each
     // rocket coming, duck in time and let it pass over or strike the cover.
-    vk::test::TempDir dirFolder("battle-duck");
-    const fs::path dir = dirFolder.path();
-    fs::path assets = dir / "assets";
-    fs::copy(VORNEK_ASSETS_DIR, assets, fs::copy_options::recursive);
-    auto patch = [&](const fs::path& file, const std::string& from, const std::string& to) {
-        std::string text = Slurp(file);
-        auto at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << file << ": " << from;
-        text.replace(at, from.size(), to);
-        std::ofstream(file) << text;
-    };
-    const fs::path level = assets / "levels" / "level1_depot.json";
-    patch(level, "\"wavesEnemy\": [\n          2,\n          2\n         ],", "\"wavesEnemy\": [1, 1],");
-    patch(level, "\"rocketsInWave\": [\n          0,\n          0\n         ]", "\"rocketsInWave\": [0, 1]");
-    patch(assets / "prefabs" / "rocket_soldier.json", "\"rocketAimSeconds\": 0.9,",
-          "\"rocketAimSeconds\": 0.9, \"life\": {\"health\": 0, \"currentHealth\": 1000000},");
+    ContentCopy content("battle-duck");
+    const fs::path& dir = content.dir;
+    const std::string level = "levels/level1_depot.json";
+    content.Patch(level, "\"wavesEnemy\": [\n          2,\n          2\n         ],", "\"wavesEnemy\": [1, 1],");
+    content.Patch(level, "\"rocketsInWave\": [\n          0,\n          0\n         ]", "\"rocketsInWave\": [0, 1]");
+    content.Patch("prefabs/rocket_soldier.json", "\"rocketAimSeconds\": 0.9,",
+                  "\"rocketAimSeconds\": 0.9, \"life\": {\"health\": 0, \"currentHealth\": 1000000},");
     ChildRun run;
     run.Start({"--headless", "--scene", "Gameplay1", "--mission", "1", "--bot", "--seed", "1", "--seconds", "45",
-               "--assets", assets.string(), "--data-dir", (dir / "save").string(), "--trace", (dir / "t.jsonl").string()},
+               "--assets", content.assets.string(), "--data-dir", (dir / "save").string(), "--trace", (dir / "t.jsonl").string()},
               dir / "run.log");
     run.Wait();
     const std::string trace = Slurp(dir / "t.jsonl");
@@ -288,27 +298,18 @@ TEST(Battle, InACrossfireTheBotFightsTheShooterItTurnedToBeforeTheNextShotPullsI
     // bot's look-around. Each hit from the one off screen turns the bot to it; once it has found
     // that one it must fight it, not swing back at the next hit from the other (swinging each
     // way in turn, it fought neither and lost night mission 7).
-    vk::test::TempDir dirFolder("battle-crossfire");
-    const fs::path dir = dirFolder.path();
-    fs::path assets = dir / "assets";
-    fs::copy(VORNEK_ASSETS_DIR, assets, fs::copy_options::recursive);
-    auto patch = [&](const fs::path& file, const std::string& from, const std::string& to) {
-        std::string text = Slurp(file);
-        auto at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << file << ": " << from;
-        text.replace(at, from.size(), to);
-        std::ofstream(file) << text;
-    };
-    const fs::path level = assets / "levels" / "level1_depot.json";
-    patch(level, "\"#l1e0s0/WavesPoint\",\n          \"#l1e0s1/WavesPoint\",\n          \"#l1e0s2/WavesPoint\",\n"
-                 "          \"#l1e0s3/WavesPoint\",\n          \"#l1e0s4/WavesPoint\",\n          \"#l1e0s5/WavesPoint\"",
-          "\"#l1e0s1/WavesPoint\", \"#l1e0s2/WavesPoint\"");
-    patch(level, "\"wavesEnemy\": [\n          2,\n          2\n         ],", "\"wavesEnemy\": [2],");
-    patch(assets / "prefabs" / "commando.json", "\"health\": 100,\n    \"currentHealth\": 100,",
-          "\"health\": 0,\n    \"currentHealth\": 1000000,");
+    ContentCopy content("battle-crossfire");
+    const fs::path& dir = content.dir;
+    const std::string level = "levels/level1_depot.json";
+    content.Patch(level, "\"#l1e0s0/WavesPoint\",\n          \"#l1e0s1/WavesPoint\",\n          \"#l1e0s2/WavesPoint\",\n"
+                         "          \"#l1e0s3/WavesPoint\",\n          \"#l1e0s4/WavesPoint\",\n          \"#l1e0s5/WavesPoint\"",
+                  "\"#l1e0s1/WavesPoint\", \"#l1e0s2/WavesPoint\"");
+    content.Patch(level, "\"wavesEnemy\": [\n          2,\n          2\n         ],", "\"wavesEnemy\": [2],");
+    content.Patch("prefabs/commando.json", "\"health\": 100,\n    \"currentHealth\": 100,",
+                  "\"health\": 0,\n    \"currentHealth\": 1000000,");
     ChildRun run;
     run.Start({"--headless", "--scene", "Gameplay1", "--mission", "1", "--bot", "--seed", "1", "--seconds", "45",
-               "--assets", assets.string(), "--data-dir", (dir / "save").string(), "--trace", (dir / "t.jsonl").string()},
+               "--assets", content.assets.string(), "--data-dir", (dir / "save").string(), "--trace", (dir / "t.jsonl").string()},
               dir / "run.log");
     run.Wait();
     const std::string trace = Slurp(dir / "t.jsonl");
@@ -325,27 +326,18 @@ TEST(Battle, InACrossfireTheBotFightsTheShooterItTurnedToBeforeTheNextShotPullsI
 TEST(Battle, OutOfRoundsTheBotChangesToAnotherWeaponAndFightsOn) {
     // The rifle bought in the store is in hand with four rounds and none spare; the pistol is
     // still owned. Empty, the bot changes weapon with the HUD's button and wins with the pistol.
-    vk::test::TempDir dirFolder("battle-empty");
-    const fs::path dir = dirFolder.path();
-    fs::path assets = dir / "assets";
-    fs::copy(VORNEK_ASSETS_DIR, assets, fs::copy_options::recursive);
-    const fs::path scene = assets / "scenes" / "Gameplay1.json";
-    std::string text = Slurp(scene);
-    auto rifle = text.find("\"weaponName\": \"Ak47\"");
-    ASSERT_NE(rifle, std::string::npos);
-    for (auto [from, to] : {std::pair{"\"bulletsLeft\": 30,", "\"bulletsLeft\": 4,"}, std::pair{"\"ammo\": 120,", "\"ammo\": 0,"}}) {
-        auto at = text.find(from, rifle);
-        ASSERT_NE(at, std::string::npos) << from;
-        text.replace(at, std::string(from).size(), to);
-    }
-    std::ofstream(scene) << text;
+    ContentCopy content("battle-empty");
+    const fs::path& dir = content.dir;
+    const std::string rifle = "\"weaponName\": \"Ak47\"";
+    content.Patch("scenes/Gameplay1.json", "\"bulletsLeft\": 30,", "\"bulletsLeft\": 4,", rifle);
+    content.Patch("scenes/Gameplay1.json", "\"ammo\": 120,", "\"ammo\": 0,", rifle);
     ASSERT_TRUE(SaveStore::Open(dir / "save"));
     SaveStore::SetInt(SavedKeys::Guns(0), 5);  // the rifle's place in the player's weapon order
     SaveStore::SetInt(SavedKeys::CurrentGun, 5);
     SaveStore::Close();
     ChildRun run;
     run.Start({"--headless", "--scene", "Gameplay1", "--mission", "1", "--bot", "--seed", "1", "--seconds", "200",
-               "--assets", assets.string(), "--data-dir", (dir / "save").string()},
+               "--assets", content.assets.string(), "--data-dir", (dir / "save").string()},
               dir / "run.log");
     run.Wait();
     EXPECT_NE(run.out.find("out of rounds: changing weapon"), std::string::npos) << run.out;
