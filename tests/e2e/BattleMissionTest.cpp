@@ -77,6 +77,18 @@ struct ContentCopy {
         text.replace(at, from.size(), to);
         std::ofstream(path) << text;
     }
+    /// The bot plays mission 1 of the copy (seed 1) for `seconds` of game time, tracing into
+    /// Trace(), its save in dir / "save".
+    ChildRun PlayMissionOne(int seconds) const {
+        ChildRun run;
+        run.Start({"--headless", "--scene", "Gameplay1", "--mission", "1", "--bot", "--seed", "1", "--seconds",
+                   std::to_string(seconds), "--assets", assets.string(), "--data-dir", (dir / "save").string(), "--trace",
+                   (dir / "t.jsonl").string()},
+                  dir / "run.log");
+        run.Wait();
+        return run;
+    }
+    std::string Trace() const { return Slurp(dir / "t.jsonl"); }
     vk::test::TempDir folder;
     fs::path dir, assets;
 };
@@ -274,18 +286,13 @@ TEST(Battle, TheBotDucksFromARocketAimedAtItInItsCoverAndItPassesOver) {
     // million), so it aims again and again at the bot in its cover. The bot must see each
     // rocket coming, duck in time and let it pass over or strike the cover.
     ContentCopy content("battle-duck");
-    const fs::path& dir = content.dir;
     const std::string level = "levels/level1_depot.json";
     content.Patch(level, "\"wavesEnemy\": [\n          2,\n          2\n         ],", "\"wavesEnemy\": [1, 1],");
     content.Patch(level, "\"rocketsInWave\": [\n          0,\n          0\n         ]", "\"rocketsInWave\": [0, 1]");
     content.Patch("prefabs/rocket_soldier.json", "\"rocketAimSeconds\": 0.9,",
                   "\"rocketAimSeconds\": 0.9, \"life\": {\"health\": 0, \"currentHealth\": 1000000},");
-    ChildRun run;
-    run.Start({"--headless", "--scene", "Gameplay1", "--mission", "1", "--bot", "--seed", "1", "--seconds", "45",
-               "--assets", content.assets.string(), "--data-dir", (dir / "save").string(), "--trace", (dir / "t.jsonl").string()},
-              dir / "run.log");
-    run.Wait();
-    const std::string trace = Slurp(dir / "t.jsonl");
+    const ChildRun run = content.PlayMissionOne(45);
+    const std::string trace = content.Trace();
     const int rockets = int(TraceTimes(trace, "rocket_fired").size());
     ASSERT_GE(rockets, 2) << run.out;
     EXPECT_GE(Count(run.out, "rocket coming: ducking"), rockets - 1) << "it ducks from (nearly) every rocket";
@@ -299,7 +306,6 @@ TEST(Battle, InACrossfireTheBotFightsTheShooterItTurnedToBeforeTheNextShotPullsI
     // that one it must fight it, not swing back at the next hit from the other (swinging each
     // way in turn, it fought neither and lost night mission 7).
     ContentCopy content("battle-crossfire");
-    const fs::path& dir = content.dir;
     const std::string level = "levels/level1_depot.json";
     content.Patch(level, "\"#l1e0s0/WavesPoint\",\n          \"#l1e0s1/WavesPoint\",\n          \"#l1e0s2/WavesPoint\",\n"
                          "          \"#l1e0s3/WavesPoint\",\n          \"#l1e0s4/WavesPoint\",\n          \"#l1e0s5/WavesPoint\"",
@@ -307,12 +313,8 @@ TEST(Battle, InACrossfireTheBotFightsTheShooterItTurnedToBeforeTheNextShotPullsI
     content.Patch(level, "\"wavesEnemy\": [\n          2,\n          2\n         ],", "\"wavesEnemy\": [2],");
     content.Patch("prefabs/commando.json", "\"health\": 100,\n    \"currentHealth\": 100,",
                   "\"health\": 0,\n    \"currentHealth\": 1000000,");
-    ChildRun run;
-    run.Start({"--headless", "--scene", "Gameplay1", "--mission", "1", "--bot", "--seed", "1", "--seconds", "45",
-               "--assets", content.assets.string(), "--data-dir", (dir / "save").string(), "--trace", (dir / "t.jsonl").string()},
-              dir / "run.log");
-    run.Wait();
-    const std::string trace = Slurp(dir / "t.jsonl");
+    const ChildRun run = content.PlayMissionOne(45);
+    const std::string trace = content.Trace();
     const auto inPosition = TraceTimes(trace, "enemy_in_position");
     ASSERT_GE(inPosition.size(), 2u) << run.out;
     ASSERT_NE(trace.find(R"("spot":"Spot1")"), std::string::npos) << "one commando holds the side spot";
@@ -335,11 +337,7 @@ TEST(Battle, OutOfRoundsTheBotChangesToAnotherWeaponAndFightsOn) {
     SaveStore::SetInt(SavedKeys::Guns(0), 5);  // the rifle's place in the player's weapon order
     SaveStore::SetInt(SavedKeys::CurrentGun, 5);
     SaveStore::Close();
-    ChildRun run;
-    run.Start({"--headless", "--scene", "Gameplay1", "--mission", "1", "--bot", "--seed", "1", "--seconds", "200",
-               "--assets", content.assets.string(), "--data-dir", (dir / "save").string()},
-              dir / "run.log");
-    run.Wait();
+    const ChildRun run = content.PlayMissionOne(200);
     EXPECT_NE(run.out.find("out of rounds: changing weapon"), std::string::npos) << run.out;
     EXPECT_EQ(Summary(run.out)["result"], "won") << run.out;
 }
