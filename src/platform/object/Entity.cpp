@@ -53,7 +53,7 @@ void Entity::ReplaceTransform(std::unique_ptr<Transform> t) {
         for (auto& c : t->parent_->children_)
             if (c == old) c = t.get();
     for (Transform* child : t->children_) child->parent_ = t.get();
-    old->holdsKept_ = true;
+    old->holdsKept_ = Transform::kAll;
     old->WorldChanged();  // the children kept values composed through the old transform
     old->parent_ = nullptr;
     old->children_.clear();

@@ -18,31 +18,42 @@ bool SameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) ==
 void Transform::SetLocalPosition(Vec3 p) {
     if (SameBits(p, localPosition_)) return;
     localPosition_ = p;
-    WorldChanged();
+    // Its own world rotation and scale do not read its position; everything below moves.
+    WorldChanged(kPosition | kMatrix, kPosition | kMatrix);
 }
 
 void Transform::SetLocalRotation(Quat q) {
     if (SameBits(q, localRotation_)) return;
     localRotation_ = q;
-    WorldChanged();
+    // Its own world position and no world scale read its rotation.
+    WorldChanged(kRotation | kMatrix, kPosition | kRotation | kMatrix);
 }
 
 void Transform::SetLocalScale(Vec3 s) {
     if (SameBits(s, localScale_)) return;
     localScale_ = s;
-    WorldChanged();
+    // Its own world position and no world rotation read its scale.
+    WorldChanged(kScale | kMatrix, kPosition | kScale | kMatrix);
 }
 
-void Transform::WorldChanged() {
-    if (!holdsKept_) return;  // nothing kept here or below
-    kept_ = 0;
-    holdsKept_ = false;
-    for (Transform* c : children_) c->WorldChanged();
+void Transform::WorldChanged(std::uint8_t own, std::uint8_t below) {
+    if (!(holdsKept_ & (own | below))) return;  // nothing of those kept here or below
+    kept_ &= std::uint8_t(~own);
+    for (Transform* c : children_) c->BelowChanged(below);
+    // Every transform below has dropped `below`, this one `own`: what both cover is gone.
+    holdsKept_ &= std::uint8_t(~(own & below));
+}
+
+void Transform::BelowChanged(std::uint8_t bits) {
+    if (!(holdsKept_ & bits)) return;
+    kept_ &= std::uint8_t(~bits);
+    for (Transform* c : children_) c->BelowChanged(bits);
+    holdsKept_ &= std::uint8_t(~bits);
 }
 
 void Transform::Kept(std::uint8_t bit) const {
     kept_ |= bit;
-    for (const Transform* t = this; t && !t->holdsKept_; t = t->parent_) t->holdsKept_ = true;
+    for (const Transform* t = this; t && !(t->holdsKept_ & bit); t = t->parent_) t->holdsKept_ |= bit;
 }
 
 Vec3 Transform::position() const {
@@ -114,7 +125,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPlacement) {
     parent_ = parent;
     ++hierarchyVersion_;
     if (parent_) parent_->children_.push_back(this);
-    WorldChanged();  // the same local values now sit under another parent
+    WorldChanged(kAll, kAll);  // the same local values now sit under another parent
     if (keepWorldPlacement) {
         SetPosition(wp);
         SetRotation(wr);

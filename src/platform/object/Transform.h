@@ -79,9 +79,10 @@ public:
 private:
     friend class Entity;
     friend class World;
-    /// The world placement of this transform and of every one below it is out of date.
-    void WorldChanged();
-    /// A world value is kept: this transform and the ones above it are marked as holding one.
+    /// Kept world values out of date: `own` of this transform's, `below` of every one below it.
+    void WorldChanged(std::uint8_t own = kAll, std::uint8_t below = kAll);
+    void BelowChanged(std::uint8_t bits);
+    /// A world value is kept: this transform and the ones above it are marked as holding it.
     void Kept(std::uint8_t bit) const;
 
     Vec3 localPosition_;
@@ -93,15 +94,18 @@ private:
 
     // Kept world values, each valid while its bit is in kept_. Each is computed by exactly the
     // composition the uncached value would take, so a kept value has the same bits as a fresh one.
-    // Invariant: holdsKept_ is set wherever this transform or one below it keeps a value, and a
-    // set holdsKept_ implies the parent's is set, so a change stops at subtrees holding nothing.
-    enum : std::uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kMatrix = 8 };
+    // A change drops only the values that read it: a turn keeps every world scale, a move every
+    // world rotation and scale, and neither touches the world position of the one turned.
+    // Invariant: holdsKept_ has a value's bit wherever this transform or one below it keeps that
+    // value, and a bit in it is in the parent's too, so a change stops at subtrees holding none
+    // of what it drops.
+    enum : std::uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kMatrix = 8, kAll = 15 };
     mutable Vec3 worldPosition_;
     mutable Quat worldRotation_;
     mutable Vec3 worldScale_;
     mutable Mat4 localToWorld_;
     mutable std::uint8_t kept_ = 0;
-    mutable bool holdsKept_ = false;
+    mutable std::uint8_t holdsKept_ = 0;
 };
 
 }  // namespace vk

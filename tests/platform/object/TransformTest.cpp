@@ -98,6 +98,28 @@ TEST_F(TransformTest, EveryChangeReachesTheKeptPlacementsBelowIt) {
     }
 }
 
+TEST_F(TransformTest, AValueKeptThroughOneChangeIsStillDroppedByTheNext) {
+    // A turn keeps the turned one's world position and every world scale; a move keeps world
+    // turns and scales: what a change keeps, the next change of another kind must still reach.
+    using Change = std::function<void(Transform*)>;
+    const std::pair<const char*, Change> kinds[] = {
+        {"moved", [](Transform* t) { t->SetLocalPosition(t->localPosition() + Vec3{0.5f, -1, 2}); }},
+        {"turned", [](Transform* t) { t->SetLocalRotation(t->localRotation() * Quat::Euler(20, 5, -15)); }},
+        {"scaled", [](Transform* t) { t->SetLocalScale(t->localScale() * 1.5f); }},
+    };
+    for (const auto& [firstWhat, first] : kinds)
+        for (const auto& [thenWhat, then] : kinds)
+            for (bool atHand : {false, true}) {
+                SetUp();
+                ReadAll();
+                Transform* changed = atHand ? hand : root;
+                first(changed);
+                then(changed);
+                std::string what = std::string(firstWhat) + " then " + thenWhat + (atHand ? " (hand)" : " (root)");
+                for (Transform* t : {root, arm, hand, finger, other}) ExpectFresh(t, what);
+            }
+}
+
 TEST_F(TransformTest, AChangeAboveReachesAPlacementKeptOnlyBelow) {
     // Only the finger has been asked: the change two levels up must still reach it.
     EXPECT_TRUE(Same(finger->position(), FreshPosition(finger)));
