@@ -235,7 +235,7 @@ TEST_F(BotHandTest, TheCrosshairIsBlockedBySomethingNearButNotByTheEnemyOrWhatSt
         StepFrames(1);
         float side = 7.f;
         EXPECT_EQ(app::CrosshairBlocked(*eye, app::BodyOf(*enemy), shots, side), c.blocked) << c.what;
-        if (c.blocked) EXPECT_EQ(side, c.side) << c.what;
+        if (c.blocked) { EXPECT_EQ(side, c.side) << c.what; }
     }
     thing->SetActive(false);
     ASSERT_NE(Ship({0, 0, 6}), nullptr);

@@ -74,7 +74,7 @@ TEST_F(BattleThreat, BombsFallWithinTheirBlastOfThePlayersCoverAndEveryHitIsTrac
     for (const Hit& h : hits) {
         EXPECT_GT(h.amount, 0.f);
         EXPECT_FALSE(h.source.empty());
-        if (h.source.rfind("Bomb", 0) == 0) EXPECT_NEAR(h.left, hp - h.amount, 0.01f) << "hit points left after the hit";
+        if (h.source.rfind("Bomb", 0) == 0) { EXPECT_NEAR(h.left, hp - h.amount, 0.01f) << "hit points left after the hit"; }
         hp = h.left;
     }
 }
