@@ -82,6 +82,8 @@ void PhysicsWorld::OnSceneUnloading(Scene& scene) { unloadingScene_ = &scene; }
 
 int PhysicsWorld::colliderCount() const { return int(impl_->colliders.size()); }
 int PhysicsWorld::bodyCount() const { return int(impl_->bodies.size()); }
+void PhysicsWorld::SetExactTriggerPairs(bool exact) { impl_->dispatcher.exactTriggerPairs = exact; }
+int PhysicsWorld::cheapTriggerPairsMade() const { return impl_->dispatcher.overlapPairsMade; }
 
 // ---- settings ----
 

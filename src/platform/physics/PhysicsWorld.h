@@ -99,6 +99,13 @@ public:
     void SetSleeping(Rigidbody& b, bool sleep);
     bool IsSleeping(const Rigidbody& b) const;
 
+    // Pairs with a trigger on either side are told apart from touching without working out
+    // how deep they overlap. Exact mode (for tests comparing the two) gives every pair found
+    // from then on the full solver, as solid pairs have; the count says how many trigger
+    // pairs took the cheap way so far.
+    void SetExactTriggerPairs(bool exact);
+    int cheapTriggerPairsMade() const;
+
     struct Impl;  // the Bullet side
 
 private:

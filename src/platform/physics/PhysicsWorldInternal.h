@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/TriggerPairDispatcher.h"
 
 namespace vk {
 
@@ -181,7 +182,7 @@ struct PhysicsWorld::Impl {
 
     PairFilter filter;  // outlives the world that points at it
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher;
+    TriggerPairDispatcher dispatcher;  // trigger pairs without the penetration solver
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world;
