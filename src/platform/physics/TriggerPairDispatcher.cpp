@@ -65,9 +65,9 @@ TriggerOverlapAlgorithm::~TriggerOverlapAlgorithm() {
 void TriggerOverlapAlgorithm::processCollision(const btCollisionObjectWrapper* body0Wrap,
                                                const btCollisionObjectWrapper* body1Wrap,
                                                const btDispatcherInfo& dispatchInfo, btManifoldResult* resultOut) {
-    // The manifold keeps the bodies in the order of the pair's first step; a compound parent
-    // may hand the wrappers the other way round later, which addContactPoint turns back
-    // (points, normal and the child indices the parent set on resultOut).
+    // The manifold holds the bodies in this algorithm's order. Where the result holds them the
+    // other way round (a compound that is the pair's second object), addContactPoint turns the
+    // point, the normal and the child indices the parent set on the result to match.
     if (!manifold_) manifold_ = m_dispatcher->getNewManifold(body0Wrap->getCollisionObject(), body1Wrap->getCollisionObject());
     resultOut->setPersistentManifold(manifold_);
     manifold_->clearManifold();

@@ -12,7 +12,8 @@ namespace vk::test {
 namespace {
 
 enum class Probe { Sphere, Box, Capsule, BigSphere, BigBox };
-enum class Target { Box, Sphere, Capsule, Cylinder, Hull, Compound };
+// A late compound comes into the world after the probe, so the pair holds it second.
+enum class Target { Box, Sphere, Capsule, Cylinder, Hull, Compound, LateCompound };
 enum class Path { Through, Graze };
 
 struct Case {
@@ -67,7 +68,8 @@ protected:
                 go->AddComponent<MeshCollider>()->mesh = t == Target::Cylinder ? "cylinder" : "sphere";
                 break;
             }
-            case Target::Compound: {
+            case Target::Compound:
+            case Target::LateCompound: {
                 // Two solid parts of one body on their own objects, a narrow slot between.
                 Body(go, 1.f, false)->kinematic = true;
                 Box("PartA", {-0.6f, 0, 0}, Vec3::one(), go->transform())->transform()->SetLocalPosition({-0.6f, 0, 0});
@@ -84,14 +86,21 @@ protected:
     std::vector<std::string> Run(const Case& c, bool exact) {
         physics().SetExactTriggerPairs(exact);
         float z = 20.f * float(runs++);
+        bool late = c.target == Target::LateCompound;
+        Entity* probe = nullptr;
+        if (late) {
+            probe = MakeProbe(c.probe);
+            StepPhysics(1);  // the probe settles into the world before the target comes
+        }
         MakeTarget(c.target)->transform()->SetPosition({0, 0, z});
-        Entity* probe = MakeProbe(c.probe);
+        if (!late) probe = MakeProbe(c.probe);
         EventLog* log = Log(probe);
         // The graze touches by 4 mm over the target's top and rises 1.2 mm a step from there:
         // a few steps touching, a few within the stay gap, then apart.
         // A compound is grazed over its second part. Big probes go further to come out again.
         float touch = TargetAbove(c.target) + ProbeBelow(c.probe) - 0.004f;
-        float over = c.path == Path::Graze && c.target == Target::Compound ? 0.6f : 0.f;
+        bool compound = c.target == Target::Compound || c.target == Target::LateCompound;
+        float over = c.path == Path::Graze && compound ? 0.6f : 0.f;
         float reach = 1.5f + ProbeBelow(c.probe);
         std::vector<std::string> timeline;
         for (int i = 0; 0.02f * float(i) <= 2.f * reach; ++i) {
@@ -110,7 +119,7 @@ protected:
 
 std::string Name(const Case& c) {
     const char* probes[] = {"sphere", "box", "capsule", "big sphere", "big box"};
-    const char* targets[] = {"box", "sphere", "capsule", "cylinder", "hull", "compound"};
+    const char* targets[] = {"box", "sphere", "capsule", "cylinder", "hull", "compound", "late compound"};
     return std::string(probes[int(c.probe)]) + " probe " + (c.path == Path::Through ? "through " : "grazing ") +
            targets[int(c.target)];
 }
@@ -118,9 +127,10 @@ std::string Name(const Case& c) {
 std::vector<Case> Cases() {
     std::vector<Case> cases;
     for (Probe p : {Probe::Sphere, Probe::Box, Probe::Capsule})
-        for (Target t : {Target::Box, Target::Sphere, Target::Capsule, Target::Cylinder, Target::Hull, Target::Compound})
+        for (Target t : {Target::Box, Target::Sphere, Target::Capsule, Target::Cylinder, Target::Hull, Target::Compound,
+                         Target::LateCompound})
             for (Path path : {Path::Through, Path::Graze}) {
-                bool boxes = p == Probe::Box && (t == Target::Box || t == Target::Compound);
+                bool boxes = p == Probe::Box && (t == Target::Box || t == Target::Compound || t == Target::LateCompound);
                 bool balls = p == Probe::Sphere && t == Target::Sphere;
                 cases.push_back({p, t, path, !boxes && !balls});
             }
@@ -142,9 +152,10 @@ TEST_F(TriggerPairTest, EntersAndExitsOnTheSameStepsAsTheFullSolver) {
         EXPECT_EQ(physics().cheapTriggerPairsMade() > before, c.cheap);
         EXPECT_EQ(cheap, exact);
         // Every path touches the target (each part of a compound, when through) once and leaves it.
-        int parts = c.target == Target::Compound && c.path == Path::Through ? 2 : 1;
+        bool compound = c.target == Target::Compound || c.target == Target::LateCompound;
+        int parts = compound && c.path == Path::Through ? 2 : 1;
         EXPECT_EQ(int(exact.size()), 2 * parts);
-        for (const std::string& e : exact) EXPECT_NE(e.find(c.target == Target::Compound ? " Part" : " Target"), std::string::npos) << e;
+        for (const std::string& e : exact) EXPECT_NE(e.find(compound ? " Part" : " Target"), std::string::npos) << e;
     }
 }
 
