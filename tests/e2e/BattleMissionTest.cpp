@@ -233,7 +233,7 @@ TEST(Battle, AtTheDefaultSkillTheBotWinsHurtAndAnIdlePlayerFallsWithinAMinute) {
     // Mission 4 has rocket soldiers; the bot mostly shoots them while they aim, and of the
     // rockets that leave, its ducking and its cover stop most.
     EXPECT_GT(rocketSoldiers, 0);
-    if (rockets > 0) EXPECT_LT(rocketHits * 2, rockets) << rocketHits << " of " << rockets << " rockets hit (" << ducks << " ducks)";
+    if (rockets > 0) { EXPECT_LT(rocketHits * 2, rockets) << rocketHits << " of " << rockets << " rockets hit (" << ducks << " ducks)"; }
 }
 
 TEST(Battle, AFrailBotLivesOnlyWithTheFreeHealthVideo) {

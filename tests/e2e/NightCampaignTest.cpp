@@ -56,8 +56,8 @@ TEST_F(NightCampaign, TheSameLevelsPlayDarkerWithSharperEnemies) {
         EXPECT_NEAR(night.soldierDamage, 1.4f * day.soldierDamage, 1e-3f);
         EXPECT_NEAR(night.crewDamage, 1.15f * day.crewDamage, 1e-3f);
         EXPECT_NEAR(night.crewFireRate, 0.9f * day.crewFireRate, 1e-3f);
-        if (mission == 1) EXPECT_GT(day.soldierDamage, 0.f);
-        if (mission == 6) EXPECT_GT(day.crewDamage, 0.f);
+        if (mission == 1) { EXPECT_GT(day.soldierDamage, 0.f); }
+        if (mission == 6) { EXPECT_GT(day.crewDamage, 0.f); }
     }
 }
 

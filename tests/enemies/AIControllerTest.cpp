@@ -188,7 +188,7 @@ TEST_F(SoldierTest, TheKitsWeaponKillsOnAHeadShotAndWoundsOnTheBody) {
         ASSERT_TRUE(weapon->Fire());
         EXPECT_EQ(level->headShotKilled, c.headShots);
         EXPECT_EQ(s->life.isDead, c.dies);
-        if (!c.dies) EXPECT_FLOAT_EQ(s->life.currentHealth, c.healthLeft);
+        if (!c.dies) { EXPECT_FLOAT_EQ(s->life.currentHealth, c.healthLeft); }
         if (!c.dies) Object::Destroy(s->entity());
         Object::Destroy(gun);
         StepFrames(1);

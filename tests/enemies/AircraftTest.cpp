@@ -97,7 +97,7 @@ TEST_F(AircraftTest, AHelicopterDropsThreeCommandosTwoSecondsApartAtItsRopeAndLe
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(drops[i].name, names[i]);
         EXPECT_LT(drops[i].fromRope, 0.1f) << names[i] << " appears at the rope";
-        if (i > 0) EXPECT_NEAR(drops[i].at - drops[i - 1].at, 2.0, 1.5 / 60.0) << names[i];
+        if (i > 0) { EXPECT_NEAR(drops[i].at - drops[i - 1].at, 2.0, 1.5 / 60.0) << names[i]; }
     }
     EXPECT_GT(hovering, 0.0);
     EXPECT_FALSE(heli->entity()->activeSelf()) << "the helicopter left and parked";

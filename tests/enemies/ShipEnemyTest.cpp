@@ -184,8 +184,9 @@ TEST_F(ShipEnemyTest, ABlockedShotTurnsACroucherIntoAFollowerAndLeavesAFollowerA
         e->CanAlert(true);
         StepSeconds(1.f);
         EXPECT_EQ(e->AlertMotions, c.after) << int(c.start) << (c.wall ? " behind a wall" : " in the open");
-        if (c.after == AB::FOLLOWER && c.start == AB::CROUCHER)
+        if (c.after == AB::FOLLOWER && c.start == AB::CROUCHER) {
             EXPECT_LT((e->Agent->destination() - player->transform()->position()).length(), 0.5f) << "it chases";
+        }
         Object::Destroy(e->transform()->parent()->entity());
         if (wall) Object::Destroy(wall);
         StepFrames(1);

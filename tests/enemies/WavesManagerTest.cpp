@@ -234,7 +234,7 @@ TEST_F(WavesTest, CoverSpotCursorStartsAtTheSecondSpotWrapsAndSaysNone) {
         EXPECT_EQ(waves->currentWavesPoint, c.cursorAfter) << c.what;
         EXPECT_EQ(waves->_cover.get(), got.back() < 0 ? nullptr : waves->wavesPoints[std::size_t(got.back())].get()) << c.what;
         for (int g : got)
-            if (g >= 0) EXPECT_TRUE(waves->wavesPoints[std::size_t(g)]->isUsed) << c.what;
+            if (g >= 0) { EXPECT_TRUE(waves->wavesPoints[std::size_t(g)]->isUsed) << c.what; }
     }
 }
 

@@ -77,7 +77,7 @@ TEST_F(ComputerHackTest, FiveHackedColumnsReportTrueOnceAndHideTheScreen) {
     for (int n = 1; n <= 5; ++n) {
         ASSERT_TRUE(WaitForTargetIn(hack, n, 2)) << "column " << n;
         hack->Btn[std::size_t(n - 1)]->Press();
-        if (n < 5) EXPECT_TRUE(door->reports.empty());
+        if (n < 5) { EXPECT_TRUE(door->reports.empty()); }
     }
     EXPECT_EQ(door->reports, std::vector<bool>{true});
     EXPECT_FALSE(hack->entity()->activeSelf());

@@ -104,7 +104,7 @@ TEST_F(DoorTest, TheButtonOpensTheMatchingScreenWithTheWorldHiddenBehindIt) {
         door->DoorBtnClick();
         EXPECT_TRUE(ScreenOf(t)->activeSelf());
         for (LockType other : kAll)
-            if (other != t) EXPECT_FALSE(ScreenOf(other)->activeSelf());
+            if (other != t) { EXPECT_FALSE(ScreenOf(other)->activeSelf()); }
         EXPECT_EQ(camera->farClipPlane, 1.f);
         EXPECT_EQ(hud->activeSelf(), t != LockType::pinLock) << "only the pin lock hides the HUD";
         ASSERT_EQ(events.size(), 1u);

@@ -232,7 +232,7 @@ TEST_P(SkydiveHandOver, ComesAfterTheCoverWalkOrThreeSecondsAfterTouchdown) {
     EXPECT_EQ(diver->isTargetSuccess, c.onPad);
     EXPECT_GE(over->time - down->time, c.minDelay);
     EXPECT_LE(over->time - down->time, c.maxDelay);
-    if (c.onPad && c.cover) EXPECT_LT(Vec3::Distance(diver->transform()->position(), spot->transform()->position()), 0.5f);
+    if (c.onPad && c.cover) { EXPECT_LT(Vec3::Distance(diver->transform()->position(), spot->transform()->position()), 0.5f); }
     EXPECT_FALSE(diver->entity()->activeSelf()) << "the diver leaves the stage";
 }
 

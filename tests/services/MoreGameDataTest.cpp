@@ -90,8 +90,8 @@ TEST_F(CatalogueTest, TheFeaturedDrawAvoidsThisGameForThirtyOneDraws) {
         m.ElementLength = int(c.names.size());
         for (int round = 0; round < 20; ++round) {
             m.SetGameIndex();
-            if (c.featured >= 0) EXPECT_EQ(m.gameIndex, c.featured) << c.names[0];
-            if (c.redraws >= 0) EXPECT_EQ(m.gameRandomCount, c.redraws) << c.names[0];
+            if (c.featured >= 0) { EXPECT_EQ(m.gameIndex, c.featured) << c.names[0]; }
+            if (c.redraws >= 0) { EXPECT_EQ(m.gameRandomCount, c.redraws) << c.names[0]; }
         }
     }
 }

@@ -227,7 +227,7 @@ TEST_F(KitTest, AWallBetweenTheBlastAndThePlayerShieldsWhatItHides) {
         const float full = 100.f * (1.f - (3.f - 0.35f) / 6.f);  // its near side is 2.65 units away
         EXPECT_NEAR(100.f - player->hitPoints, full * c.share, 1.f);
         EXPECT_EQ(behind->hits.size(), 1u) << "a soldier's zone takes the blast, wall or not";
-        if (c.looseWall) EXPECT_GT(wall->GetComponent<Rigidbody>()->velocity().length(), 0.f) << "a loose crate is";
+        if (c.looseWall) { EXPECT_GT(wall->GetComponent<Rigidbody>()->velocity().length(), 0.f) << "a loose crate is"; }
         Object::Destroy(playerGo);
         Object::Destroy(behind->entity());
         if (wall) Object::Destroy(wall);

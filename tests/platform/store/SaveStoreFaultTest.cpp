@@ -112,13 +112,13 @@ TEST(SaveStoreFault, AHealthySaveIsNeverMovedAsideAndProgressIsSavedOnceTheFault
         ASSERT_TRUE(SaveStore::Open(dir.path()));
         ASSERT_TRUE(SaveStore::SetInt("TotalCash", 300));
         SaveStore::Close();
-        if (c.duringPlay) ASSERT_TRUE(SaveStore::Open(dir.path()));
+        if (c.duringPlay) { ASSERT_TRUE(SaveStore::Open(dir.path())); }
 
         StoreErrors errors;
         {
             auto fault = c.fault(db, dir / "drive");
             const std::string before = ReadBytes(db);
-            if (!c.duringPlay) EXPECT_FALSE(SaveStore::Open(dir.path()));
+            if (!c.duringPlay) { EXPECT_FALSE(SaveStore::Open(dir.path())); }
             EXPECT_EQ(SaveStore::GetInt("TotalCash", 100), c.valuesReadable ? 300 : 100);
             EXPECT_FALSE(SaveStore::SetInt("TotalGold", 7));
             EXPECT_EQ(SaveStore::GetInt("TotalGold"), 7);  // the game plays on with it
@@ -129,8 +129,9 @@ TEST(SaveStoreFault, AHealthySaveIsNeverMovedAsideAndProgressIsSavedOnceTheFault
         ASSERT_FALSE(errors.lines.empty());
         EXPECT_NE(errors.lines[0].find(db.string()), std::string::npos) << errors.lines[0];
         EXPECT_NE(errors.lines[0].find(c.says), std::string::npos) << errors.lines[0];
-        if (std::string(c.says) == "lock")
+        if (std::string(c.says) == "lock") {
             for (const auto& line : errors.lines) EXPECT_EQ(line.find("disk space"), std::string::npos) << line;
+        }
         for (const auto& entry : fs::directory_iterator(dir.path()))
             EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos) << entry.path();
 
